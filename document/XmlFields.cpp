@@ -1,0 +1,295 @@
+#include "XmlFields.h"
+
+#include "Cp1250.h"
+#include "Errors.h"
+#include "base64.h"
+#include "stringResources.h"
+
+#include <QFile>
+
+#include <libxml/tree.h>
+
+#include <cstring>
+
+namespace {
+
+const xmlChar *X(const char *s)
+{
+    return reinterpret_cast<const xmlChar *>(s);
+}
+
+bool nameIs(xmlNodePtr n, const char *name)
+{
+    return n && n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char *>(n->name), name) == 0;
+}
+
+bool isTextLike(xmlNodePtr n)
+{
+    return n && (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE);
+}
+
+// Compares an attribute's value with a UTF-8 text without allocating.
+bool attributeEquals(xmlNodePtr element, const char *attr, const QByteArray &value)
+{
+    for (xmlAttrPtr a = element->properties; a; a = a->next) {
+        if (std::strcmp(reinterpret_cast<const char *>(a->name), attr) != 0)
+            continue;
+        xmlNodePtr c = a->children;
+        if (!c)
+            return value.isEmpty();
+        if (!c->next && c->type == XML_TEXT_NODE)
+            return std::strcmp(reinterpret_cast<const char *>(c->content), value.constData()) == 0;
+        xmlChar *v = xmlNodeListGetString(element->doc, c, 1);
+        const bool eq = std::strcmp(reinterpret_cast<const char *>(v ? v : X("")), value.constData()) == 0;
+        xmlFree(v);
+        return eq;
+    }
+    return false;
+}
+
+xmlNodePtr findById(xmlNodePtr node, const QByteArray &id)
+{
+    // Pre-order walk with an explicit path, so that deep trees cannot exhaust
+    // the call stack.
+    xmlNodePtr cur = node->children;
+    while (cur) {
+        if (cur->type == XML_ELEMENT_NODE && attributeEquals(cur, "id", id))
+            return cur;
+        if (cur->type == XML_ELEMENT_NODE && cur->children) {
+            cur = cur->children;
+            continue;
+        }
+        while (cur && !cur->next) {
+            cur = cur->parent;
+            if (cur == node)
+                return nullptr;
+        }
+        if (cur)
+            cur = cur->next;
+    }
+    return nullptr;
+}
+
+QString attr(xmlNodePtr n, const char *name)
+{
+    xmlChar *v = xmlGetProp(n, X(name));
+    QString out = v ? QString::fromUtf8(reinterpret_cast<const char *>(v)) : QString();
+    xmlFree(v);
+    return out;
+}
+
+bool flagIsBase64(xmlNodePtr n, const char *flag)
+{
+    static const QByteArray base64 = sr::Base64.toUtf8();
+    return attributeEquals(n, flag, base64);
+}
+
+QString contentOf(xmlNodePtr n)
+{
+    xmlChar *v = xmlNodeGetContent(n);
+    QString out = v ? QString::fromUtf8(reinterpret_cast<const char *>(v)) : QString();
+    xmlFree(v);
+    return out;
+}
+
+QString maybeDecode(const QString &text, bool flagged)
+{
+    return flagged ? DecodeValue(text) : text;
+}
+
+void setInputValue(xmlNodePtr input, const QByteArray &stored)
+{
+    xmlSetProp(input, X("value"), X(stored.constData()));
+    xmlSetProp(input, X("value_encoding"), X("base64"));
+}
+
+void setTextNode(xmlNodePtr textNode, const QByteArray &stored)
+{
+    xmlNodeSetContentLen(textNode, X(stored.constData()), stored.size());
+}
+
+} // namespace
+
+QString EncodeValue(const QString &value)
+{
+    return QString::fromLatin1(EncodeBase64(Cp1250::fromUnicode(value)));
+}
+
+QString DecodeValue(const QString &stored)
+{
+    return Cp1250::toUnicode(DecodeBase64(stored.toLatin1()));
+}
+
+xml::Document LoadXmlFromStream(std::unique_ptr<QIODevice> stream)
+{
+    if (!stream)
+        throw EXmlError(QStringLiteral("Brak danych XML do odczytu."));
+    if (!stream->isOpen() && !stream->open(QIODevice::ReadOnly))
+        throw EXmlError(QStringLiteral("Nie można odczytać danych XML: %1").arg(stream->errorString()));
+    if (!stream->isSequential())
+        stream->seek(0);
+    const QByteArray bytes = stream->readAll();
+    stream.reset();
+    return xml::Document::parse(bytes);
+}
+
+xml::Document LoadXmlFromFile(const QString &path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        throw EXmlError(QStringLiteral("Nie można otworzyć pliku \"%1\".").arg(path));
+    return LoadXmlFromStream(std::move(file));
+}
+
+xml::Node GetNodeById(const xml::Document &document, const QString &id)
+{
+    xml::Node root = document.documentElement();
+    if (!root)
+        return xml::Node();
+    if (attributeEquals(root.raw(), "id", id.toUtf8()))
+        return root;
+    return FindNodeById(root, id);
+}
+
+xml::Node FindNodeById(xml::Node node, const QString &id)
+{
+    if (!node)
+        return xml::Node();
+    return xml::Node(findById(node.raw(), id.toUtf8()));
+}
+
+bool NodeHasClass(xml::Node node, const QString &word)
+{
+    if (!node.isElement() || !node.hasAttribute(sr::Class))
+        return false;
+    const QStringList words = node.attribute(sr::Class).split(QLatin1Char(' '));
+    for (const QString &w : words)
+        if (w.compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool IsValueNode(xml::Node node)
+{
+    xmlNodePtr n = node.raw();
+    while (n && n->type == XML_ELEMENT_NODE) {
+        if (nameIs(n, "input") && xmlHasProp(n, X("value")))
+            return true;
+        xmlNodePtr c = n->children;
+        if (!c || c->next)
+            return false;
+        if (isTextLike(c))
+            return true;
+        n = c;
+    }
+    return false;
+}
+
+QString GetNodeValue(xml::Node node)
+{
+    xmlNodePtr n = node.raw();
+    if (!n || n->type != XML_ELEMENT_NODE)
+        return QString();
+    if (nameIs(n, "input")) {
+        if (!xmlHasProp(n, X("value")))
+            return QString();
+        return maybeDecode(attr(n, "value"), flagIsBase64(n, "value_encoding"));
+    }
+    if (nameIs(n, "textarea"))
+        return maybeDecode(contentOf(n), flagIsBase64(n, "encoding"));
+    xmlNodePtr c = n->children;
+    if (!c || c->next)
+        return QString();
+    if (isTextLike(c))
+        return maybeDecode(contentOf(n), flagIsBase64(n, "encoding"));
+    if (IsValueNode(xml::Node(c)))
+        return GetNodeValue(xml::Node(c));
+    return QString();
+}
+
+void SetNodeValue(xml::Node node, const QString &value)
+{
+    xmlNodePtr n = node.raw();
+    if (!n)
+        return;
+    const QByteArray stored = EncodeBase64(Cp1250::fromUnicode(value));
+    if (isTextLike(n)) {
+        setTextNode(n, stored);
+        return;
+    }
+    if (n->type != XML_ELEMENT_NODE)
+        return;
+    if (nameIs(n, "input")) {
+        setInputValue(n, stored);
+        return;
+    }
+    if (nameIs(n, "textarea")) {
+        node.setText(QString::fromLatin1(stored));
+        xmlSetProp(n, X("encoding"), X("base64"));
+        return;
+    }
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (nameIs(c, "input")) {
+            setInputValue(c, stored);
+            return;
+        }
+    }
+    if (!n->children) {
+        node.setText(QString::fromLatin1(stored));
+        xmlSetProp(n, X("encoding"), X("base64"));
+        return;
+    }
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (isTextLike(c)) {
+            setTextNode(c, stored);
+            xmlSetProp(n, X("encoding"), X("base64"));
+            return;
+        }
+    }
+}
+
+xml::Node CopyNode(xml::Document &target, const xml::Document &source, xml::Node sourceNode, bool deep)
+{
+    xml::Node copy;
+    switch (sourceNode.type()) {
+    case xml::NodeType::Element:
+        copy = target.createElement(sourceNode.name());
+        break;
+    case xml::NodeType::Attribute: {
+        // An attribute stands alone until it is added to an element.
+        const QByteArray name = sourceNode.name().toUtf8();
+        const QByteArray value = sourceNode.text().toUtf8();
+        xmlAttrPtr a = xmlNewDocProp(target.raw(), X(name.constData()), nullptr);
+        xmlNodePtr t = xmlNewDocText(target.raw(), X(value.constData()));
+        a->children = a->last = t;
+        t->parent = reinterpret_cast<xmlNodePtr>(a);
+        return xml::Node(reinterpret_cast<xmlNodePtr>(a));
+    }
+    case xml::NodeType::Text:
+        copy = target.createTextNode(sourceNode.text());
+        break;
+    case xml::NodeType::CData:
+        copy = target.createCDataSection(sourceNode.text());
+        break;
+    case xml::NodeType::EntityReference:
+        copy = target.createEntityReference(sourceNode.name());
+        break;
+    case xml::NodeType::Comment:
+        copy = target.createComment(sourceNode.text());
+        break;
+    default:
+        // Entity declarations live only in a document type, which no walk of
+        // the program reaches; they are refused like the other kinds.
+        throw Exception(QStringLiteral("CopyNode() >> unsupported "));
+    }
+    const int attributes = sourceNode.attributeCount();
+    for (int i = 0; i < attributes; ++i) {
+        const xml::Node a = sourceNode.attributeAt(i);
+        copy.setAttribute(a.name(), a.text());
+    }
+    if (deep) {
+        for (xml::Node child = sourceNode.firstChild(); child; child = child.nextSibling())
+            copy.appendChild(CopyNode(target, source, child, true));
+    }
+    return copy;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Xml.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+
+// Loading XML documents and reading and writing field values in their stored
+// form: every value is Base64 of its code page 1250 bytes, flagged by an
+// attribute ("value_encoding" on an input, "encoding" elsewhere); a reader
+// decodes only what carries the flag "base64".
+
+// Reads the whole stream from its start and parses it (the stream is
+// consumed). Throws EXmlError on a malformed document.
+xml::Document LoadXmlFromStream(std::unique_ptr<QIODevice> stream);
+// Reads a file of the program's resources (":/...") or of the disk.
+xml::Document LoadXmlFromFile(const QString &path);
+
+// The document element if it carries the id, else the first element below it.
+xml::Node GetNodeById(const xml::Document &document, const QString &id);
+// Depth-first, pre-order over the descendants of node (node itself excluded).
+xml::Node FindNodeById(xml::Node node, const QString &id);
+
+// Whether word is one of the blank-separated words of the "class" attribute,
+// ignoring case.
+bool NodeHasClass(xml::Node node, const QString &word);
+
+bool IsValueNode(xml::Node node);
+QString GetNodeValue(xml::Node node);
+void SetNodeValue(xml::Node node, const QString &value);
+
+// A copy of sourceNode created in target and not attached anywhere; throws
+// "CopyNode() >> unsupported " for node kinds that cannot be copied.
+xml::Node CopyNode(xml::Document &target, const xml::Document &source, xml::Node sourceNode, bool deep);
+
+// The stored form of a value and back: Base64 of the code page 1250 bytes.
+QString EncodeValue(const QString &value);
+QString DecodeValue(const QString &stored);

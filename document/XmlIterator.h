@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Xml.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+enum TXmlteratorMode : unsigned char {
+    imAll = 0,            // every node
+    imElement = 1,        // elements
+    imTagName = 2,        // elements named Value (case-sensitive)
+    imAttribute = 3,      // elements with the attribute AttrName
+    imAttributeValue = 4, // elements whose attribute AttrName equals Value
+    imClass = 5,          // elements with Value among their class words
+};
+
+// Pre-order walk over the descendants of Root (Root itself is never visited)
+// that stops at the nodes matching the mode. A new iterator already stands on
+// the first match:
+//
+//     for (TXmlterator it(root, imTagName, {}, "item"); !it.Eof(); it.Next())
+//         use(it.Current());
+//
+// Child lists are read live at every step: children removed from Current
+// before Next are not walked, children added to it are. Callers that remove
+// matched nodes collect them during the walk and remove them after it; the
+// current node must not be freed before Next.
+class TXmlterator
+{
+public:
+    TXmlterator(xml::Node root, int mode, const QString &attrName = QString(), const QString &value = QString());
+
+    void Next();
+    xml::Node Current() const { return m_current; }
+    bool Eof() const { return m_eof; }
+
+private:
+    struct Level
+    {
+        xml::Node node;
+        xml::Node parent; // null for the level of Root
+        int index = 0;
+        bool done = false;
+    };
+
+    void step();
+    bool matches(xml::Node node) const;
+
+    xml::Node m_root;
+    xml::Node m_current;
+    int m_mode;
+    QString m_attrName;
+    QString m_value;
+    QByteArray m_attrNameUtf8;
+    QByteArray m_valueUtf8;
+    bool m_eof = false;
+    std::vector<Level> m_stack; // the top of the walk is the back
+};
