@@ -164,7 +164,7 @@ bool TryStrToFloat(const QString &text, double &value)
     const QByteArray c = (d.negative ? "-" : "") + d.digits + 'e' + QByteArray::number(d.exp10);
     bool ok = false;
     const double v = c.toDouble(&ok);
-    if (!std::isfinite(v))
+    if (!ok || !std::isfinite(v))
         return false;
     value = v;
     return true;

@@ -1,0 +1,226 @@
+#include "Errors.h"
+#include "Xml.h"
+#include "XmlFields.h"
+#include "stringResources.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+xml::Document parse(const char *text)
+{
+    return xml::Document::parse(QByteArray(text));
+}
+
+} // namespace
+
+TEST(XmlParse, ByteOrderMarkIsSkipped)
+{
+    const xml::Document doc = xml::Document::parse(QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a id=\"x\"/>"));
+    EXPECT_EQ(doc.documentElement().name(), QStringLiteral("a"));
+}
+
+TEST(XmlParse, WhiteSpaceBetweenElementsIsDropped)
+{
+    const xml::Document indented = parse("<a>\n  <b>YWJj</b>\n  <!-- note -->\n  <c/>\n</a>");
+    const xml::Node a = indented.documentElement();
+    ASSERT_EQ(a.childCount(), 3);
+    EXPECT_EQ(a.childAt(0).name(), QStringLiteral("b"));
+    EXPECT_EQ(a.childAt(1).type(), xml::NodeType::Comment);
+    EXPECT_EQ(a.childAt(2).name(), QStringLiteral("c"));
+    EXPECT_EQ(indented.toBytes(), parse("<a><b>YWJj</b><!-- note --><c/></a>").toBytes());
+}
+
+TEST(XmlParse, WritesUnindentedUtf8)
+{
+    xml::Document doc = parse("<a><b x=\"1\"/></a>");
+    doc.documentElement().firstChild().setText(QStringLiteral("Zażółć"));
+    const QByteArray out = doc.toBytes();
+    EXPECT_TRUE(out.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE(out.contains(QStringLiteral("<a><b x=\"1\">Zażółć</b></a>").toUtf8())) << out.constData();
+}
+
+TEST(XmlParse, SpecialCharactersSurviveWriteAndRead)
+{
+    xml::Document doc = parse("<a><b/></a>");
+    const QString tricky = QStringLiteral("R&D <tag> \"q\" 'a' &amp;");
+    doc.documentElement().firstChild().setText(tricky);
+    doc.documentElement().setAttribute(QStringLiteral("v"), tricky);
+    const xml::Document again = xml::Document::parse(doc.toBytes());
+    EXPECT_EQ(again.documentElement().firstChild().text(), tricky);
+    EXPECT_EQ(again.documentElement().attribute(QStringLiteral("v")), tricky);
+}
+
+TEST(XmlParse, ErrorsArePolishAndNameTheLine)
+{
+    try {
+        parse("<a>\n<b>\n</a>");
+        FAIL() << "no exception";
+    } catch (const EXmlError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu 3.")))
+            << e.message().toStdString();
+    }
+}
+
+TEST(XmlParse, BadInputNeverCrashes)
+{
+    const QByteArray good = "<?xml version=\"1.0\"?><wniosek><a id=\"x\" value=\"YWJj\"/></wniosek>";
+    for (int cut = 0; cut < good.size(); ++cut)
+        EXPECT_THROW(xml::Document::parse(good.left(cut)), EXmlError) << cut;
+
+    std::mt19937 rng(5);
+    for (int round = 0; round < 100; ++round) {
+        QByteArray junk(rng() % 300, Qt::Uninitialized);
+        for (char &c : junk)
+            c = static_cast<char>(rng());
+        EXPECT_THROW(xml::Document::parse(junk), EXmlError);
+    }
+}
+
+TEST(XmlParse, NoNetworkAndNoEntityExpansion)
+{
+    // An external entity must neither be fetched nor expanded.
+    const char *text = "<?xml version=\"1.0\"?>"
+                       "<!DOCTYPE a [<!ENTITY ext SYSTEM \"file:///etc/passwd\"><!ENTITY in \"inner\">]>"
+                       "<a>&ext;|&in;</a>";
+    const xml::Document doc = parse(text);
+    EXPECT_FALSE(doc.documentElement().text().contains(QStringLiteral("root:")));
+}
+
+TEST(XmlParse, LoadFromStreamReadsFromTheStart)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData("\xEF\xBB\xBF<a><b/></a>");
+    buffer->open(QIODevice::ReadOnly);
+    buffer->seek(5);
+    const xml::Document doc = LoadXmlFromStream(std::move(buffer));
+    EXPECT_EQ(doc.documentElement().firstChild().name(), QStringLiteral("b"));
+}
+
+TEST(XmlFields, GetNodeByIdFindsRootAndFirstInDocumentOrder)
+{
+    const xml::Document doc = parse("<r id=\"root\"><p id=\"dup\" n=\"1\"><q id=\"dup\" n=\"2\"/></p><s id=\"dup\" n=\"3\"/></r>");
+    EXPECT_EQ(GetNodeById(doc, QStringLiteral("root")), doc.documentElement());
+    EXPECT_EQ(GetNodeById(doc, QStringLiteral("dup")).attribute(QStringLiteral("n")), QStringLiteral("1"));
+    EXPECT_TRUE(GetNodeById(doc, QStringLiteral("none")).isNull());
+    // FindNodeById never tests the node it starts from.
+    const xml::Node p = GetNodeById(doc, QStringLiteral("dup"));
+    EXPECT_EQ(FindNodeById(p, QStringLiteral("dup")).attribute(QStringLiteral("n")), QStringLiteral("2"));
+    EXPECT_TRUE(FindNodeById(doc.documentElement(), QStringLiteral("root")).isNull());
+}
+
+TEST(XmlFields, NodeHasClass)
+{
+    const xml::Document doc = parse("<r><a class=\"TEMPL_grid Harmonogram\"/><b class=\"x  y\"/><c/></r>");
+    const xml::Node a = doc.documentElement().childAt(0);
+    EXPECT_TRUE(NodeHasClass(a, QStringLiteral("TEMPL_grid")));
+    EXPECT_TRUE(NodeHasClass(a, QStringLiteral("harmonogram")));
+    EXPECT_FALSE(NodeHasClass(a, QStringLiteral("TEMPL")));
+    EXPECT_TRUE(NodeHasClass(doc.documentElement().childAt(1), QString())); // empty word between two blanks
+    EXPECT_FALSE(NodeHasClass(doc.documentElement().childAt(2), QString()));
+    EXPECT_FALSE(NodeHasClass(xml::Node(), QStringLiteral("x")));
+}
+
+// Where a value goes, for every placement of the stored form.
+TEST(XmlFields, ValuePlacement)
+{
+    struct Case
+    {
+        const char *before;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"<input value=\"\"/>", "<input value=\"YWJj\" value_encoding=\"base64\"/>"},
+        {"<textarea/>", "<textarea encoding=\"base64\">YWJj</textarea>"},
+        {"<textarea>old</textarea>", "<textarea encoding=\"base64\">YWJj</textarea>"},
+        {"<td><input value=\"x\"/></td>", "<td><input value=\"YWJj\" value_encoding=\"base64\"/></td>"},
+        {"<td><b/><input/><input/></td>", "<td><b/><input value=\"YWJj\" value_encoding=\"base64\"/><input/></td>"},
+        {"<span/>", "<span encoding=\"base64\">YWJj</span>"},
+        {"<span>old</span>", "<span encoding=\"base64\">YWJj</span>"},
+        {"<span><b/>old</span>", "<span encoding=\"base64\"><b/>YWJj</span>"},
+        {"<span><b/></span>", "<span><b/></span>"},
+    };
+    for (const Case &c : cases) {
+        xml::Document doc = parse(c.before);
+        SetNodeValue(doc.documentElement(), QStringLiteral("abc"));
+        const QByteArray out = doc.toBytes();
+        EXPECT_TRUE(out.contains(c.after)) << c.before << " gave " << out.constData();
+    }
+}
+
+TEST(XmlFields, ReadingDecodesOnlyFlaggedValues)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"<input value=\"YWJj\" value_encoding=\"base64\"/>", "abc"},
+        {"<input value=\"YWJj\"/>", "YWJj"},
+        {"<input value=\"YWJj\" value_encoding=\"BASE64\"/>", "YWJj"},
+        {"<input/>", ""},
+        {"<textarea encoding=\"base64\">YWJj</textarea>", "abc"},
+        {"<span encoding=\"base64\">YWJj</span>", "abc"},
+        {"<span encoding=\"base64\"><![CDATA[YWJj]]></span>", "abc"},
+        {"<span>plain</span>", "plain"},
+        {"<td><input value=\"YWJj\" value_encoding=\"base64\"/></td>", "abc"},
+        {"<td><div><span encoding=\"base64\">YWJj</span></div></td>", "abc"},
+        {"<span>text<b/></span>", ""},
+        {"<span/>", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GetNodeValue(parse(c.xml).documentElement()), QString::fromUtf8(c.value)) << c.xml;
+}
+
+TEST(XmlFields, PolishMultiLineValueRoundTrip)
+{
+    xml::Document doc = parse("<r><textarea id=\"t\"/></r>");
+    const QString value = QStringLiteral("Zażółć gęślą jaźń\r\nŁódź – „cudzysłów” € ©");
+    SetNodeValue(GetNodeById(doc, QStringLiteral("t")), value);
+    const xml::Document again = xml::Document::parse(doc.toBytes());
+    EXPECT_EQ(GetNodeValue(GetNodeById(again, QStringLiteral("t"))), value);
+    EXPECT_EQ(EncodeValue(QStringLiteral("Zażółć")), QStringLiteral("WmG/87Pm"));
+}
+
+TEST(XmlFields, IsValueNode)
+{
+    EXPECT_TRUE(IsValueNode(parse("<input value=\"\"/>").documentElement()));
+    EXPECT_FALSE(IsValueNode(parse("<input/>").documentElement()));
+    EXPECT_TRUE(IsValueNode(parse("<a>x</a>").documentElement()));
+    EXPECT_TRUE(IsValueNode(parse("<a><b><input value=\"\"/></b></a>").documentElement()));
+    EXPECT_FALSE(IsValueNode(parse("<a><b/><c/></a>").documentElement()));
+    EXPECT_FALSE(IsValueNode(parse("<a/>").documentElement()));
+}
+
+TEST(XmlFields, CopyNodeBetweenDocuments)
+{
+    const xml::Document source = parse("<r><tr id=\"row\" class=\"TEMPL_repeatable\"><td a=\"1\">x &amp; y<!--c--><![CDATA[z]]></td></tr></r>");
+    xml::Document target = parse("<t/>");
+    const xml::Node row = GetNodeById(source, QStringLiteral("row"));
+
+    const xml::Node shallow = CopyNode(target, source, row, false);
+    EXPECT_TRUE(shallow.parent().isNull());
+    EXPECT_EQ(shallow.attribute(sr::Class), QStringLiteral("TEMPL_repeatable"));
+    EXPECT_FALSE(shallow.hasChildren());
+
+    const xml::Node deep = CopyNode(target, source, row, true);
+    target.documentElement().appendChild(deep);
+    EXPECT_EQ(target.toBytes(), QByteArray("<?xml version=\"1.0\"?>\n<t><tr id=\"row\" class=\"TEMPL_repeatable\"><td a=\"1\">x &amp; y<!--c--><![CDATA[z]]></td></tr></t>\n")
+                                     .replace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+TEST(XmlFields, CopyNodeRefusesUnsupportedKinds)
+{
+    const xml::Document source = parse("<r><?pi data?></r>");
+    xml::Document target = parse("<t/>");
+    try {
+        CopyNode(target, source, source.documentElement().firstChild(), true);
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("CopyNode() >> unsupported "));
+    }
+}
