@@ -1,0 +1,225 @@
+#include "FakeDesktop.h"
+#include "Formats.h"
+#include "MainForm.h"
+#include "functions.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    FakeDesktop fake;
+    std::unique_ptr<TMain> main = std::make_unique<TMain>(fake.desktop);
+};
+
+QStringList entriesOf(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (QAction *a : actions)
+        out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    return out;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithoutDocument)
+{
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [brak dokumentu]"));
+    EXPECT_EQ(main->statusPanelText(0), QStringLiteral("Wersja Formulant: 1.0.000.001"));
+    EXPECT_EQ(main->statusPanelText(1), QStringLiteral("Aby rozpocząć utwórz nowy Wniosek lub otwórz już istniejący."));
+    EXPECT_FALSE(main->hasDocument());
+    EXPECT_EQ(main->mainNotebook()->count(), 11);
+    EXPECT_EQ(main->mainNotebook()->currentIndex(), TMain::PageTalmoLogo);
+    EXPECT_EQ(main->verificationStatus(), 0);
+    EXPECT_EQ(main->minimumSize(), QSize(788, 546));
+    EXPECT_EQ(main->size(), QSize(900, 700));
+
+    for (const char *name : {"SaveWniosek", "SaveWnisekAs", "EditVerify", "PrintWniosek", "PrintPreview", "TestPrint",
+                             "ExportBudzetToExcel"})
+        EXPECT_FALSE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
+    for (const char *name : {"OpenWniosek", "NewWniosek", "ExitApplication", "ClosePrintPreview"})
+        EXPECT_TRUE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+TEST_F(MainWindowTest, ActionTable)
+{
+    struct Spec
+    {
+        const char *name, *caption, *shortcut, *hint;
+    };
+    const Spec specs[] = {
+        {"NewWniosek", "&Nowy wniosek", "", "Tworzy nowy wniosek RVX"},
+        {"OpenWniosek", "&Otwórz wniosek", "Ctrl+O", "Otwiera istniejący plik wniosku RVX"},
+        {"SaveWniosek", "Zapi&sz wniosek", "Ctrl+S", "Zapisuje wniosek RVX."},
+        {"SaveWnisekAs", "&Zapisz wniosek jako...", "", "Zapisuje wniosek RVX w pliku o innej nazwie."},
+        {"PrintWniosek", "Drukuj...", "Ctrl+P", "Drukuje wniosek RVX"},
+        {"EditCut", "&Wytnij", "Ctrl+X", "Wycina zaznaczenie i umieszcza je w schowku."},
+        {"EditCopy", "&Kopiuj", "Ctrl+C", "Kopiuje zaznaczenie i umieszcza je w schowku."},
+        {"EditPaste", "&Wklej", "Ctrl+V", "Wstawia zawartość schowka."},
+        {"PrintPreview", "Podgląd wydruku", "", "Wyświetla podgląd wydruku."},
+        {"ExitApplication", "Za&kończ", "", "Zamyka aplikację."},
+        {"EditClear", "Usuń", "Ctrl+Del", "Kasuje zaznaczenie."},
+        {"EditSelectAll", "Zaznacz wszystko", "Ctrl+A", "Zaznacza całe pole."},
+        {"EditNieDotyczy", "Wstaw \"(Nie dotyczy)\"", "Ctrl+N", "Wstawia tekst \"(Nie dotyczy)\" do aktualnego pola."},
+        {"EditVerify", "Weryfikacja", "", "Weryfikuje poprawność dokumentu."},
+        {"ClosePrintPreview", "Zamknij podgląd", "", "Zamyka podgląd wydruku, pozwalając na dalszą edycję dokumentu."},
+        {"TestPrint", "Wydruk próbny", "", "Pozwala na dokonanie próbnego wydruku dokumentu, nawet jeśli nie został on jeszcze zweryfikowany."},
+        {"PreviewZoomPlus", "Powiększ", "", "Zwiększa powiększenie podglądu strony"},
+        {"PreviewZoomMinus", "Pomniejsz", "", "Zmniejsza powiększenie podglądu strony"},
+        {"PreviewZoomWidth", "Dostosuj do szerokości strony", "", "Zmienia powiększenie podglądu strony tak, aby zajmowała sałą dostępną szerokość"},
+        {"PreviewZoomPage", "Pokaż całą stronę", "", "Zmienia powiększenie podglądu strony tak, aby pokazać calą stronę"},
+        {"PreviewZoom100", "Powiększenie 100%", "", "Zmienia powiększenie podglądu strony tak, aby odpowiadało ono rzeczywistemu rozmiarowi wydruku"},
+        {"PreviewFirstPage", "Pierwsza strona", "", "Pierwsza strona"},
+        {"PreviewPrevPage", "Poprzednia strona", "", "Poprzednia strona"},
+        {"PreviewNextPage", "Następna strona", "", "Następna strona"},
+        {"PreviewLastPage", "Ostatnia strona", "", "Ostatnia strona"},
+        {"ExportBudzetToExcel", "Eksportuj Budżet do Excela", "", ""},
+    };
+    EXPECT_EQ(main->actionNames().size(), 26);
+    for (const Spec &s : specs) {
+        QAction *a = main->action(QString::fromLatin1(s.name));
+        ASSERT_TRUE(a) << s.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(s.caption)) << s.name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(s.shortcut))) << s.name;
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(s.hint)) << s.name;
+    }
+}
+
+TEST_F(MainWindowTest, MenusAndToolbars)
+{
+    auto *bar = main->findChild<QMenuBar *>(QStringLiteral("ActionMainMenuBar"));
+    ASSERT_TRUE(bar);
+    const QList<QAction *> menus = bar->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("P&lik"));
+    EXPECT_EQ(entriesOf(menus[0]->menu()->actions()),
+              (QStringList{"&Nowy wniosek", "&Otwórz wniosek", "Zapi&sz wniosek", "&Zapisz wniosek jako...", "|",
+                           "&Podgląd wydruku", "Wydruk próbny", "&Drukuj...", "|", "Za&kończ"}));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("&Edycja"));
+    EXPECT_EQ(entriesOf(menus[1]->menu()->actions()),
+              (QStringList{"&Wytnij", "&Kopiuj", "Wk&lej", "&Usuń", "&Zaznacz wszystko", "|",
+                           "W&staw \"(Nie dotyczy)\"", "|", "W&eryfikacja"}));
+    auto *tools = main->findChild<QToolBar *>(QStringLiteral("ActionToolBar"));
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(entriesOf(tools->actions()).size(), 16);
+
+    auto *previewBar = main->findChild<QMenuBar *>(QStringLiteral("ActionMainMenuBar1"));
+    ASSERT_TRUE(previewBar);
+    const QList<QAction *> previewMenus = previewBar->actions();
+    ASSERT_EQ(previewMenus.size(), 2);
+    EXPECT_EQ(entriesOf(previewMenus[0]->menu()->actions()),
+              (QStringList{"Zamknij podgląd", "|", "Zapi&sz wniosek", "|", "&Wydruk próbny", "&Drukuj...", "|", "Za&kończ"}));
+    EXPECT_EQ(previewMenus[1]->text(), QStringLiteral("&Widok podglądu"));
+    EXPECT_EQ(entriesOf(previewMenus[1]->menu()->actions()).size(), 11);
+
+    // A menu entry with its own caption still runs its action.
+    int triggered = 0;
+    QObject::connect(main->action(QStringLiteral("PrintWniosek")), &QAction::triggered, [&] { ++triggered; });
+    main->action(QStringLiteral("PrintWniosek"))->setEnabled(true);
+    menus[0]->menu()->actions()[7]->trigger();
+    EXPECT_EQ(triggered, 1);
+}
+
+TEST_F(MainWindowTest, FormatsArePolishWhateverTheLocale)
+{
+    SetPolishFormats();
+    EXPECT_EQ(FormatCash(1234567.5), QStringLiteral("1 234 567,50 zł"));
+    EXPECT_EQ(StrToCash(QStringLiteral("1 234,50 zł")), 1234.5);
+    EXPECT_EQ(FormatDate(QDate(2010, 1, 2)), QStringLiteral("2010-01-02"));
+}
+
+TEST_F(MainWindowTest, ClosingWithoutDocumentAsksNothing)
+{
+    main->show();
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosingDuringVerificationBeeps)
+{
+    main->show();
+    main->setVerificationStatus(1);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(fake.sounds.beeps, 1);
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+    EXPECT_TRUE(main->isVisible());
+    main->setVerificationStatus(0);
+}
+
+TEST_F(MainWindowTest, UpdateCounter)
+{
+    main->BeginUpdate();
+    main->BeginUpdate();
+    main->EndUpdate();
+    EXPECT_EQ(main->updateCount(), 1);
+    main->EndUpdate();
+    main->EndUpdate(); // unmatched: stays at 0
+    EXPECT_EQ(main->updateCount(), 0);
+}
+
+TEST_F(MainWindowTest, FindComponentByNameIsCaseSensitive)
+{
+    EXPECT_TRUE(main->FindComponentByName(QStringLiteral("A_ScrollBox")));
+    EXPECT_FALSE(main->FindComponentByName(QStringLiteral("a_scrollbox")));
+    EXPECT_FALSE(main->FindComponentByName(QString()));
+}
+
+TEST_F(MainWindowTest, EditActionsActOnTheFocusedEditorOnly)
+{
+    main->show();
+    auto *host = main->pageScrollBox(TMain::PageDaneWnioskodawcy)->widget();
+    auto *line = new QLineEdit(host);
+    auto *memo = new QPlainTextEdit(host);
+    line->setText(QStringLiteral("abcdef"));
+    memo->setPlainText(QStringLiteral("first\nsecond"));
+    main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    line->show();
+    memo->show();
+    QApplication::setActiveWindow(main.get());
+
+    line->setFocus();
+    line->setSelection(1, 2);
+    main->EditClearExecute();
+    EXPECT_EQ(line->text(), QStringLiteral("adef")); // only the selection is gone
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("first\nsecond"));
+
+    memo->setFocus();
+    main->EditSelectAllExecute();
+    EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("first") + QChar(0x2029) + QStringLiteral("second"));
+    EXPECT_EQ(line->text(), QStringLiteral("adef"));
+}
+
+TEST_F(MainWindowTest, SmoothScrollStopsAtTheEnd)
+{
+    main->show();
+    main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    QScrollArea *box = main->pageScrollBox(TMain::PageDaneWnioskodawcy);
+    box->widget()->setMinimumHeight(5000);
+    QApplication::processEvents();
+    QScrollBar *bar = box->verticalScrollBar();
+    bar->setValue(1000);
+    main->SmoothScrollBy(box, 120); // upward by 120 in three steps of 40
+    EXPECT_EQ(bar->value(), 880);
+    main->SmoothScrollBy(box, -120);
+    EXPECT_EQ(bar->value(), 1000);
+    bar->setValue(50);
+    main->SmoothScrollBy(box, 120); // clamped at 0 on the second step
+    EXPECT_EQ(bar->value(), 0);
+}
+
+int main(int argc, char **argv)
+{
+    return RunWidgetTests(argc, argv);
+}

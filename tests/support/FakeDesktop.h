@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Desktop.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+
+// Records every message box and answers from a script (default: the box's
+// default button, or OK).
+class FakeMessages : public UserMessages
+{
+public:
+    struct Shown
+    {
+        MessageKind kind;
+        QString text;
+        int buttons;
+    };
+    QList<Shown> shown;
+    std::deque<MessageButton> answers;
+
+    MessageButton ask(MessageKind kind, const QString &text, int buttons, MessageButton defaultButton) override
+    {
+        shown.append({kind, text, buttons});
+        if (!answers.empty()) {
+            const MessageButton a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return defaultButton != MbNone ? defaultButton : MbOk;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Shown &s : shown)
+            out << s.text;
+        return out;
+    }
+};
+
+// Answers file dialogs from a script; an empty answer is a cancel.
+class FakeFileDialogs : public FileDialogs
+{
+public:
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    int openAsked = 0;
+    int saveAsked = 0;
+    FileDialogSpec lastSpec;
+
+    QString openFileName(QWidget *, const FileDialogSpec &spec) override
+    {
+        ++openAsked;
+        lastSpec = spec;
+        return take(openAnswers);
+    }
+    QString saveFileName(QWidget *, const FileDialogSpec &spec) override
+    {
+        ++saveAsked;
+        lastSpec = spec;
+        return take(saveAnswers);
+    }
+
+private:
+    static QString take(std::deque<QString> &answers)
+    {
+        if (answers.empty())
+            return QString();
+        QString a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+class FakeShell : public Shell
+{
+public:
+    QStringList opened;
+    bool succeed = true;
+    QString failure = QStringLiteral("Określony plik nie został znaleziony.");
+    bool open(const QString &target, QString &errorText) override
+    {
+        opened << target;
+        errorText = succeed ? QString() : failure;
+        return succeed;
+    }
+};
+
+class FakeSounds : public Sounds
+{
+public:
+    int beeps = 0;
+    int notifications = 0;
+    int navigations = 0;
+    void beep() override { ++beeps; }
+    void notification() override { ++notifications; }
+    void navigation() override { ++navigations; }
+};
+
+class FakeClipboard : public Clipboard
+{
+public:
+    bool text = false;
+    bool hasText() const override { return text; }
+};
+
+// One set of fakes, wired into a Desktop.
+struct FakeDesktop
+{
+    FakeMessages messages;
+    FakeFileDialogs files;
+    FakeShell shell;
+    FakeSounds sounds;
+    FakeClipboard clipboard;
+    Desktop desktop{&messages, &files, &shell, &sounds, &clipboard};
+};
+
+// A QApplication for GoogleTest programs that drive widgets; call once in main.
+int RunWidgetTests(int argc, char **argv);

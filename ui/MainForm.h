@@ -1,0 +1,218 @@
+#pragma once
+
+#include "Desktop.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenuBar;
+class QScrollArea;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QTreeWidget;
+class QPushButton;
+class QWheelEvent;
+class TBalloon;
+
+namespace Ui {
+class Page_TalmoLogo;
+class Page_Wstep;
+class Page_DaneWnioskodawcy;
+class Page_Zadania;
+class Page_JednoZadanie;
+class Page_Zalacznik2;
+class Page_Zalacznik3;
+class Page_Zalacznik4A;
+class Page_Zalacznik4B;
+class Page_Zalacznik5;
+class Page_Walidacja;
+} // namespace Ui
+
+// The main window: one application at a time, edited in pages of fields,
+// with its menus, toolbar, navigator, notifications and balloon hints.
+class TMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMain(Desktop &desktop = realDesktop(), QWidget *parent = nullptr);
+    ~TMain() override;
+
+    // Pages of MainNotebook.
+    enum Page {
+        PageTalmoLogo = 0,
+        PageWstep = 1,
+        PageDaneWnioskodawcy = 2,
+        PageZadania = 3,
+        PageJednoZadanie = 4,
+        PageZalacznik2 = 5,
+        PageZalacznik3 = 6,
+        PageZalacznik4A = 7,
+        PageZalacznik4B = 8,
+        PageZalacznik5 = 9,
+        PageWalidacja = 10,
+    };
+
+    // --- lifecycle --------------------------------------------------------
+    void FormShow();
+    void FirstFormPaint();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormResize();
+    bool FormMouseWheel(QWheelEvent *event, QWidget *target);
+    void SmoothScrollBy(QScrollArea *scrollBox, int delta);
+
+    // --- actions -------------------------------------------------------------
+    QAction *action(const QString &name) const;
+    QStringList actionNames() const;
+    void NewWniosekExecute();
+    void OpenWniosekExecute();
+    void SaveWniosekExecute();
+    void SaveWnisekAsExecute();
+    void ExitApplicationExecute();
+    void EditCutExecute();
+    void EditCopyExecute();
+    void EditPasteExecute();
+    void EditClearExecute();
+    void EditSelectAllExecute();
+    void EditVerifyExecute();
+    void PrintNoVerifyClick();
+
+    // --- services for the rest of the window -------------------------------
+    QObject *FindComponentByName(const QString &name) const;
+    void BeginUpdate();
+    void EndUpdate();
+    int updateCount() const { return FUpdateCount; }
+    bool IsInMemoList(const QWidget *control) const;
+    const std::vector<QWidget *> &memoList() const { return FMemoList; }
+    void ApplicationEventsIdle();
+    void GoToControl(QWidget *control, int taskIndex);
+
+    // --- balloon hint ------------------------------------------------------
+    enum BalloonIcon { IconNone = 0, IconInfo = 1, IconWarning = 2, IconError = 3 };
+    void ShowBalloonHint(QWidget *control, const QString &title, const QString &text, int icon, bool focus);
+    void ShowBalloonHintAt(const QPoint &screenPoint, const QString &title, const QString &text, int icon);
+    void HideBalloonHint(bool keepTracking = false);
+    QPoint GetBalloonHintAnchor(QWidget *control) const;
+    void BalloonHintTimerTimer();
+    TBalloon *balloon() const { return m_balloon; }
+    bool balloonShown() const;
+    QWidget *balloonControl() const { return m_balloonControl; }
+
+    // --- state read by other parts and by tests ------------------------------
+    Desktop &desktop() const { return m_desktop; }
+    bool hasDocument() const;
+    QString documentFileName() const;
+    int currentTaskIndex() const;
+    int verificationStatus() const { return FVerificationStatus; }
+    void setVerificationStatus(int status);
+    bool printingAvailable() const { return PrintingAvailable; }
+    bool isEditPageShown() const;
+    bool isDestroying() const { return m_destroying; }
+    QStackedWidget *mainNotebook() const { return MainNotebook; }
+    QStackedWidget *printPreviewNotebook() const { return PrintPreviewNotebook; }
+    QTreeWidget *navigator() const { return NavigatorTreeView; }
+    QFrame *notificationsPanel() const { return NotificationsPanel; }
+    QScrollArea *notificationsScrollBox() const { return NotificationsScrollBox; }
+    QString statusPanelText(int panel) const;
+    void setStatusPanelText(int panel, const QString &text);
+    QScrollArea *pageScrollBox(int page) const;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void buildFrame();
+    void buildPages();
+    void buildActions();
+    void buildMenusAndToolbars();
+    void runAction(const std::function<void()> &work);
+    bool closeCurrentDocument(const QString &question);
+    void freeDocument();
+    void clearAllFields();
+    void idleCaptionAndActions();
+    void scheduleIdle();
+    QWidget *focusedControl() const;
+
+    Desktop &m_desktop;
+
+    // Frame.
+    QStackedWidget *PrintPreviewNotebook = nullptr;
+    QWidget *EditPage = nullptr;
+    QWidget *PreviewPage = nullptr;
+    QMenuBar *ActionMainMenuBar = nullptr;
+    QToolBar *ActionToolBar = nullptr;
+    QWidget *TreePanel = nullptr;
+    QTreeWidget *NavigatorTreeView = nullptr;
+    QSplitter *MainSplitter = nullptr;
+    QWidget *MainNotebookPanel = nullptr;
+    QFrame *NotificationsPanel = nullptr;
+    QScrollArea *NotificationsScrollBox = nullptr;
+    QStackedWidget *MainNotebook = nullptr;
+    QLabel *StatusPanel0 = nullptr;
+    QLabel *StatusPanel1 = nullptr;
+    QPushButton *PrintNoVerify = nullptr;
+    QMenuBar *ActionMainMenuBar1 = nullptr;
+    QToolBar *ActionToolBar1 = nullptr;
+    QToolBar *ActionToolBar2 = nullptr;
+    QComboBox *PrintPreviewZoomCombo = nullptr;
+    QLabel *PrinPreviewInfoLabel = nullptr;
+    QScrollArea *PrintPreviewViewPort = nullptr;
+
+public:
+    // The pages, as their layouts made them; code reaches controls through
+    // these members, never by the plain names of the task controls.
+    std::unique_ptr<Ui::Page_TalmoLogo> pageTalmoLogo;
+    std::unique_ptr<Ui::Page_Wstep> pageWstep;
+    std::unique_ptr<Ui::Page_DaneWnioskodawcy> pageA;
+    std::unique_ptr<Ui::Page_Zadania> pageZadania;
+    std::unique_ptr<Ui::Page_JednoZadanie> pageB;
+    std::unique_ptr<Ui::Page_Zalacznik2> pageAZ2;
+    std::unique_ptr<Ui::Page_Zalacznik3> pageAZ3;
+    std::unique_ptr<Ui::Page_Zalacznik4A> pageAZ4;
+    std::unique_ptr<Ui::Page_Zalacznik4B> pageBZ4;
+    std::unique_ptr<Ui::Page_Zalacznik5> pageBZ5;
+    std::unique_ptr<Ui::Page_Walidacja> pageWalidacja;
+
+private:
+    QHash<QString, QAction *> m_actions;
+    QStringList m_actionOrder;
+
+    // State.
+    int FUpdateCount = 0;
+    std::vector<QWidget *> FMemoList;
+    bool FRelayoutPending = false;
+    int FVerificationStatus = 0;
+    bool PrintingAvailable = false;
+    bool m_firstPaintDone = false;
+    bool m_idleScheduled = false;
+    bool m_inIdle = false;
+    bool m_closing = false;
+    bool m_destroying = false;
+    bool m_operationRunning = false; // a verification or a printout runs
+
+    // Balloon.
+    TBalloon *m_balloon = nullptr;
+    QPointer<QWidget> m_balloonControl;
+    QPoint m_balloonAnchor;
+    qint64 m_balloonExpiry = 0;
+    QTimer m_balloonTimer;
+};
