@@ -271,6 +271,9 @@ void TMain::FormCreate()
     m_balloonTimer.setInterval(300);
     connect(&m_balloonTimer, &QTimer::timeout, this, [this] { runAction([this] { BalloonHintTimerTimer(); }); });
 
+    // 9 to 15. Task list, grids, project types, field handlers.
+    setupFields();
+
     // 8. No notifications, not verified.
     NotificationsPanel->setFixedHeight(4);
     FVerificationStatus = 0;

@@ -144,6 +144,9 @@ private:
     void buildPages();
     void buildActions();
     void buildMenusAndToolbars();
+    // The fields of the pages: grids and lists set up, filters, validators
+    // and change handlers connected (start-up steps 9 to 15).
+    void setupFields();
     void runAction(const std::function<void()> &work);
     bool closeCurrentDocument(const QString &question);
     void freeDocument();
