@@ -6,6 +6,13 @@
 #include <QStringList>
 
 #include <deque>
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Records every message box and answers from a script (default: the box's
 // default button, or OK).

@@ -1,0 +1,159 @@
+#include "Binding.h"
+#include "Errors.h"
+#include "FakeDesktop.h"
+#include "Xml.h"
+#include "XmlFields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *kXml = "<wniosek>"
+                   "<span id=\"A1_PelnaNazwa\" crc=\"text\"/>"
+                   "<textarea id=\"A6_Opis\"/>"
+                   "<span id=\"A1_Wojewodztwo\"/>"
+                   "<span id=\"A4_Zalega\" class=\"TEMPL_Radio\"/>"
+                   "<span id=\"B12_NieDotyczy\">old</span>"
+                   "<span id=\"NoControl\" encoding=\"base64\">a2VlcA==</span>"
+                   "<span id=\"Zadania_Count\"/>"
+                   "</wniosek>";
+
+template <typename T>
+T *make(QWidget *parent, const char *name)
+{
+    auto *w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+class BindingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        name = make<QLineEdit>(&root, "a1_pelnanazwa"); // other letter case binds all the same
+        memo = make<QPlainTextEdit>(&root, "A6_Opis");
+        combo = make<QComboBox>(&root, "A1_Wojewodztwo");
+        combo->addItems({QStringLiteral("mazowieckie"), QStringLiteral("śląskie")});
+        panel = make<QFrame>(&root, "A4_Zalega");
+        tak = make<QRadioButton>(panel, "A4_Zalega_Tak");
+        tak->setText(QStringLiteral("Tak"));
+        nie = make<QRadioButton>(panel, "A4_Zalega_Nie");
+        nie->setText(QStringLiteral("Nie"));
+        check = make<QCheckBox>(&root, "B12_NieDotyczy");
+        check->setText(QStringLiteral("Nie dotyczy"));
+        count = make<QLabel>(&root, "Zadania_Count");
+        make<QLineEdit>(&root, "NoElement")->setText(QStringLiteral("left alone"));
+    }
+
+    QWidget root;
+    QLineEdit *name = nullptr;
+    QPlainTextEdit *memo = nullptr;
+    QComboBox *combo = nullptr;
+    QFrame *panel = nullptr;
+    QRadioButton *tak = nullptr;
+    QRadioButton *nie = nullptr;
+    QCheckBox *check = nullptr;
+    QLabel *count = nullptr;
+    xml::Document templ = xml::Document::parse("<wniosek/>");
+};
+
+} // namespace
+
+TEST_F(BindingTest, ControlsToXmlAndBack)
+{
+    xml::Document doc = xml::Document::parse(kXml);
+    name->setText(QStringLiteral("Fundacja „Zażółć”"));
+    memo->setPlainText(QStringLiteral("pierwsza\ndruga"));
+    combo->setCurrentIndex(1);
+    nie->setChecked(true);
+    check->setChecked(true);
+    count->setText(QStringLiteral("2"));
+
+    FieldBinding binding(&root);
+    binding.SyncXmlToGui(doc, templ);
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A1_PelnaNazwa")), QStringLiteral("Fundacja „Zażółć”"));
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A6_Opis")), QStringLiteral("pierwsza\r\ndruga"));
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A1_Wojewodztwo")), QStringLiteral("śląskie"));
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A4_Zalega")), QStringLiteral("Nie"));
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "NoControl")), QStringLiteral("keep"));
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "Zadania_Count")), QStringLiteral("2"));
+    EXPECT_EQ(root.findChild<QLineEdit *>("NoElement")->text(), QStringLiteral("left alone"));
+    // A check box keeps its caption in plain text and the mark in an attribute.
+    const xml::Node box = GetNodeById(doc, "B12_NieDotyczy");
+    EXPECT_EQ(box.text(), QStringLiteral("Nie dotyczy"));
+    EXPECT_EQ(box.attribute(QStringLiteral("checked")), QStringLiteral("true"));
+
+    ClearControls(&root);
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_FALSE(nie->isChecked());
+    EXPECT_EQ(combo->currentIndex(), -1);
+
+    const xml::Document again = xml::Document::parse(doc.toBytes());
+    binding.SyncGuiToXml(again);
+    EXPECT_EQ(name->text(), QStringLiteral("Fundacja „Zażółć”"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("pierwsza\ndruga"));
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_TRUE(nie->isChecked());
+    EXPECT_FALSE(tak->isChecked());
+    EXPECT_TRUE(check->isChecked());
+
+    check->setChecked(false);
+    binding.SyncXmlToGui(doc, templ);
+    EXPECT_FALSE(GetNodeById(doc, "B12_NieDotyczy").hasAttribute(QStringLiteral("checked")));
+}
+
+TEST_F(BindingTest, ComboValuesOutsideTheList)
+{
+    xml::Document doc = xml::Document::parse(kXml);
+    FieldBinding binding(&root);
+    SetNodeValue(GetNodeById(doc, "A1_Wojewodztwo"), QStringLiteral("MAZOWIECKIE"));
+    binding.SyncGuiToXml(doc);
+    EXPECT_EQ(combo->currentIndex(), 0); // the item in other letter case is selected
+
+    SetNodeValue(GetNodeById(doc, "A1_Wojewodztwo"), QStringLiteral("Kraina"));
+    binding.SyncGuiToXml(doc);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Kraina"));
+    binding.SyncXmlToGui(doc, templ);
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A1_Wojewodztwo")), QStringLiteral("Kraina"));
+    ClearControls(&root);
+    EXPECT_EQ(combo->count(), 2); // the shown value's own item goes again
+}
+
+TEST_F(BindingTest, RadioPanelWithNoneChecked)
+{
+    xml::Document doc = xml::Document::parse(kXml);
+    SetNodeValue(GetNodeById(doc, "A4_Zalega"), QStringLiteral("Tak"));
+    FieldBinding binding(&root);
+    binding.SyncXmlToGui(doc, templ); // none checked: the value stays
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A4_Zalega")), QStringLiteral("Tak"));
+
+    SetNodeValue(GetNodeById(doc, "A4_Zalega"), QStringLiteral("Inne"));
+    tak->setChecked(true);
+    binding.SyncGuiToXml(doc); // no caption equals the value: none checked
+    EXPECT_FALSE(tak->isChecked());
+    EXPECT_FALSE(nie->isChecked());
+
+    delete tak;
+    delete nie;
+    try {
+        binding = FieldBinding(&root);
+        binding.SyncGuiToXml(doc);
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("TDocument.SyncSingleControlGuiToXml() >> LoadPanelWithRadio() >> Radio buttons not found!"));
+    }
+}
+
+int main(int argc, char **argv)
+{
+    return RunWidgetTests(argc, argv);
+}
