@@ -38,6 +38,16 @@ QString trimControls(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+// Whether an element has the id. Attachments live directly below the
+// document element, so that level is looked at before the whole tree.
+bool HasElementWithId(const xml::Document &document, const QString &id)
+{
+    for (xml::Node child = document.documentElement().firstChildElement(); child; child = child.nextSiblingElement())
+        if (child.attribute(sr::Id) == id)
+            return true;
+    return !GetNodeById(document, id).isNull();
+}
+
 QString monthAttribute(int month)
 {
     return QStringLiteral("m%1").arg(month);
@@ -227,7 +237,7 @@ TAttachment *TDocument::AddAttachment(const QString &caption, int kind, const QS
     m_attachments.emplace_back(name, std::make_unique<TAttachment>(this, kind, panel, jobNo, id));
     TAttachment *attachment = m_attachments.back().second.get();
 
-    if (!GetNodeById(m_xml, id)) {
+    if (!HasElementWithId(m_xml, id)) {
         const xml::Node source = GetNodeById(m_templateXml, xmlId);
         if (!source)
             throw Exception(QStringLiteral("TDocument.AddAttachment() >> template node not found!"));

@@ -70,7 +70,6 @@ TDocument::TDocument(DocumentView &view, UserMessages &messages) : m_view(view),
         throw Exception(QStringLiteral("TDocument.Create() >> resource \"XmlTemplate\" not found!"));
     m_templateText = resource.readAll();
     m_templateXml = xml::Document::parse(m_templateText);
-    InitFromTemplate();
 }
 
 std::unique_ptr<TDocument> TDocument::Create(DocumentView &view, UserMessages &messages, const QString &fileName)
@@ -83,6 +82,7 @@ std::unique_ptr<TDocument> TDocument::Create(DocumentView &view, UserMessages &m
 std::unique_ptr<TDocument> TDocument::CreateNew(DocumentView &view, UserMessages &messages)
 {
     std::unique_ptr<TDocument> document(new TDocument(view, messages));
+    document->InitFromTemplate();
     document->Reset();
     document->BuildNavigatorTree();
     document->AddApplicationAttachments();
