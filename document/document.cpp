@@ -214,8 +214,7 @@ void TDocument::LoadSteps(const QString &fileName)
     m_currentJob = -1;
     m_jobCount = 0;
 
-    const QFileInfo info(fileName.trimmed().isEmpty() ? QString() : fileName);
-    if (fileName.trimmed().isEmpty() || !info.isFile())
+    if (fileName.trimmed().isEmpty() || !QFileInfo(fileName).isFile())
         throw Exception(QStringLiteral("Plik wniosku \"%1\" nie istnieje.\r\n%2").arg(fileName, kLoadStopped));
 
     BuildNavigatorTree();

@@ -131,6 +131,20 @@ void BM_Open(benchmark::State &state)
     QTemporaryDir folder;
     const QString name = writeCopy(folder);
     NullDocumentView view;
+    // The generated file must open as a good one.
+    class Recorder : public SilentMessages
+    {
+    public:
+        QString text;
+        MessageButton ask(MessageKind kind, const QString &t, int buttons, MessageButton b) override
+        {
+            text += t;
+            return SilentMessages::ask(kind, t, buttons, b);
+        }
+    } first;
+    TDocument::Open(view, first, name);
+    if (!first.text.startsWith(QStringLiteral("Suma kontrolna poprawna!")))
+        state.SkipWithError("the generated application does not open with a right checksum");
     SilentMessages messages;
     runWithRatios(state, [&](benchmark::State &) {
         auto document = TDocument::Open(view, messages, name);

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <unistd.h>
 #include <sys/resource.h>
 
 namespace {
@@ -460,6 +461,23 @@ TEST_F(DocumentTest, FailedWriteKeepsTheOldFile)
 
     // A folder that does not exist.
     EXPECT_THROW(document->SaveAs(path(QStringLiteral("brak/wniosek.rvx"))), Exception);
+}
+
+// A folder without write access (the superuser writes anywhere: skipped).
+TEST_F(DocumentTest, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write into any folder";
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    const auto document = TDocument::CreateNew(view, messages);
+    ASSERT_TRUE(document->SaveAs(name));
+    const QByteArray good = readFile(name);
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    view.addControl(QStringLiteral("A1_PelnaNazwa")).text = QStringLiteral("zmiana");
+    EXPECT_THROW(document->Save(), Exception);
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readFile(name), good);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
 }
 
 // --- Round trip ----------------------------------------------------------------
