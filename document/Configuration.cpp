@@ -158,3 +158,8 @@ void FreeConfiguration()
 {
     g_configuration.reset();
 }
+
+void SetConfiguration(std::unique_ptr<TConfiguration> configuration)
+{
+    g_configuration = std::move(configuration);
+}

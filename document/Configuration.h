@@ -76,3 +76,6 @@ TConfigurationItem &ConfigItem(const QString &key);
 
 // Frees the configuration (at the program's end; tests use it to start anew).
 void FreeConfiguration();
+// Puts another configuration in place of the built-in one (tests run the
+// document with other switches this way).
+void SetConfiguration(std::unique_ptr<TConfiguration> configuration);

@@ -39,3 +39,10 @@ class EXmlError : public Exception
 public:
     using Exception::Exception;
 };
+
+// An index outside the range of a list (tasks, sub-tasks).
+class ERangeError : public Exception
+{
+public:
+    using Exception::Exception;
+};

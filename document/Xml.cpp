@@ -329,6 +329,19 @@ Document Node::ownerDocument() const
     return Document::borrow(m_node ? m_node->doc : nullptr);
 }
 
+QString Node::toXml() const
+{
+    if (!m_node)
+        return QString();
+    xmlBufferPtr buffer = xmlBufferCreate();
+    if (!buffer)
+        return QString();
+    xmlNodeDump(buffer, m_node->doc, m_node, 0, 0);
+    const QString out = QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 
 Document::Document() : m_doc(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"))), m_owned(true) {}

@@ -87,6 +87,10 @@ public:
 
     Document ownerDocument() const;
 
+    // The node written out as XML text (UTF-8 serialisation, no indentation),
+    // for messages that quote it.
+    QString toXml() const;
+
 private:
     _xmlNode *m_node = nullptr;
 };

@@ -1,0 +1,184 @@
+// Open, save and the checksum of the large application (20 tasks, every
+// field and grid filled), each beside the bare work underneath, measured in
+// the same run on the same bytes:
+//   vs_parse      our time / a bare libxml2 parse of the file's bytes
+//   vs_serialise  our time / a bare libxml2 serialisation of the parsed file
+//   vs_crc32      our time / zlib's crc32 over the file's bytes
+#include "LargeApplication.h"
+
+#include "document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+xmlDocPtr bareParse(const QByteArray &bytes)
+{
+    const int skip = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    return xmlReadMemory(bytes.constData() + skip, static_cast<int>(bytes.size() - skip), nullptr, nullptr,
+                         XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+}
+
+// The median of repeated timings of work, in seconds.
+template<typename Work>
+double medianSeconds(Work work, int rounds = 31)
+{
+    for (int i = 0; i < 5; ++i) // warm the caches and the allocator
+        work();
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
+    return times[rounds / 2];
+}
+
+struct Baseline
+{
+    double parse;
+    double serialise;
+    double crc32;
+};
+
+const Baseline &baseline()
+{
+    static const Baseline b = [] {
+        const QByteArray &bytes = LargeApplicationBytes();
+        Baseline result{};
+        result.parse = medianSeconds([&] { xmlFreeDoc(bareParse(bytes)); });
+        xmlDocPtr doc = bareParse(bytes);
+        result.serialise = medianSeconds([&] {
+            xmlChar *mem = nullptr;
+            int size = 0;
+            xmlDocDumpFormatMemoryEnc(doc, &mem, &size, "UTF-8", 0);
+            xmlFree(mem);
+        });
+        xmlFreeDoc(doc);
+        result.crc32 = medianSeconds([&] {
+            benchmark::DoNotOptimize(
+                crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData()), static_cast<uInt>(bytes.size())));
+        });
+        return result;
+    }();
+    return b;
+}
+
+// Runs the loop, timing each iteration itself, and reports the ratios.
+template<typename Work>
+void runWithRatios(benchmark::State &state, Work work)
+{
+    const Baseline &base = baseline();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        work(state);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    const double median = times[times.size() / 2];
+    state.counters["vs_parse"] = median / base.parse;
+    state.counters["vs_serialise"] = median / base.serialise;
+    state.counters["vs_parse+serialise"] = median / (base.parse + base.serialise);
+    state.counters["vs_crc32"] = median / base.crc32;
+    state.counters["file_kB"] = LargeApplicationBytes().size() / 1024.0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * LargeApplicationBytes().size());
+}
+
+QString writeCopy(const QTemporaryDir &folder)
+{
+    const QString name = folder.filePath(QStringLiteral("duzy.rvx"));
+    QFile file(name);
+    file.open(QIODevice::WriteOnly);
+    file.write(LargeApplicationBytes());
+    return name;
+}
+
+void BM_BareParse(benchmark::State &state)
+{
+    runWithRatios(state, [](benchmark::State &) { xmlFreeDoc(bareParse(LargeApplicationBytes())); });
+}
+
+void BM_BareSerialise(benchmark::State &state)
+{
+    xmlDocPtr doc = bareParse(LargeApplicationBytes());
+    runWithRatios(state, [doc](benchmark::State &) {
+        xmlChar *mem = nullptr;
+        int size = 0;
+        xmlDocDumpFormatMemoryEnc(doc, &mem, &size, "UTF-8", 0);
+        xmlFree(mem);
+    });
+    xmlFreeDoc(doc);
+}
+
+// Open: read, parse, checksum, version, attachments, 20 tasks, values shown.
+void BM_Open(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString name = writeCopy(folder);
+    NullDocumentView view;
+    // The generated file must open as a good one.
+    class Recorder : public SilentMessages
+    {
+    public:
+        QString text;
+        MessageButton ask(MessageKind kind, const QString &t, int buttons, MessageButton b) override
+        {
+            text += t;
+            return SilentMessages::ask(kind, t, buttons, b);
+        }
+    } first;
+    TDocument::Open(view, first, name);
+    if (!first.text.startsWith(QStringLiteral("Suma kontrolna poprawna!")))
+        state.SkipWithError("the generated application does not open with a right checksum");
+    SilentMessages messages;
+    runWithRatios(state, [&](benchmark::State &) {
+        auto document = TDocument::Open(view, messages, name);
+        benchmark::DoNotOptimize(document.get());
+    });
+}
+
+// Save: controls copied (re-parse), count, checksum, version, write through a
+// temporary file flushed to disk, backup.
+void BM_Save(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString name = writeCopy(folder);
+    NullDocumentView view;
+    SilentMessages messages;
+    const auto document = TDocument::Open(view, messages, name);
+    runWithRatios(state, [&](benchmark::State &) { document->Save(); });
+}
+
+void BM_Checksum(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString name = writeCopy(folder);
+    NullDocumentView view;
+    SilentMessages messages;
+    const auto document = TDocument::Open(view, messages, name);
+    runWithRatios(state, [&](benchmark::State &) { benchmark::DoNotOptimize(document->GetCRC()); });
+}
+
+} // namespace
+
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSerialise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Checksum)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,132 @@
+#include "Checksum.h"
+
+#include "Cp1250.h"
+#include "Crc.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "XmlIterator.h"
+#include "stringResources.h"
+
+#include <QByteArray>
+
+namespace {
+
+// A node whose stored text is well defined: an input with "value", an element
+// without children, or one whose only child is text, CDATA or such a node.
+bool isChecksumValueNode(xml::Node node)
+{
+    while (node.isElement()) {
+        if (node.name() == sr::Input && node.hasAttribute(sr::Value))
+            return true;
+        const xml::Node child = node.firstChild();
+        if (!child)
+            return true;
+        if (child.nextSibling())
+            return false;
+        if (child.isText())
+            return true;
+        node = child;
+    }
+    return false;
+}
+
+QByteArray programBytes(const QString &text)
+{
+    return Cp1250::fromUnicode(text);
+}
+
+[[noreturn]] void failValue(int number, xml::Node element)
+{
+    throw Exception(QStringLiteral("TDocument.GetCRC() >> unable to rertieve node value for CRC %1!\r\n%2")
+                        .arg(number)
+                        .arg(element.toXml()));
+}
+
+QString keepOnly(const QString &text, bool (*keep)(QChar))
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text)
+        if (keep(ch))
+            out += ch;
+    return out;
+}
+
+bool isDigit(QChar ch)
+{
+    return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+}
+
+bool isAmountChar(QChar ch)
+{
+    return isDigit(ch) || ch == QLatin1Char('-') || ch == formats().decimalSeparator;
+}
+
+} // namespace
+
+QString StoredText(xml::Node element)
+{
+    while (element.isElement()) {
+        if (element.name() == sr::Input)
+            return element.attribute(sr::Value);
+        if (element.name() == sr::Textarea)
+            return element.text();
+        const xml::Node child = element.firstChild();
+        if (!child || child.nextSibling())
+            return QString();
+        if (child.isText())
+            return child.text();
+        if (!isChecksumValueNode(child))
+            return QString();
+        element = child;
+    }
+    return QString();
+}
+
+QString ComputeChecksum(const xml::Document &document)
+{
+    static const QString subjob = QStringLiteral("subjob");
+    static const QString checkbox = QStringLiteral("checkbox");
+    static const QString cash = QStringLiteral("cash");
+    static const QString percent = QStringLiteral("percent");
+    static const QString tele = QStringLiteral("tele");
+    static const QString nip = QStringLiteral("nip");
+    static const QString regon = QStringLiteral("regon");
+    static const QString checked = QStringLiteral("checked");
+    static const QString notChecked = QStringLiteral("not checked");
+
+    uint32_t crc = 0;
+    CrcInit(crc);
+    for (TXmlterator it(document.documentElement(), imAttribute, sr::Crc); !it.Eof(); it.Next()) {
+        const xml::Node element = it.Current();
+        const QString kind = element.attribute(sr::Crc);
+        QString contribution;
+        if (kind == subjob) {
+            if (!isChecksumValueNode(element))
+                failValue(4, element);
+            contribution = StoredText(element);
+            for (int month = 1; month <= 12; ++month)
+                contribution += element.hasAttribute(QStringLiteral("m%1").arg(month)) ? QLatin1Char('X')
+                                                                                       : QLatin1Char(' ');
+        } else if (kind == checkbox) {
+            contribution = element.hasAttribute(checked) ? element.attribute(checked) : notChecked;
+        } else if (kind == cash || kind == percent) {
+            if (!isChecksumValueNode(element))
+                failValue(2, element);
+            contribution = keepOnly(StoredText(element), isAmountChar);
+        } else if (kind == tele || kind == nip || kind == regon) {
+            if (!isChecksumValueNode(element))
+                failValue(3, element);
+            contribution = keepOnly(StoredText(element), isDigit);
+        } else {
+            if (!isChecksumValueNode(element))
+                failValue(1, element);
+            contribution = StoredText(element);
+        }
+        if (!contribution.isEmpty()) {
+            const QByteArray bytes = programBytes(contribution);
+            CrcUpdate(bytes.constData(), bytes.size(), crc);
+        }
+    }
+    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Xml.h"
+
+#include <QString>
+
+// The application checksum: the CRC-32 register (Crc.h) over the stored text
+// of every element below the document element that carries the attribute
+// "crc", in document order, as eight upper-case hexadecimal digits. The file
+// sent to the fund and its printed pages are matched by this value, so every
+// rule here is part of the file format.
+//
+// Contribution of an element, by the value of its "crc" attribute:
+//   "subjob"                 stored text, then for each month m1..m12 "X" when
+//                            the attribute is present, else a blank
+//   "checkbox"               the attribute "checked", or "not checked"
+//   "cash", "percent"        "-", digits and the decimal separator of the
+//                            stored text
+//   "tele", "nip", "regon"   the digits of the stored text
+//   anything else            the stored text
+// The stored text is the value as it stands in the file (Base64 for values the
+// program wrote), never decoded.
+//
+// Throws Exception "TDocument.GetCRC() >> unable to rertieve node value for
+// CRC n!" with the element's XML when an element holds no single value.
+QString ComputeChecksum(const xml::Document &document);
+
+// The stored text of an element: an input's "value", a textarea's text, the
+// text of an element whose only child is text, or of its only value child.
+QString StoredText(xml::Node element);

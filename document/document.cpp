@@ -1,0 +1,429 @@
+#include "document.h"
+
+#include "Checksum.h"
+#include "Configuration.h"
+#include "DocumentView.h"
+#include "Errors.h"
+#include "FileBackup.h"
+#include "Formats.h"
+#include "UserMessages.h"
+#include "Version.h"
+#include "XmlFields.h"
+#include "XmlIterator.h"
+#include "stringResources.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+const QString kTemplateResource = QStringLiteral(":/xmltemplate.xml");
+
+const QString kCrcId = QStringLiteral("crc");
+const QString kPrintoutCrcId = QStringLiteral("printout_crc");
+const QString kVersionIds[4] = {QStringLiteral("VersionMajor"), QStringLiteral("VersionMinor"),
+                                QStringLiteral("VersionRelease"), QStringLiteral("VersionBuild")};
+
+const QString kLoadStopped = QStringLiteral("Wczytywanie wniosku zostało wstrzymane!");
+
+QString checksumLines(const QString &stored, const QString &computed)
+{
+    return QStringLiteral("\r\n\r\n  [%1] - Suma kontrolna z pliku\r\n  [%2] - Suma kontrolna obliczona").arg(stored, computed);
+}
+
+QString checksumWrongText(const QString &stored, const QString &computed)
+{
+    return QStringLiteral("Błędna suma kontrolna!") + checksumLines(stored, computed);
+}
+
+QString checksumRightText(const QString &stored, const QString &computed)
+{
+    return QStringLiteral("Suma kontrolna poprawna!") + checksumLines(stored, computed);
+}
+
+QString versionText(int major, int minor, int release, int build)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(major)
+        .arg(minor)
+        .arg(release, 3, 10, QLatin1Char('0'))
+        .arg(build, 3, 10, QLatin1Char('0'));
+}
+
+// Integers as the file stores them: blanks around are allowed.
+bool readInteger(const QString &text, int &value)
+{
+    return TryStrToInt(text.trimmed(), value);
+}
+
+} // namespace
+
+// --- Lifetime ---------------------------------------------------------------
+
+TDocument::TDocument(DocumentView &view, UserMessages &messages) : m_view(view), m_messages(messages)
+{
+    QFile resource(kTemplateResource);
+    if (!resource.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("TDocument.Create() >> resource \"XmlTemplate\" not found!"));
+    m_templateText = resource.readAll();
+    m_templateXml = xml::Document::parse(m_templateText);
+}
+
+std::unique_ptr<TDocument> TDocument::Create(DocumentView &view, UserMessages &messages, const QString &fileName)
+{
+    if (fileName.trimmed().isEmpty())
+        return CreateNew(view, messages);
+    return Open(view, messages, fileName);
+}
+
+std::unique_ptr<TDocument> TDocument::CreateNew(DocumentView &view, UserMessages &messages)
+{
+    std::unique_ptr<TDocument> document(new TDocument(view, messages));
+    document->InitFromTemplate();
+    document->Reset();
+    document->BuildNavigatorTree();
+    document->AddApplicationAttachments();
+    document->WriteCompetitionData();
+    document->SyncGuiToXml();
+    return document;
+}
+
+std::unique_ptr<TDocument> TDocument::Open(DocumentView &view, UserMessages &messages, const QString &fileName)
+{
+    std::unique_ptr<TDocument> document(new TDocument(view, messages));
+    document->Load(fileName);
+    return document;
+}
+
+TDocument::~TDocument()
+{
+    // The next document starts from the plain control names.
+    try {
+        if (m_currentJob >= 0)
+            m_view.RenameJobControls(m_currentJob, -1);
+    } catch (...) {
+    }
+}
+
+void TDocument::Reset()
+{
+    m_fileName.clear();
+    m_view.ResetView();
+}
+
+void TDocument::RemoveRepeatableNodes(xml::Node root)
+{
+    std::vector<xml::Node> found;
+    for (TXmlterator it(root, imClass, QString(), sr::TEMPL_repeatable); !it.Eof(); it.Next()) {
+        // Emptied as the walk passes it, so the walk does not enter it.
+        it.Current().removeChildren();
+        found.push_back(it.Current());
+    }
+    for (xml::Node node : found)
+        node.remove();
+}
+
+void TDocument::InitFromTemplate()
+{
+    m_xml = xml::Document::parse(m_templateText);
+    RemoveRepeatableNodes(m_xml.documentElement());
+}
+
+void TDocument::BuildNavigatorTree()
+{
+    auto node = [](const QString &text, bool expanded = false, QList<NavigatorNode> children = {}) {
+        return NavigatorNode{text, expanded, std::move(children)};
+    };
+    QList<NavigatorNode> applicant;
+    for (const char *text :
+         {"Nazwa i adres Wnioskodawcy", "Osoby uprawnione do reprezentowania Wnioskodawcy",
+          "Osoby upoważnione do składania wyjaśnień dotyczących wniosku",
+          "Informacje o realizacji obowiązku wpłat na rzecz TALMO", "Informacje o Wnioskodawcy",
+          "Przedmiot działalności statutowej", "Przedmiot działalności gospodarczej",
+          "Informacje o prowadzonej działalności na rzecz osób niepełnosprawnych",
+          "Informacja o korzystaniu ze środków TALMO ", "Załączniki wymagane do wniosku"})
+        applicant << node(QString::fromUtf8(text));
+
+    const QList<NavigatorNode> tree{
+        node(QStringLiteral("Wniosek"), true,
+             {node(QStringLiteral("Wstęp"), true, {node(QStringLiteral("Pouczenie"))}),
+              node(QStringLiteral("Dane i informacje o Wnioskodawcy"), true, applicant),
+              node(QStringLiteral("Informacje dotyczące Projektu i jego zadań"))}),
+        node(QStringLiteral("Załączniki")),
+        node(QStringLiteral("Weryfikacja Wniosku")),
+    };
+    m_view.SetNavigatorTree(tree);
+    m_view.RebuildBudgetGrids();
+}
+
+void TDocument::AddApplicationAttachments()
+{
+    AddAttachment(QStringLiteral("Oświadczenie o nieposiadaniu wymagalnych zobowiązań"), akOswiadczenieZobowiazania,
+                  QStringLiteral("AZ2_ScrollBox"), -1, QStringLiteral("A_OswONieposWymZobow"));
+    AddAttachment(QStringLiteral("Oświadczenie o posiadaniu rachunku bankowego"), akOswiadczenieRachunek,
+                  QStringLiteral("AZ3_ScrollBox"), -1, QStringLiteral("A_OswOPosRachBank"));
+    if (ConfigItem(QStringLiteral("UseAZ4")).AsBoolean())
+        AddAttachment(QStringLiteral("Harmonogram realizacji projektu"), akHarmonogramProjektu,
+                      QStringLiteral("AZ4_ScrollBox"), -1, QStringLiteral("A_AttHarmonogram"));
+}
+
+void TDocument::WriteCompetitionData()
+{
+    TConfiguration &configuration = GetConfiguration();
+    if (configuration.Exists(QStringLiteral("NumerKonkursu"))) {
+        if (xml::Node node = GetNodeById(m_xml, QStringLiteral("W_NumerKonkursu")))
+            SetNodeValue(node, configuration.GetItem(QStringLiteral("NumerKonkursu")).Value);
+    }
+    if (configuration.Exists(QStringLiteral("DataKonkursu"))) {
+        const TConfigurationItem &date = configuration.GetItem(QStringLiteral("DataKonkursu"));
+        if (date.IsDate()) {
+            if (xml::Node node = GetNodeById(m_xml, QStringLiteral("W_DataKonkursu")))
+                SetNodeValue(node, FormatDate(date.AsDate()));
+        }
+    }
+}
+
+// --- Load -------------------------------------------------------------------
+
+bool TDocument::Load(const QString &fileName)
+{
+    try {
+        LoadSteps(fileName);
+    } catch (...) {
+        // A failed load leaves no trace: plain control names, the window reset.
+        try {
+            if (m_currentJob >= 0)
+                m_view.RenameJobControls(m_currentJob, -1);
+            m_currentJob = -1;
+            m_jobCount = 0;
+            m_attachments.clear();
+            Reset();
+        } catch (...) {
+        }
+        throw;
+    }
+    return true;
+}
+
+void TDocument::LoadSteps(const QString &fileName)
+{
+    Reset();
+    m_currentJob = -1;
+    m_jobCount = 0;
+
+    if (fileName.trimmed().isEmpty() || !QFileInfo(fileName).isFile())
+        throw Exception(QStringLiteral("Plik wniosku \"%1\" nie istnieje.\r\n%2").arg(fileName, kLoadStopped));
+
+    BuildNavigatorTree();
+    m_fileName = fileName;
+
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Nie można otworzyć pliku wniosku \"%1\" (%2).\r\n%3")
+                            .arg(fileName, file->errorString(), kLoadStopped));
+    m_xml = LoadXmlFromStream(std::move(file));
+
+    const QString printoutCrc = GetPrintoutCRC();
+
+    const xml::Node crcNode = GetNodeById(m_xml, kCrcId);
+    if (!crcNode)
+        throw Exception(QStringLiteral("Nie udało się odczytać sumy kontrolnej z pliku wniosku!\r\n"
+                                       "Plik może być uszkodzony lub zmodyfikowany.\r\n")
+                        + kLoadStopped);
+    const QString storedCrc = GetNodeValue(crcNode).trimmed();
+    const QString computedCrc = GetCRC();
+
+    // The program's version is built in and always readable.
+    const ProgramVersion program = GetProgramVersion();
+
+    int fileVersion[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const xml::Node node = GetNodeById(m_xml, kVersionIds[i]);
+        if (!node)
+            throw Exception(QStringLiteral("Nie udało się odczytać numeru wersji z pliku wniosku!\r\n"
+                                           "Numer ten jest konieczny aby dało się poprawnie wczytać Wniosek.\r\n")
+                            + kLoadStopped);
+        if (!readInteger(GetNodeValue(node), fileVersion[i]))
+            fileVersion[i] = 0;
+    }
+
+    if (fileVersion[0] != program.major || fileVersion[1] != program.minor || fileVersion[2] != program.release) {
+        if (computedCrc == storedCrc)
+            m_messages.ask(MessageKind::Information, checksumRightText(storedCrc, computedCrc), MbOk, MbOk);
+        else
+            m_messages.ask(MessageKind::Error, checksumWrongText(storedCrc, computedCrc), MbOk, MbOk);
+        throw Exception(
+            QStringLiteral("Plik Wniosku który chcesz wczytać został utworzony w innej wersji Formulant (%1).\r\n\r\n"
+                           "Niestety plik nie jest kompatybilny z tą wersją Formulant (%2), i w związku z tym nie "
+                           "może być poprawnie wczytany.\r\n"
+                           "Aby poprawnie wczytać ten plik powinieneś użyć Formulant w wersji %3.%4.%5.XXX (ostatnia "
+                           "cyfra nie jest istotna z punktu widzenia kompatybilności).")
+                .arg(versionText(fileVersion[0], fileVersion[1], fileVersion[2], fileVersion[3]),
+                     versionText(program.major, program.minor, program.release, program.build))
+                .arg(program.major)
+                .arg(program.minor)
+                .arg(program.release, 3, 10, QLatin1Char('0')));
+    }
+
+    AddApplicationAttachments();
+    ReadTaskCount();
+    if (m_jobCount > 0)
+        SwitchJobControls(0, false);
+    else
+        SyncGuiToXml();
+
+    if (storedCrc.isEmpty())
+        return;
+    if (computedCrc != storedCrc) {
+        m_messages.ask(MessageKind::Error, checksumWrongText(storedCrc, computedCrc), MbOk, MbOk);
+    } else if (printoutCrc.isEmpty()) {
+        m_messages.ask(MessageKind::Information, checksumRightText(storedCrc, computedCrc), MbOk, MbOk);
+    } else if (printoutCrc == storedCrc) {
+        m_messages.ask(MessageKind::Information,
+                       checksumRightText(storedCrc, computedCrc)
+                           + QStringLiteral("\r\n\r\nTen Wniosek został już wydrukowany.\r\n"),
+                       MbOk, MbOk);
+    } else {
+        m_messages.ask(
+            MessageKind::Warning,
+            checksumRightText(storedCrc, computedCrc)
+                + QStringLiteral(
+                      "\r\n\r\nTen Wniosek został już wydrukowany, ale wygląda na to ze Wniosek był później jeszcze "
+                      "edytowany,\r\nponieważ suma kontrolna ostatniego wydruku ([%1]) jest różna od sumy kontrolnej "
+                      "Wniosku.\r\n\r\n"
+                      "Proszę pamiętać że plik Wniosku przesłany do TALMO powinien mieć taką samą sumę kontrolną jak "
+                      "wydrukowany Wniosek.\r\n"
+                      "Jeżeli suma kontrolna w pliku będzie różna od sumy kontrolnej na wydruku, Wniosek zostanie "
+                      "automatycznie odrzucony jako niespełniający wymogów!")
+                      .arg(printoutCrc),
+            MbOk, MbOk);
+    }
+}
+
+// The task count of an opened file must match the task chapters it holds:
+// every task needs its chapter B_n_Chapter (n = 1 .. count).
+void TDocument::ReadTaskCount()
+{
+    const xml::Node countNode = GetNodeById(m_xml, sr::Zadania_Count);
+    if (!countNode)
+        throw Exception(QStringLiteral("TDocument.Load() >> \"Zadania_Count\" node not found!"));
+    const QString text = GetNodeValue(countNode);
+    int count = 0;
+    if (!readInteger(text, count) || count < 0)
+        throw Exception(QStringLiteral("Nieprawidłowa liczba zadań zapisana w pliku wniosku: \"%1\".\r\n"
+                                       "Plik może być uszkodzony lub zmodyfikowany.\r\n%2")
+                            .arg(text, kLoadStopped));
+
+    std::set<QString> chapterIds;
+    if (const xml::Node container = GetNodeById(m_xml, sr::ChaptersB_Container)) {
+        for (xml::Node child = container.firstChild(); child; child = child.nextSibling())
+            if (child.isElement())
+                chapterIds.insert(child.attribute(sr::Id));
+    }
+    int chapters = 0;
+    while (chapters < count && chapterIds.count(QStringLiteral("B_%1_Chapter").arg(chapters + 1)))
+        ++chapters;
+    if (chapters < count)
+        throw Exception(QStringLiteral("Liczba zadań zapisana w pliku wniosku (%1) nie zgadza się z liczbą zadań, "
+                                       "których opis zawiera plik (%2).\r\n"
+                                       "Plik może być uszkodzony lub zmodyfikowany.\r\n%3")
+                            .arg(count)
+                            .arg(chapters)
+                            .arg(kLoadStopped));
+
+    for (int i = 0; i < count; ++i)
+        AddJobImpl(false, false);
+}
+
+// --- Save -------------------------------------------------------------------
+
+bool TDocument::Save()
+{
+    if (m_fileName.trimmed().isEmpty())
+        return false;
+
+    SyncXmlToGui();
+
+    const xml::Node countNode = GetNodeById(m_xml, sr::Zadania_Count);
+    if (!countNode)
+        throw Exception(QStringLiteral("TDocument.Save() >> \"Zadania_Count\" node not found!"));
+    SetNodeValue(countNode, QString::number(m_jobCount));
+
+    const QString newCrc = GetCRC();
+    const QString printoutCrc = GetPrintoutCRC();
+    if (!printoutCrc.isEmpty() && printoutCrc.compare(newCrc, Qt::CaseInsensitive) != 0) {
+        const MessageButton answer = m_messages.ask(
+            MessageKind::Confirmation,
+            QStringLiteral("Plik Wniosku został już wydrukowany, z sumą kontrolną [%1]!\r\n"
+                           "Od tego czasu wniosek został jednak zmieniony, jego suma kontrolna to [%2].\r\n\r\n"
+                           "Plik Wniosku przesłany do TALMO powinien mieć taką samą sumę kontrolną jak wydrukowany "
+                           "Wniosek.\r\n"
+                           "Jeżeli suma kontrolna w pliku będzie różna od sumy kontrolnej na wydruku, Wniosek zostanie "
+                           "automatycznie odrzucony jako niespełniający wymogów!\r\n\r\n"
+                           "Czy mimo niezgodności sum kontrolnych checsz kontynuować zapis Wniosku?")
+                .arg(printoutCrc, newCrc),
+            MbYes | MbCancel, MbCancel);
+        if (answer != MbYes)
+            throw SilentAbort();
+    }
+
+    const xml::Node crcNode = GetNodeById(m_xml, kCrcId);
+    if (!crcNode)
+        throw Exception(QStringLiteral("TDocument.Save() >> \"crc\" node not found!"));
+    SetNodeValue(crcNode, newCrc);
+
+    const ProgramVersion program = GetProgramVersion();
+    const QString versionValues[4] = {
+        QString::number(program.major),
+        QString::number(program.minor),
+        QStringLiteral("%1").arg(program.release, 3, 10, QLatin1Char('0')),
+        QStringLiteral("%1").arg(program.build, 3, 10, QLatin1Char('0')),
+    };
+    for (int i = 0; i < 4; ++i) {
+        const xml::Node node = GetNodeById(m_xml, kVersionIds[i]);
+        if (!node)
+            throw Exception(QStringLiteral("Plik Wniosku jest nieprawidłowy! Brak noda \"%1\"").arg(kVersionIds[i]));
+        SetNodeValue(node, versionValues[i]);
+    }
+
+    WriteFileKeepingBackup(m_fileName, m_xml.toBytes());
+    return true;
+}
+
+bool TDocument::SaveAs(const QString &fileName)
+{
+    m_fileName = fileName;
+    return Save();
+}
+
+// --- Checksum and copying ---------------------------------------------------
+
+QString TDocument::GetCRC() const
+{
+    return ComputeChecksum(m_xml);
+}
+
+QString TDocument::GetPrintoutCRC() const
+{
+    const xml::Node node = GetNodeById(m_xml, kPrintoutCrcId);
+    return node ? GetNodeValue(node).trimmed() : QString();
+}
+
+void TDocument::ReparseXml()
+{
+    m_xml = xml::Document::parse(m_xml.toBytes());
+}
+
+void TDocument::SyncXmlToGui()
+{
+    m_view.CopyControlsToXml(m_xml, m_templateXml);
+    ReparseXml();
+}
+
+void TDocument::SyncGuiToXml()
+{
+    m_view.CopyXmlToControls(m_xml);
+}

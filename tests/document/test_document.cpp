@@ -1,0 +1,585 @@
+#include "Fakes.h"
+
+#include "Checksum.h"
+#include "Errors.h"
+#include "FileBackup.h"
+#include "document.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <unistd.h>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString valueOf(const xml::Document &document, const QString &id)
+{
+    return GetNodeValue(GetNodeById(document, id));
+}
+
+QString checksumLines(const QString &stored, const QString &computed)
+{
+    return QStringLiteral("\r\n\r\n  [%1] - Suma kontrolna z pliku\r\n  [%2] - Suma kontrolna obliczona").arg(stored, computed);
+}
+
+QString rightText(const QString &stored, const QString &computed)
+{
+    return QStringLiteral("Suma kontrolna poprawna!") + checksumLines(stored, computed);
+}
+
+QString wrongText(const QString &stored, const QString &computed)
+{
+    return QStringLiteral("Błędna suma kontrolna!") + checksumLines(stored, computed);
+}
+
+QString versionError(const QString &fileVersion)
+{
+    return QStringLiteral("Plik Wniosku który chcesz wczytać został utworzony w innej wersji Formulant (%1).\r\n\r\n"
+                          "Niestety plik nie jest kompatybilny z tą wersją Formulant (1.0.000.001), i w związku z "
+                          "tym nie może być poprawnie wczytany.\r\nAby poprawnie wczytać ten plik powinieneś użyć "
+                          "Formulant w wersji 1.0.000.XXX (ostatnia cyfra nie jest istotna z punktu widzenia "
+                          "kompatybilności).")
+        .arg(fileVersion);
+}
+
+const QString kStopped = QStringLiteral("Wczytywanie wniosku zostało wstrzymane!");
+
+} // namespace
+
+// --- New ----------------------------------------------------------------------
+
+TEST_F(DocumentTest, NewApplicationIsTheTemplateWithoutRepeatableNodes)
+{
+    const auto document = TDocument::Create(view, messages, QStringLiteral("  "));
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->FileName().isEmpty());
+    EXPECT_EQ(document->JobCount(), 0);
+    EXPECT_EQ(document->CurrentJob(), -1);
+
+    // Below the root: the template's elements up to the (empty) container,
+    // then the application's attachments in the order they were added.
+    const xml::Document &x = document->Xml();
+    QStringList ids;
+    for (xml::Node c = x.documentElement().firstChildElement(); c; c = c.nextSiblingElement())
+        ids << c.attribute(sr::Id);
+    QStringList templateIds;
+    for (xml::Node c = document->TemplateXml().documentElement().firstChildElement(); c; c = c.nextSiblingElement())
+        templateIds << c.attribute(sr::Id);
+    const qsizetype container = templateIds.indexOf(sr::ChaptersB_Container);
+    const QStringList attachments{"A_OswONieposWymZobow", "A_OswOPosRachBank", "A_AttHarmonogram"};
+    EXPECT_EQ(ids, templateIds.mid(0, container + 1) + attachments);
+    EXPECT_FALSE(GetNodeById(x, sr::ChaptersB_Container).hasChildren());
+    for (TXmlterator it(x.documentElement(), imElement); !it.Eof(); it.Next())
+        EXPECT_TRUE(it.Current().name() != QStringLiteral("template") && it.Current().name() != sr::Tr)
+            << it.Current().toXml().toStdString();
+    EXPECT_FALSE(GetNodeById(x, QStringLiteral("AZ3_Rachunki")).hasChildren());
+
+    ASSERT_EQ(document->GetAttachmentsCount(), 3);
+    EXPECT_EQ(document->GetAttachmentName(0), QStringLiteral("Oświadczenie o nieposiadaniu wymagalnych zobowiązań"));
+    EXPECT_EQ(document->GetAttachmentName(1), QStringLiteral("Oświadczenie o posiadaniu rachunku bankowego"));
+    EXPECT_EQ(document->GetAttachmentName(2), QStringLiteral("Harmonogram realizacji projektu"));
+    const TAttachment *schedule = document->GetAttachment(2);
+    EXPECT_EQ(schedule->Kind, akHarmonogramProjektu);
+    EXPECT_EQ(schedule->Panel, QStringLiteral("AZ4_ScrollBox"));
+    EXPECT_EQ(schedule->JobNo, -1);
+    EXPECT_EQ(schedule->XmlId, QStringLiteral("A_AttHarmonogram"));
+    EXPECT_EQ(schedule->Document, document.get());
+
+    // The competition's number and date from the configuration.
+    EXPECT_EQ(valueOf(x, QStringLiteral("W_NumerKonkursu")), QStringLiteral("5"));
+    EXPECT_EQ(valueOf(x, QStringLiteral("W_DataKonkursu")), QStringLiteral("2009-12-16"));
+
+    // The window: reset, navigator built, budget grids, then the values shown.
+    EXPECT_EQ(view.calls.first(), QStringLiteral("ResetView"));
+    EXPECT_EQ(view.calls.at(1), QStringLiteral("SetNavigatorTree"));
+    EXPECT_EQ(view.calls.at(2), QStringLiteral("RebuildBudgetGrids"));
+    EXPECT_EQ(view.calls.last(), QStringLiteral("CopyXmlToControls"));
+    QStringList topLevel;
+    for (const NavigatorNode &n : view.tree)
+        topLevel << n.text;
+    EXPECT_EQ(topLevel, (QStringList{"Wniosek", "Załączniki", "Weryfikacja Wniosku"}));
+    EXPECT_EQ(view.childTexts({"Wniosek"}),
+              (QStringList{"Wstęp", "Dane i informacje o Wnioskodawcy", "Informacje dotyczące Projektu i jego zadań"}));
+    EXPECT_EQ(view.childTexts({"Wniosek", "Wstęp"}), QStringList{"Pouczenie"});
+    const QStringList applicant = view.childTexts({"Wniosek", "Dane i informacje o Wnioskodawcy"});
+    ASSERT_EQ(applicant.size(), 10);
+    EXPECT_EQ(applicant.at(8), QStringLiteral("Informacja o korzystaniu ze środków TALMO "));
+    EXPECT_TRUE(view.node({"Wniosek"})->expanded);
+    EXPECT_TRUE(view.node({"Wniosek", "Wstęp"})->expanded);
+    EXPECT_TRUE(view.childTexts({"Wniosek", "Informacje dotyczące Projektu i jego zadań"}).isEmpty());
+    EXPECT_EQ(view.childTexts({"Załączniki"}),
+              (QStringList{"Oświadczenie o nieposiadaniu wymagalnych zobowiązań",
+                           "Oświadczenie o posiadaniu rachunku bankowego", "Harmonogram realizacji projektu"}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(DocumentTest, NewApplicationWithoutProjectSchedule)
+{
+    UseSwitches(false, false);
+    const auto document = TDocument::CreateNew(view, messages);
+    EXPECT_EQ(document->GetAttachmentsCount(), 2);
+    EXPECT_FALSE(GetNodeById(document->Xml(), QStringLiteral("A_AttHarmonogram")));
+    EXPECT_THROW(document->GetAttachmentByName(QStringLiteral("Harmonogram realizacji projektu")), Exception);
+}
+
+// --- Open -----------------------------------------------------------------------
+
+// Every check of opening a file, with the messages in their order.
+TEST_F(DocumentTest, OpenMessagesAndRefusals)
+{
+    const QString c = QStringLiteral("0093BD64");
+    using Messages = QList<std::pair<MessageKind, QString>>;
+    const QString invalidCount = QStringLiteral("Nieprawidłowa liczba zadań zapisana w pliku wniosku: \"%1\".\r\n"
+                                                "Plik może być uszkodzony lub zmodyfikowany.\r\n")
+        + kStopped;
+    const QString countMismatch = QStringLiteral("Liczba zadań zapisana w pliku wniosku (%1) nie zgadza się z liczbą "
+                                                 "zadań, których opis zawiera plik (%2).\r\n"
+                                                 "Plik może być uszkodzony lub zmodyfikowany.\r\n")
+        + kStopped;
+    struct Case
+    {
+        const char *file;
+        Messages shown;
+        QString error; // empty: the file opens
+    };
+    const Case cases[] = {
+        {"checksum_ok.rvx", {{MessageKind::Information, rightText(c, c)}}, {}},
+        {"checksum_printed.rvx",
+         {{MessageKind::Information, rightText(c, c) + QStringLiteral("\r\n\r\nTen Wniosek został już wydrukowany.\r\n")}},
+         {}},
+        {"checksum_printed_changed.rvx",
+         {{MessageKind::Warning,
+           rightText(c, c)
+               + QStringLiteral(
+                   "\r\n\r\nTen Wniosek został już wydrukowany, ale wygląda na to ze Wniosek był później jeszcze "
+                   "edytowany,\r\nponieważ suma kontrolna ostatniego wydruku ([0BADF00D]) jest różna od sumy "
+                   "kontrolnej Wniosku.\r\n\r\nProszę pamiętać że plik Wniosku przesłany do TALMO powinien mieć taką "
+                   "samą sumę kontrolną jak wydrukowany Wniosek.\r\nJeżeli suma kontrolna w pliku będzie różna od sumy "
+                   "kontrolnej na wydruku, Wniosek zostanie automatycznie odrzucony jako niespełniający wymogów!")}},
+         {}},
+        {"checksum_wrong.rvx", {{MessageKind::Error, wrongText(QStringLiteral("12345678"), c)}}, {}},
+        {"checksum_empty.rvx", {}, {}},
+        {"no_printout_crc.rvx", {{MessageKind::Information, rightText(c, c)}}, {}},
+        {"version_other_build.rvx", {{MessageKind::Information, rightText(c, c)}}, {}},
+        {"version_other_release.rvx",
+         {{MessageKind::Information, rightText(c, c)}},
+         versionError(QStringLiteral("1.0.001.001"))},
+        {"version_other_release_no_crc.rvx",
+         {{MessageKind::Error, wrongText(QString(), c)}},
+         versionError(QStringLiteral("1.0.001.001"))},
+        {"version_other_major.rvx",
+         {{MessageKind::Error, wrongText(QStringLiteral("FFFFFFFF"), c)}},
+         versionError(QStringLiteral("2.0.000.001"))},
+        {"version_not_number.rvx",
+         {{MessageKind::Information, rightText(c, c)}},
+         versionError(QStringLiteral("0.0.000.001"))},
+        {"missing_crc.rvx",
+         {},
+         QStringLiteral("Nie udało się odczytać sumy kontrolnej z pliku wniosku!\r\nPlik może być uszkodzony lub "
+                        "zmodyfikowany.\r\n")
+             + kStopped},
+        {"missing_version.rvx",
+         {},
+         QStringLiteral("Nie udało się odczytać numeru wersji z pliku wniosku!\r\nNumer ten jest konieczny aby dało "
+                        "się poprawnie wczytać Wniosek.\r\n")
+             + kStopped},
+        {"task_count_missing.rvx", {}, QStringLiteral("TDocument.Load() >> \"Zadania_Count\" node not found!")},
+        {"task_count_negative.rvx", {}, invalidCount.arg(QStringLiteral("-1"))},
+        {"task_count_text.rvx", {}, invalidCount.arg(QStringLiteral("dwa"))},
+        {"task_count_huge.rvx", {}, countMismatch.arg(2147483647).arg(0)},
+        {"task_count_above_chapters.rvx", {}, countMismatch.arg(2).arg(1)},
+    };
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.file);
+        FakeView caseView;
+        FakeMessages caseMessages;
+        std::unique_ptr<TDocument> document;
+        QString error;
+        try {
+            document = TDocument::Open(caseView, caseMessages, dataFile(tc.file));
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, tc.error);
+        ASSERT_EQ(caseMessages.shown.size(), tc.shown.size());
+        for (int i = 0; i < tc.shown.size(); ++i) {
+            EXPECT_EQ(caseMessages.shown[i].kind, tc.shown[i].first);
+            EXPECT_EQ(caseMessages.shown[i].text, tc.shown[i].second);
+            EXPECT_EQ(caseMessages.shown[i].buttons, MbOk);
+        }
+        if (tc.error.isEmpty()) {
+            ASSERT_TRUE(document);
+            EXPECT_EQ(document->FileName(), dataFile(tc.file));
+            EXPECT_EQ(document->GetAttachmentsCount(), 3);
+            EXPECT_EQ(caseView.calls.last(), QStringLiteral("CopyXmlToControls"));
+        } else {
+            // No document, and the window as after a reset.
+            EXPECT_FALSE(document);
+            EXPECT_EQ(caseView.calls.last(), QStringLiteral("ResetView"));
+            EXPECT_TRUE(caseView.tree.isEmpty());
+        }
+    }
+}
+
+TEST_F(DocumentTest, OpenFileThatIsNotThere)
+{
+    for (const QString &name : {path(QStringLiteral("brak.rvx")), folder.path()}) {
+        try {
+            TDocument::Create(view, messages, name);
+            ADD_FAILURE() << "opened " << name.toStdString();
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Plik wniosku \"%1\" nie istnieje.\r\n").arg(name) + kStopped);
+        }
+        EXPECT_EQ(view.calls.last(), QStringLiteral("ResetView"));
+    }
+    try {
+        TDocument::Open(view, messages, dataFile("malformed.rvx"));
+        ADD_FAILURE() << "opened a malformed file";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu ")))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(DocumentTest, OpenWithATaskSelectsIt)
+{
+    view.addControl(QStringLiteral("B1_NazwaZadania"));
+    view.addControl(QStringLiteral("B1_NazwaZadania_Podzadanie1"), FakeControl::CheckBox);
+    view.addControl(QStringLiteral("A1_PelnaNazwa"));
+    auto document = TDocument::Open(view, messages, dataFile("one_task.rvx"));
+    EXPECT_EQ(document->JobCount(), 1);
+    EXPECT_EQ(document->CurrentJob(), 0);
+    EXPECT_EQ(document->GetJobName(0), QStringLiteral("Szkolenia"));
+    EXPECT_EQ(view.control(QStringLiteral("B1_1_NazwaZadania"))->text, QStringLiteral("Szkolenia"));
+    EXPECT_TRUE(view.control(QStringLiteral("B1_1_NazwaZadania_Podzadanie1"))->checked);
+    EXPECT_EQ(view.control(QStringLiteral("A1_PelnaNazwa"))->text, QStringLiteral("Zażółć"));
+    EXPECT_EQ(document->GetAttachmentName(3), QStringLiteral("Zadanie 1: Budżet zadania"));
+    EXPECT_TRUE(GetNodeById(document->Xml(), QStringLiteral("BZ5_1_Grid")));
+    EXPECT_EQ(view.childTexts({"Wniosek", "Informacje dotyczące Projektu i jego zadań"}), QStringList{"Zadanie 1"});
+    EXPECT_EQ(document->GetAZ4SubJobsCount(0), 2);
+    EXPECT_EQ(document->GetAZ4SubJobName(0, 0), QStringLiteral("Etap pierwszy"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, rightText(QStringLiteral("2A521A91"), QStringLiteral("2A521A91")));
+
+    // Freed, the document gives the controls their plain names back.
+    document.reset();
+    EXPECT_TRUE(view.control(QStringLiteral("B1_NazwaZadania")));
+    EXPECT_FALSE(view.control(QStringLiteral("B1_1_NazwaZadania")));
+}
+
+// A load that fails after the task controls were renamed leaves no trace.
+TEST_F(DocumentTest, FailedLoadRestoresPlainControlNames)
+{
+    class FailingView : public FakeView
+    {
+    public:
+        void CopyXmlToControls(const xml::Document &) override
+        {
+            throw Exception(QStringLiteral("TDocument.SyncSingleControlGuiToXml() >> LoadPanelWithRadio() >> Radio "
+                                           "buttons not found!"));
+        }
+    } failing;
+    failing.addControl(QStringLiteral("B1_NazwaZadania"));
+    failing.addControl(QStringLiteral("BZ5_Sporzadzil"));
+    EXPECT_THROW(TDocument::Open(failing, messages, dataFile("one_task.rvx")), Exception);
+    EXPECT_EQ(failing.controlNames(), (QStringList{"B1_NazwaZadania", "BZ5_Sporzadzil"}));
+    ASSERT_GE(failing.calls.size(), 2);
+    EXPECT_TRUE(failing.calls.contains(QStringLiteral("RenameJobControls -1 0")));
+    EXPECT_EQ(failing.calls.mid(failing.calls.size() - 2), (QStringList{"RenameJobControls 0 -1", "ResetView"}));
+    EXPECT_TRUE(failing.tree.isEmpty());
+
+    // The next document starts as if nothing had happened.
+    view.controls = failing.controls;
+    const auto document = TDocument::CreateNew(view, messages);
+    document->AddJob();
+    document->SelectJob(0, false);
+    EXPECT_TRUE(view.control(QStringLiteral("B1_1_NazwaZadania")));
+}
+
+// --- Save -----------------------------------------------------------------------
+
+TEST_F(DocumentTest, SaveWithoutFileNameDoesNothing)
+{
+    const auto document = TDocument::CreateNew(view, messages);
+    view.calls.clear();
+    EXPECT_FALSE(document->Save());
+    EXPECT_TRUE(view.calls.isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(DocumentTest, SaveWritesCountChecksumVersionAndKeepsBackup)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "old content");
+    writeFile(path(QStringLiteral("wniosek.bak")), "older backup");
+    const auto document = TDocument::CreateNew(view, messages);
+    document->AddJob();
+    ASSERT_TRUE(document->SaveAs(name));
+
+    EXPECT_EQ(readFile(path(QStringLiteral("wniosek.bak"))), QByteArray("old content"));
+    const xml::Document saved = xml::Document::parse(readFile(name));
+    EXPECT_EQ(valueOf(saved, sr::Zadania_Count), QStringLiteral("1"));
+    EXPECT_EQ(valueOf(saved, QStringLiteral("crc")), ComputeChecksum(saved));
+    EXPECT_EQ(valueOf(saved, QStringLiteral("crc")), document->GetCRC());
+    const QStringList versions{valueOf(saved, QStringLiteral("VersionMajor")),
+                               valueOf(saved, QStringLiteral("VersionMinor")),
+                               valueOf(saved, QStringLiteral("VersionRelease")),
+                               valueOf(saved, QStringLiteral("VersionBuild"))};
+    EXPECT_EQ(versions, (QStringList{"1", "0", "000", "001"}));
+    const xml::Node release = GetNodeById(saved, QStringLiteral("VersionRelease"));
+    EXPECT_EQ(release.text(), QStringLiteral("MDAw"));
+    EXPECT_EQ(release.attribute(sr::Encoding), sr::Base64);
+    const xml::Node crc = GetNodeById(saved, QStringLiteral("crc"));
+    EXPECT_EQ(crc.attribute(sr::ValueEncoding), sr::Base64);
+    EXPECT_EQ(document->FileName(), name);
+    // Only the file and its backup: no temporary file is left behind.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"wniosek.bak", "wniosek.rvx"}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(DocumentTest, BackupNames)
+{
+    EXPECT_EQ(BackupFileName(QStringLiteral("/a/wniosek.rvx")), QStringLiteral("/a/wniosek.bak"));
+    EXPECT_EQ(BackupFileName(QStringLiteral("/a/wniosek")), QStringLiteral("/a/wniosek.bak"));
+    EXPECT_EQ(BackupFileName(QStringLiteral("/a.b/wniosek")), QStringLiteral("/a.b/wniosek.bak"));
+    EXPECT_EQ(BackupFileName(QStringLiteral("/a/w.2010.rvx")), QStringLiteral("/a/w.2010.bak"));
+    EXPECT_EQ(BackupFileName(QStringLiteral("wniosek.rvx")), QStringLiteral("wniosek.bak"));
+
+    // A file whose name is its own backup name is replaced, never lost.
+    const QString name = path(QStringLiteral("kopia.bak"));
+    writeFile(name, "old");
+    const auto document = TDocument::CreateNew(view, messages);
+    ASSERT_TRUE(document->SaveAs(name));
+    EXPECT_TRUE(readFile(name).contains("<wniosek>"));
+    const QString plain = path(QStringLiteral("wniosek"));
+    writeFile(plain, "old");
+    ASSERT_TRUE(document->SaveAs(plain));
+    EXPECT_EQ(readFile(path(QStringLiteral("wniosek.bak"))), QByteArray("old"));
+}
+
+TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    const auto document = TDocument::CreateNew(view, messages);
+    ASSERT_TRUE(document->SaveAs(name));
+    const QByteArray firstSave = readFile(name);
+    const QString crc = document->GetCRC();
+
+    // Printed with this checksum (written in lower case): nothing to ask.
+    SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("printout_crc")), crc.toLower());
+    ASSERT_TRUE(document->Save());
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    // Changed after the printout: the question, and Cancel writes nothing.
+    view.addControl(QStringLiteral("A1_PelnaNazwa")).text = QStringLiteral("Fundacja");
+    const QByteArray beforeCancel = readFile(name);
+    const QByteArray backupBeforeCancel = readFile(path(QStringLiteral("wniosek.bak")));
+    messages.answers = {MbCancel};
+    EXPECT_THROW(document->Save(), SilentAbort);
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString newCrc = document->GetCRC();
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(messages.shown[0].buttons, MbYes | MbCancel);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Plik Wniosku został już wydrukowany, z sumą kontrolną [%1]!\r\nOd tego czasu wniosek "
+                             "został jednak zmieniony, jego suma kontrolna to [%2].\r\n\r\nPlik Wniosku przesłany do "
+                             "TALMO powinien mieć taką samą sumę kontrolną jak wydrukowany Wniosek.\r\nJeżeli suma "
+                             "kontrolna w pliku będzie różna od sumy kontrolnej na wydruku, Wniosek zostanie "
+                             "automatycznie odrzucony jako niespełniający wymogów!\r\n\r\nCzy mimo niezgodności sum "
+                             "kontrolnych checsz kontynuować zapis Wniosku?")
+                  .arg(crc.toLower(), newCrc));
+    EXPECT_EQ(readFile(name), beforeCancel);
+    EXPECT_EQ(readFile(path(QStringLiteral("wniosek.bak"))), backupBeforeCancel);
+    EXPECT_EQ(valueOf(document->Xml(), QStringLiteral("A1_PelnaNazwa")), QStringLiteral("Fundacja"));
+
+    // Yes saves.
+    messages.answers = {MbYes};
+    ASSERT_TRUE(document->Save());
+    EXPECT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(valueOf(xml::Document::parse(readFile(name)), QStringLiteral("A1_PelnaNazwa")), QStringLiteral("Fundacja"));
+    EXPECT_NE(readFile(name), firstSave);
+}
+
+TEST_F(DocumentTest, FileWithoutPrintoutChecksumOpensAndSaves)
+{
+    const QString name = path(QStringLiteral("bez_wydruku.rvx"));
+    QFile::copy(dataFile("no_printout_crc.rvx"), name);
+    const auto document = TDocument::Open(view, messages, name);
+    EXPECT_TRUE(document->GetPrintoutCRC().isEmpty());
+    ASSERT_TRUE(document->Save());
+    const xml::Document saved = xml::Document::parse(readFile(name));
+    EXPECT_EQ(valueOf(saved, QStringLiteral("crc")), ComputeChecksum(saved));
+    EXPECT_FALSE(GetNodeById(saved, QStringLiteral("printout_crc")));
+}
+
+// A full disk: the write fails, the old file stays whole, the user is told.
+TEST_F(DocumentTest, FailedWriteKeepsTheOldFile)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    const auto document = TDocument::CreateNew(view, messages);
+    ASSERT_TRUE(document->SaveAs(name));
+    const QByteArray good = readFile(name);
+    view.addControl(QStringLiteral("A6_Nieodplatna")).text = QString(20000, QLatin1Char('x'));
+
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    try {
+        document->Save();
+    } catch (const Exception &e) {
+        error = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n").arg(name)))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Poprzedni plik wniosku pozostał bez zmian.")));
+    EXPECT_EQ(readFile(name), good);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
+
+    // A folder that does not exist.
+    EXPECT_THROW(document->SaveAs(path(QStringLiteral("brak/wniosek.rvx"))), Exception);
+}
+
+// A folder without write access (the superuser writes anywhere: skipped).
+TEST_F(DocumentTest, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write into any folder";
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    const auto document = TDocument::CreateNew(view, messages);
+    ASSERT_TRUE(document->SaveAs(name));
+    const QByteArray good = readFile(name);
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    view.addControl(QStringLiteral("A1_PelnaNazwa")).text = QStringLiteral("zmiana");
+    EXPECT_THROW(document->Save(), Exception);
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readFile(name), good);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
+}
+
+// --- Round trip ----------------------------------------------------------------
+
+// Every kind of value survives saving and opening, with the same checksum.
+TEST_F(DocumentTest, RoundTripKeepsValuesAndChecksum)
+{
+    UseSwitches(true, true);
+    const QString name = path(QStringLiteral("pelny.rvx"));
+    auto fillControls = [](FakeView &v) {
+        v.addControl(QStringLiteral("A1_PelnaNazwa"));
+        v.addControl(QStringLiteral("A6_Nieodplatna"));
+        v.addControl(QStringLiteral("A4_Zobowiazany"));
+        v.addControl(QStringLiteral("A9_TotalPrzyznana"));
+        v.addControl(QStringLiteral("AZ2_Miejscowosc"));
+        v.addControl(QStringLiteral("B1_NazwaZadania"));
+        v.addControl(QStringLiteral("B12_NieDotyczy"), FakeControl::CheckBox).text = QStringLiteral("Nie dotyczy");
+        v.addControl(QStringLiteral("BZ4_Grid"), FakeControl::PlainGrid);
+        v.addControl(QStringLiteral("BZ5_Podpis"));
+    };
+    fillControls(view);
+    const QString polish = QStringLiteral("Stowarzyszenie „Zażółć gęślą jaźń” & Spółka <ŁÓDŹ>");
+    const QString multiLine = QStringLiteral("Pierwszy wiersz\r\nDrugi wiersz\r\n\r\n  wcięty");
+    // A row of the schedule table has 13 cells.
+    const QList<QStringList> gridRows{{"1", "Rekrutacja", "X", "", "X", "", "", "", "", "", "", "", ""},
+                                      {"2", "Szkolenie – część „A”", "", "", "", "", "", "", "", "", "", "", "X"}};
+
+    QString savedCrc;
+    {
+        const auto document = TDocument::CreateNew(view, messages);
+        view.control(QStringLiteral("A1_PelnaNazwa"))->text = polish;
+        view.control(QStringLiteral("A6_Nieodplatna"))->text = multiLine;
+        view.control(QStringLiteral("A4_Zobowiazany"))->text = QStringLiteral("Tak");
+        view.control(QStringLiteral("A9_TotalPrzyznana"))->text = QStringLiteral("12 345,67 zł");
+        view.control(QStringLiteral("AZ2_Miejscowosc"))->text = QStringLiteral("Kraków");
+        for (int job = 0; job < 3; ++job) {
+            document->SelectJob(document->AddJob(), false);
+            view.control(QStringLiteral("B1_%1_NazwaZadania").arg(job + 1))->text = QStringLiteral("Zadanie nr %1").arg(job + 1);
+            view.control(QStringLiteral("B12_%1_NieDotyczy").arg(job + 1))->checked = job != 1;
+            view.control(QStringLiteral("BZ4_%1_Grid").arg(job + 1))->rows = job == 0 ? gridRows : QList<QStringList>{};
+            view.control(QStringLiteral("BZ5_%1_Podpis").arg(job + 1))->text = QStringLiteral("Podpis %1").arg(job + 1);
+            document->AddAZ4SubJob(job);
+            document->SetAZ4SubJobName(job, 0, QStringLiteral("Podzadanie ąę %1").arg(job + 1));
+            document->SetAZ4SubJobMonthChecked(job, 0, job + 1, true);
+            document->SetAZ4SubJobMonthChecked(job, 0, 13, true);
+        }
+        // A typed grid as the window stores it.
+        xml::Node div = GetNodeById(document->Xml(), QStringLiteral("A2_Reprezentanci"));
+        xml::Document cells = xml::Document::parse(
+            QStringLiteral("<table border=\"1\" width=\"100%\" ColCount=\"2\" RowCount=\"2\" FixedCols=\"0\" "
+                           "FixedRows=\"1\"><tr><th colspan=\"1\" rowspan=\"1\" encoding=\"base64\" "
+                           "class=\"SGE_Fixed\">%1</th><th colspan=\"1\" rowspan=\"1\" encoding=\"base64\" "
+                           "class=\"SGE_Fixed\">%2</th></tr><tr><td colspan=\"1\" rowspan=\"1\" encoding=\"base64\" "
+                           "crc=\"text\">%3</td><td colspan=\"1\" rowspan=\"1\" encoding=\"base64\" "
+                           "crc=\"cash\">%4</td></tr></table>")
+                .arg(EncodeValue(QStringLiteral("Imię")), EncodeValue(QStringLiteral("Kwota")),
+                     EncodeValue(QStringLiteral("Jan Łęcki")), EncodeValue(QStringLiteral("-1 000,50")))
+                .toUtf8());
+        div.appendChild(CopyNode(document->Xml(), cells, cells.documentElement(), true));
+
+        ASSERT_TRUE(document->SaveAs(name));
+        savedCrc = document->GetCRC();
+        EXPECT_TRUE(messages.shown.isEmpty());
+    }
+
+    FakeView reopenedView;
+    fillControls(reopenedView);
+    FakeMessages reopenedMessages;
+    const auto reopened = TDocument::Open(reopenedView, reopenedMessages, name);
+    ASSERT_EQ(reopenedMessages.shown.size(), 1);
+    EXPECT_EQ(reopenedMessages.shown[0].kind, MessageKind::Information);
+    EXPECT_EQ(reopenedMessages.shown[0].text, rightText(savedCrc, savedCrc));
+    EXPECT_EQ(reopened->GetCRC(), savedCrc);
+
+    EXPECT_EQ(reopenedView.control(QStringLiteral("A1_PelnaNazwa"))->text, polish);
+    EXPECT_EQ(reopenedView.control(QStringLiteral("A6_Nieodplatna"))->text, multiLine);
+    EXPECT_EQ(reopenedView.control(QStringLiteral("A4_Zobowiazany"))->text, QStringLiteral("Tak"));
+    EXPECT_EQ(reopenedView.control(QStringLiteral("A9_TotalPrzyznana"))->text, QStringLiteral("12 345,67 zł"));
+    EXPECT_EQ(reopenedView.control(QStringLiteral("AZ2_Miejscowosc"))->text, QStringLiteral("Kraków"));
+    ASSERT_EQ(reopened->JobCount(), 3);
+    EXPECT_EQ(reopened->CurrentJob(), 0);
+    EXPECT_EQ(reopenedView.control(QStringLiteral("B1_1_NazwaZadania"))->text, QStringLiteral("Zadanie nr 1"));
+    EXPECT_TRUE(reopenedView.control(QStringLiteral("B12_1_NieDotyczy"))->checked);
+    EXPECT_EQ(reopenedView.control(QStringLiteral("BZ4_1_Grid"))->rows, gridRows);
+    for (int job = 0; job < 3; ++job) {
+        EXPECT_EQ(reopened->GetJobName(job), QStringLiteral("Zadanie nr %1").arg(job + 1));
+        EXPECT_EQ(reopened->GetAZ4SubJobName(job, 0), QStringLiteral("Podzadanie ąę %1").arg(job + 1));
+        EXPECT_TRUE(reopened->GetAZ4SubJobMonthChecked(job, 0, job + 1));
+        EXPECT_TRUE(reopened->GetAZ4SubJobMonthChecked(job, 0, 13));
+        EXPECT_FALSE(reopened->GetAZ4SubJobMonthChecked(job, 0, job + 2));
+        EXPECT_EQ(GetNodeById(reopened->Xml(), QStringLiteral("B12_%1_NieDotyczy").arg(job + 1)).hasAttribute(QStringLiteral("checked")),
+                  job != 1);
+        EXPECT_EQ(valueOf(reopened->Xml(), QStringLiteral("BZ5_%1_Podpis").arg(job + 1)), QStringLiteral("Podpis %1").arg(job + 1));
+    }
+    EXPECT_EQ(reopened->GetAttachmentsCount(), 3 + 3 * 2);
+    EXPECT_EQ(reopened->GetAttachmentName(8), QStringLiteral("Zadanie 3: Budżet zadania"));
+    const xml::Node cell = GetNodeById(reopened->Xml(), QStringLiteral("A2_Reprezentanci")).firstChild().lastChild().lastChild();
+    EXPECT_EQ(DecodeValue(cell.text()), QStringLiteral("-1 000,50"));
+
+    // Saving again without a change writes the very same file.
+    const QByteArray firstBytes = readFile(name);
+    ASSERT_TRUE(reopened->Save());
+    EXPECT_TRUE(readFile(name) == firstBytes);
+    EXPECT_EQ(readFile(path(QStringLiteral("pelny.bak"))), firstBytes);
+}
