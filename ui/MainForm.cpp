@@ -1,5 +1,8 @@
 #include "MainForm.h"
 
+#include "Binding.h"
+#include "document.h"
+
 #include "Guard.h"
 #include "Notifications.h"
 #include "Version.h"
@@ -534,28 +537,3 @@ void TMain::GoToControl(QWidget *control, int /*taskIndex*/)
     control->setFocus(Qt::OtherFocusReason);
 }
 
-// --- document ------------------------------------------------------------------
-
-bool TMain::hasDocument() const
-{
-    return false;
-}
-
-QString TMain::documentFileName() const
-{
-    return QString();
-}
-
-int TMain::currentTaskIndex() const
-{
-    return -1;
-}
-
-void TMain::freeDocument() {}
-
-void TMain::clearAllFields() {}
-
-bool TMain::closeCurrentDocument(const QString &)
-{
-    return true;
-}

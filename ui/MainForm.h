@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Desktop.h"
+#include "DocumentView.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,9 +22,12 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QPushButton;
 class QWheelEvent;
 class TBalloon;
+class TDocument;
+class FieldBinding;
 
 namespace Ui {
 class Page_TalmoLogo;
@@ -41,7 +45,7 @@ class Page_Walidacja;
 
 // The main window: one application at a time, edited in pages of fields,
 // with its menus, toolbar, navigator, notifications and balloon hints.
-class TMain : public QMainWindow
+class TMain : public QMainWindow, public DocumentView
 {
     Q_OBJECT
 public:
@@ -113,6 +117,22 @@ public:
     Desktop &desktop() const { return m_desktop; }
     bool hasDocument() const;
     QString documentFileName() const;
+    TDocument *document() const { return FDocument.get(); }
+    // A verification or a printout runs: New, Open and closing are refused.
+    void setOperationRunning(bool running) { m_operationRunning = running; }
+    bool isBusy() const { return FVerificationStatus == 1 || m_operationRunning; }
+
+    // --- the document's view of the window ---------------------------------
+    void ResetView() override;
+    void SetNavigatorTree(const QList<NavigatorNode> &topLevel) override;
+    int SetNavigatorChildren(const QStringList &path, const QList<NavigatorNode> &children) override;
+    int SelectNavigatorNode(const QStringList &path) override;
+    void RebuildBudgetGrids() override;
+    void ProjectScheduleChanged() override;
+    void CopyControlsToXml(xml::Document &xml, const xml::Document &templateXml) override;
+    void CopyXmlToControls(const xml::Document &xml) override;
+    void RenameJobControls(int currentJob, int newJob) override;
+    void ShowJobPage() override;
     int currentTaskIndex() const;
     int verificationStatus() const { return FVerificationStatus; }
     void setVerificationStatus(int status);
@@ -151,6 +171,9 @@ private:
     bool closeCurrentDocument(const QString &question);
     void freeDocument();
     void clearAllFields();
+    bool saveAsWithDialog();
+    FieldBinding &binding();
+    QTreeWidgetItem *navigatorNode(const QStringList &path, int &found) const;
     void idleCaptionAndActions();
     void scheduleIdle();
     QWidget *focusedControl() const;
@@ -196,6 +219,8 @@ public:
     std::unique_ptr<Ui::Page_Walidacja> pageWalidacja;
 
 private:
+    std::unique_ptr<TDocument> FDocument;
+    std::unique_ptr<FieldBinding> m_binding;
     QHash<QString, QAction *> m_actions;
     QStringList m_actionOrder;
 

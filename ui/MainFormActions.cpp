@@ -312,10 +312,3 @@ void TMain::PrintNoVerifyClick()
     // arrive with printing.
 }
 
-// --- file actions -------------------------------------------------------------
-// New, Open, Save and Save As work on the document; they are completed with it.
-
-void TMain::NewWniosekExecute() {}
-void TMain::OpenWniosekExecute() {}
-void TMain::SaveWniosekExecute() {}
-void TMain::SaveWnisekAsExecute() {}

@@ -1,0 +1,194 @@
+#include "FakeDesktop.h"
+#include "MainForm.h"
+#include "document.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileActionsTest : public ::testing::Test
+{
+protected:
+    // As in the running program, the idle update has set the actions'
+    // enabled state before the user can reach them.
+    void trigger(const char *name)
+    {
+        main->ApplicationEventsIdle();
+        main->action(QString::fromLatin1(name))->trigger();
+    }
+    QStringList topLevelNodes() const
+    {
+        QStringList out;
+        for (int i = 0; i < main->navigator()->topLevelItemCount(); ++i)
+            out << main->navigator()->topLevelItem(i)->text(0);
+        return out;
+    }
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    FakeDesktop fake;
+    std::unique_ptr<TMain> main = std::make_unique<TMain>(fake.desktop);
+};
+
+} // namespace
+
+TEST_F(FileActionsTest, NewBuildsTheNavigatorAndShowsTheFirstPage)
+{
+    trigger("NewWniosek");
+    ASSERT_TRUE(main->hasDocument());
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+    EXPECT_EQ(topLevelNodes(), (QStringList{"Wniosek", "Załączniki", "Weryfikacja Wniosku"}));
+    EXPECT_GT(main->navigator()->topLevelItem(1)->childCount(), 0); // the attachments
+    EXPECT_EQ(main->mainNotebook()->currentIndex(), TMain::PageWstep);
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [Nowy Wniosek]"));
+    EXPECT_TRUE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
+}
+
+TEST_F(FileActionsTest, SaveAsksForANameThenSaysSaved)
+{
+    trigger("NewWniosek");
+    fake.files.saveAnswers = {QString()}; // cancel: silent, nothing written
+    trigger("SaveWniosek");
+    EXPECT_EQ(fake.files.saveAsked, 1);
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+    EXPECT_EQ(fake.files.lastSpec.filter, QStringLiteral("Wniosek RVX (*.rvx)"));
+    EXPECT_EQ(fake.files.lastSpec.initialName, QStringLiteral("Wniosek"));
+
+    fake.files.saveAnswers = {path("abc.rvx")};
+    trigger("SaveWniosek");
+    EXPECT_TRUE(QFile::exists(path("abc.rvx")));
+    EXPECT_EQ(fake.messages.texts(), QStringList{"Dokument zapisany!"});
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [abc.rvx]"));
+
+    // With a name, Save asks nothing more; Save As writes under the new name.
+    trigger("SaveWniosek");
+    EXPECT_EQ(fake.files.saveAsked, 2);
+    EXPECT_TRUE(QFile::exists(path("abc.bak")));
+    fake.files.saveAnswers = {path("other.rvx")};
+    trigger("SaveWnisekAs");
+    EXPECT_TRUE(QFile::exists(path("other.rvx")));
+    EXPECT_EQ(fake.messages.shown.size(), 2); // Save As says nothing
+    EXPECT_EQ(main->documentFileName(), path("other.rvx"));
+}
+
+TEST_F(FileActionsTest, OpenAfterSaveReportsTheChecksum)
+{
+    trigger("NewWniosek");
+    fake.files.saveAnswers = {path("a.rvx")};
+    trigger("SaveWniosek");
+    fake.messages.shown.clear();
+
+    fake.messages.answers = {MbNo}; // do not save the current one
+    fake.files.openAnswers = {path("a.rvx")};
+    trigger("OpenWniosek");
+    ASSERT_TRUE(main->hasDocument());
+    ASSERT_EQ(fake.messages.shown.size(), 2);
+    EXPECT_EQ(fake.messages.shown[0].text,
+              QStringLiteral("Aktualny Wniosek mógł nie zostać zapisany od czasu ostatniej modyfikacji.\r\nCzy chcesz go zapisać teraz?"));
+    EXPECT_EQ(fake.messages.shown[0].buttons, MbYes | MbNo | MbCancel);
+    EXPECT_TRUE(fake.messages.shown[1].text.startsWith(QStringLiteral("Suma kontrolna poprawna!\r\n\r\n  [")));
+    EXPECT_EQ(fake.messages.shown[1].kind, MessageKind::Information);
+}
+
+TEST_F(FileActionsTest, FailedOpenLeavesTheWindowAsAfterStartUp)
+{
+    QFile broken(path("broken.rvx"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<wniosek><nie");
+    broken.close();
+
+    fake.files.openAnswers = {path("broken.rvx")};
+    trigger("OpenWniosek"); // no document: no question before the dialog
+    EXPECT_FALSE(main->hasDocument());
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_EQ(fake.messages.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(main->navigator()->topLevelItemCount(), 0);
+    EXPECT_EQ(main->mainNotebook()->currentIndex(), TMain::PageTalmoLogo);
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [brak dokumentu]"));
+
+    fake.files.openAnswers = {path("missing.rvx")};
+    trigger("OpenWniosek");
+    EXPECT_FALSE(main->hasDocument());
+    EXPECT_EQ(fake.messages.shown.size(), 2);
+
+    trigger("NewWniosek");
+    EXPECT_TRUE(main->hasDocument());
+    EXPECT_EQ(main->navigator()->topLevelItemCount(), 3);
+}
+
+TEST_F(FileActionsTest, OpenCancelledLeavesNoDocument)
+{
+    trigger("NewWniosek");
+    fake.messages.answers = {MbNo};
+    trigger("OpenWniosek");
+    EXPECT_FALSE(main->hasDocument());
+    main->ApplicationEventsIdle();
+    EXPECT_FALSE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
+}
+
+TEST_F(FileActionsTest, CancelInTheSaveQuestionKeepsTheDocument)
+{
+    trigger("NewWniosek");
+    TDocument *before = main->document();
+    fake.messages.answers = {MbCancel};
+    trigger("NewWniosek");
+    EXPECT_EQ(main->document(), before);
+    // Yes, then a cancelled save dialog: the whole action ends, document kept.
+    fake.messages.answers = {MbYes};
+    fake.files.saveAnswers = {QString()};
+    trigger("NewWniosek");
+    EXPECT_EQ(main->document(), before);
+    EXPECT_EQ(fake.messages.shown.size(), 2);
+}
+
+TEST_F(FileActionsTest, CloseQuestion)
+{
+    main->show();
+    trigger("NewWniosek");
+    fake.messages.answers = {MbCancel};
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(fake.messages.shown.back().text,
+              QStringLiteral("Wniosek mógł nie zostać zapisany od czasu ostatniej modyfikacji.\r\n"
+                             "Czy chcesz go zapisać przed zamknięciem aplikacji?"));
+    EXPECT_TRUE(main->hasDocument());
+
+    fake.messages.answers = {MbYes};
+    fake.files.saveAnswers = {path("closing.rvx")};
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(QFile::exists(path("closing.rvx")));
+}
+
+TEST_F(FileActionsTest, CloseWithoutSaving)
+{
+    main->show();
+    trigger("NewWniosek");
+    fake.messages.answers = {MbNo};
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(fake.files.saveAsked, 0);
+}
+
+TEST_F(FileActionsTest, BusyWindowRefusesNewOpenAndClose)
+{
+    main->show();
+    trigger("NewWniosek");
+    TDocument *before = main->document();
+    main->setOperationRunning(true);
+    trigger("NewWniosek");
+    trigger("OpenWniosek");
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(fake.sounds.beeps, 3);
+    EXPECT_EQ(main->document(), before);
+    EXPECT_EQ(fake.files.openAsked, 0);
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+    main->setOperationRunning(false);
+}
