@@ -304,7 +304,7 @@ void TMain::FormDestroy()
 
 void TMain::FormShow()
 {
-    setWindowOpacity(10 / 255.0);
+    PrepareFadeIn(this);
 }
 
 void TMain::FirstFormPaint()

@@ -1,0 +1,149 @@
+// The main window on the large generated application, offscreen: start-up to
+// the shown window, New, Open with the values copied into the controls, and
+// Save with the values copied out of them.
+#include "LargeApplication.h"
+#include "MainForm.h"
+#include "document.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Fakes that answer at once: Yes to questions, the prepared file to dialogs.
+class QuietMessages : public UserMessages
+{
+public:
+    MessageButton ask(MessageKind, const QString &, int buttons, MessageButton) override
+    {
+        return (buttons & MbNo) ? MbNo : MbOk; // never save on the way
+    }
+};
+
+class FixedFiles : public FileDialogs
+{
+public:
+    QString file;
+    QString openFileName(QWidget *, const FileDialogSpec &) override { return file; }
+    QString saveFileName(QWidget *, const FileDialogSpec &) override { return file; }
+};
+
+class NoShell : public Shell
+{
+public:
+    bool open(const QString &, QString &) override { return true; }
+};
+
+class NoSounds : public Sounds
+{
+public:
+    void beep() override {}
+    void notification() override {}
+    void navigation() override {}
+};
+
+class NoClipboard : public Clipboard
+{
+public:
+    bool hasText() const override { return false; }
+};
+
+struct Services
+{
+    QuietMessages messages;
+    FixedFiles files;
+    NoShell shell;
+    NoSounds sounds;
+    NoClipboard clipboard;
+    Desktop desktop{&messages, &files, &shell, &sounds, &clipboard};
+};
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString largeFile()
+{
+    static const QString name = [] {
+        const QString n = folder().filePath(QStringLiteral("large.rvx"));
+        WriteLargeApplication(n);
+        return n;
+    }();
+    return name;
+}
+
+void trigger(TMain &main, const char *name)
+{
+    main.ApplicationEventsIdle();
+    main.action(QString::fromLatin1(name))->trigger();
+}
+
+void BM_StartUpToShownWindow(benchmark::State &state)
+{
+    Services s;
+    for (auto _ : state) {
+        TMain main(s.desktop);
+        main.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(main.isVisible());
+    }
+}
+
+void BM_New(benchmark::State &state)
+{
+    Services s;
+    TMain main(s.desktop);
+    main.show();
+    for (auto _ : state) {
+        trigger(main, "NewWniosek");
+        QApplication::processEvents();
+    }
+}
+
+void BM_OpenIntoControls(benchmark::State &state)
+{
+    Services s;
+    s.files.file = largeFile();
+    TMain main(s.desktop);
+    main.show();
+    for (auto _ : state) {
+        trigger(main, "OpenWniosek");
+        QApplication::processEvents();
+        if (!main.hasDocument())
+            state.SkipWithError("the large application did not open");
+    }
+}
+
+void BM_SaveFromControls(benchmark::State &state)
+{
+    Services s;
+    s.files.file = largeFile();
+    TMain main(s.desktop);
+    main.show();
+    trigger(main, "OpenWniosek");
+    s.files.file = folder().filePath(QStringLiteral("saved.rvx"));
+    trigger(main, "SaveWnisekAs");
+    for (auto _ : state)
+        trigger(main, "SaveWniosek");
+}
+
+} // namespace
+
+BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_New)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenIntoControls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFromControls)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
