@@ -117,16 +117,20 @@ TCell::TCell(TStringGridEx *grid, int col, int row, xml::Node element)
         throw Exception(QStringLiteral("TCell.Create() >> <th> or <td> expected!"));
     m_alignment = 0;
 
-    // Spans never reach outside the grid: they are kept to what the grid
-    // holds from this position on.
+    // Spans never reach outside the grid: a span is kept to one byte and
+    // within the largest table, and the grid grows to hold it.
     int span = 1;
     if (element.hasAttribute(QStringLiteral("rowspan")) && TryStrToInt(element.attribute(QStringLiteral("rowspan")).trimmed(), span))
         m_rowSpan = clampSpan(span);
     span = 1;
     if (element.hasAttribute(QStringLiteral("colspan")) && TryStrToInt(element.attribute(QStringLiteral("colspan")).trimmed(), span))
         m_colSpan = clampSpan(span);
-    m_rowSpan = std::clamp(m_rowSpan, 1, std::max(1, grid->RowCount() - row));
-    m_colSpan = std::clamp(m_colSpan, 1, std::max(1, grid->ColCount() - col));
+    m_rowSpan = std::clamp(m_rowSpan, 1, std::max(1, TStringGridEx::MaxTableRows - row));
+    m_colSpan = std::clamp(m_colSpan, 1, std::max(1, TStringGridEx::MaxTableCols - col));
+    if (grid->RowCount() < row + m_rowSpan)
+        grid->SetRowCount(row + m_rowSpan);
+    if (grid->ColCount() < col + m_colSpan)
+        grid->SetColCount(col + m_colSpan);
 
     if (element.hasAttribute(QStringLiteral("style"))) {
         const QStringList declarations = element.attribute(QStringLiteral("style")).split(QLatin1Char(';'));

@@ -104,6 +104,11 @@ void DeleteGridRow(TStringGrid *grid, int row)
 {
     if (row < 0 || row >= grid->RowCount())
         return;
+    // A typed grid moves its cells' positions along.
+    if (auto *typed = qobject_cast<TStringGridEx *>(grid)) {
+        typed->DeleteRow(row);
+        return;
+    }
     grid->MoveRow(row, grid->RowCount() - 1);
     grid->SetRowCount(grid->RowCount() - 1);
 }

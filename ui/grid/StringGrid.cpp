@@ -283,6 +283,14 @@ void TStringGrid::SetBorderVisible(bool visible)
 
 QSize TStringGrid::ClientSize() const
 {
+    // A grid that was never shown (a print form's) lays its client area
+    // out now rather than at its first showing.
+    if (testAttribute(Qt::WA_PendingResizeEvent)) {
+        auto *self = const_cast<TStringGrid *>(this);
+        self->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent event(size(), QSize());
+        QCoreApplication::sendEvent(self, &event);
+    }
     return viewport()->size();
 }
 
