@@ -654,26 +654,18 @@ QRect TCell::GetRect() const
     const int lastCol = std::min(m_col + m_colSpan, m_grid->ColCount()) - 1;
     const int lastRow = std::min(m_row + m_rowSpan, m_grid->RowCount()) - 1;
     // The first column and row of the span that show.
-    int fc = -1;
-    QRect colRect;
-    for (int c = m_col; c <= lastCol && fc < 0; ++c) {
-        const QRect r = m_grid->BoxRect(c, 0, c, m_grid->RowCount() - 1);
-        if (!r.isEmpty()) {
+    int fc = -1, x = 0, w = 0;
+    for (int c = m_col; c <= lastCol && fc < 0; ++c)
+        if (m_grid->ColumnExtent(c, x, w))
             fc = c;
-            colRect = r;
-        }
-    }
-    int fr = -1;
-    QRect rowRect;
-    for (int r = m_row; r <= lastRow && fr < 0; ++r) {
-        const QRect rr = m_grid->BoxRect(0, r, m_grid->ColCount() - 1, r);
-        if (!rr.isEmpty()) {
+    int fr = -1, y = 0, h = 0;
+    for (int r = m_row; r <= lastRow && fr < 0; ++r)
+        if (m_grid->RowExtent(r, y, h))
             fr = r;
-            rowRect = rr;
-        }
-    }
     if (fc < 0 || fr < 0)
         return QRect();
+    const QRect colRect(x, 0, w, 1);
+    const QRect rowRect(0, y, 1, h);
     int left = colRect.left();
     if (fc > m_col && colRect.width() < m_grid->ColWidths(fc))
         left = colRect.left() + colRect.width() - m_grid->ColWidths(fc);

@@ -102,13 +102,18 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     else if (flags & gtVCenter)
         y = rect.top() + (rect.height() - textHeight) / 2;
 
+    // Clipping costs; it is needed only when the text does not fit.
+    const bool clip = textWidth > rect.width() || textHeight > rect.height();
     painter->save();
     painter->setFont(f);
-    painter->setClipRect(rect, Qt::IntersectClip);
+    if (clip)
+        painter->setClipRect(rect, Qt::IntersectClip);
     for (QString line : lines) {
-        if (singleLine && (flags & gtEndEllipsis))
+        int w = fm.horizontalAdvance(line);
+        if (singleLine && (flags & gtEndEllipsis) && w > rect.width()) {
             line = fm.elidedText(line, Qt::ElideRight, rect.width());
-        const int w = fm.horizontalAdvance(line);
+            w = fm.horizontalAdvance(line);
+        }
         int x = rect.left();
         if (flags & gtRight)
             x = rect.left() + rect.width() - w;

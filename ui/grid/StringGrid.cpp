@@ -367,6 +367,55 @@ QRect TStringGrid::CellRect(int col, int row) const
     return BoxRect(col, row, col, row);
 }
 
+void TStringGrid::EnsurePositions() const
+{
+    const QSize client = ClientSize();
+    if (!m_positionsDirty && client == m_positionsClient && int(m_colPos.size()) == m_colCount
+        && int(m_rowPos.size()) == RowCount())
+        return;
+    m_positionsDirty = false;
+    m_positionsClient = client;
+    auto lay = [this](std::vector<int> &pos, int count, int fixed, int first, int limit,
+                      const std::function<int(int)> &extent) {
+        pos.assign(count, -1);
+        int p = 0;
+        for (int i = 0; i < fixed && p < limit; ++i) {
+            pos[i] = p;
+            p += extent(i) + m_gridLineWidth;
+        }
+        for (int i = std::max(first, fixed); i < count && p < limit; ++i) {
+            pos[i] = p;
+            p += extent(i) + m_gridLineWidth;
+        }
+    };
+    lay(m_colPos, m_colCount, m_fixedCols, m_leftCol, client.width(), [this](int c) { return m_colWidths[c]; });
+    lay(m_rowPos, RowCount(), m_fixedRows, m_topRow, client.height(), [this](int r) { return m_rows[r].height; });
+}
+
+bool TStringGrid::ColumnExtent(int col, int &x, int &width) const
+{
+    if (col < 0 || col >= m_colCount)
+        return false;
+    EnsurePositions();
+    x = m_colPos[col];
+    if (x < 0)
+        return false;
+    width = std::min(m_colWidths[col], m_positionsClient.width() - x);
+    return width > 0;
+}
+
+bool TStringGrid::RowExtent(int row, int &y, int &height) const
+{
+    if (row < 0 || row >= RowCount())
+        return false;
+    EnsurePositions();
+    y = m_rowPos[row];
+    if (y < 0)
+        return false;
+    height = std::min(m_rows[row].height, m_positionsClient.height() - y);
+    return height > 0;
+}
+
 QRect TStringGrid::BoxRect(int left, int top, int right, int bottom) const
 {
     if (left > right)
@@ -379,36 +428,19 @@ QRect TStringGrid::BoxRect(int left, int top, int right, int bottom) const
     bottom = std::min(bottom, RowCount() - 1);
     if (left > right || top > bottom)
         return QRect();
-    const QSize client = ClientSize();
-    // One axis: the extent [lo, hi) of the visible lines among first..last.
-    auto axis = [](int first, int last, int fixed, int scrollStart, int limit, int lineWidth,
-                   const std::function<int(int)> &extent, int &lo, int &hi) {
-        lo = INT_MAX;
-        hi = INT_MIN;
-        int pos = 0;
-        for (int i = 0; i < fixed && pos < limit; ++i) {
-            if (i >= first && i <= last) {
-                lo = std::min(lo, pos);
-                hi = std::max(hi, std::min(pos + extent(i), limit));
-            }
-            pos += extent(i) + lineWidth;
+    int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
+    int p, e;
+    for (int c = left; c <= right; ++c)
+        if (ColumnExtent(c, p, e)) {
+            x0 = std::min(x0, p);
+            x1 = std::max(x1, p + e);
         }
-        int count = 0;
-        for (int i = std::max(scrollStart, fixed); pos < limit && i <= last; ++i, ++count) {
-            if (i >= first) {
-                lo = std::min(lo, pos);
-                hi = std::max(hi, std::min(pos + extent(i), limit));
-            }
-            pos += extent(i) + lineWidth;
+    for (int r = top; r <= bottom; ++r)
+        if (RowExtent(r, p, e)) {
+            y0 = std::min(y0, p);
+            y1 = std::max(y1, p + e);
         }
-        return lo < hi;
-    };
-    int x0, x1, y0, y1;
-    if (!axis(left, right, m_fixedCols, m_leftCol, client.width(), m_gridLineWidth,
-              [this](int c) { return m_colWidths[c]; }, x0, x1))
-        return QRect();
-    if (!axis(top, bottom, m_fixedRows, m_topRow, client.height(), m_gridLineWidth,
-              [this](int r) { return m_rows[r].height; }, y0, y1))
+    if (x0 >= x1 || y0 >= y1)
         return QRect();
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
@@ -514,6 +546,7 @@ void TStringGrid::ScrollIntoView(int col, int row)
 
 void TStringGrid::UpdateScrollBars()
 {
+    MarkLayoutDirty();
     QScrollBar *v = verticalScrollBar();
     QScrollBar *h = horizontalScrollBar();
     const QSignalBlocker bv(v);
@@ -835,6 +868,7 @@ void TStringGrid::MoveRow(int from, int to)
         std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
     else
         std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
+    MarkLayoutDirty();
     InvalidateGrid();
 }
 

@@ -124,6 +124,10 @@ public:
     // visible is cut at the client area's edge.
     QRect CellRect(int col, int row) const;
     QRect BoxRect(int left, int top, int right, int bottom) const;
+    // The visible part of one column (row): its start and its width (height)
+    // cut at the client area's edge; false when it does not show.
+    bool ColumnExtent(int col, int &x, int &width) const;
+    bool RowExtent(int row, int &y, int &height) const;
     // The position at a client point; false outside every cell.
     bool MouseToCell(int x, int y, int &col, int &row) const;
     // The client area's size.
@@ -220,6 +224,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void scrollContentsBy(int, int) override {}
 
+    // Positions of the visible columns and rows are cached; every change of
+    // sizes, counts or scrolling marks them stale.
+    void MarkLayoutDirty() { m_positionsDirty = true; }
     int FixedWidth() const;  // fixed columns with their lines
     int FixedHeight() const; // fixed rows with their lines
     void UpdateScrollBars();
@@ -243,6 +250,7 @@ protected:
     std::vector<RowData> m_rows;
 
 private:
+    void EnsurePositions() const;
     int MaxTopRow() const;
     int MaxLeftCol() const;
     void ClampView();
@@ -275,6 +283,10 @@ private:
     bool m_sizingColumn = false;
     int m_sizingStart = 0;
     int m_sizingOriginal = 0;
+    mutable std::vector<int> m_colPos; // start of each column, -1 when hidden
+    mutable std::vector<int> m_rowPos;
+    mutable bool m_positionsDirty = true;
+    mutable QSize m_positionsClient;
 };
 
 // Runs an action of an event handler: a SilentAbort ends it silently, any

@@ -160,6 +160,7 @@ int TStringGridEx::InsertRow(int row)
             if (auto *cell = qobject_cast<TCell *>(Objects(c, r)); cell && cell->m_col == c && cell->m_row == r - 1)
                 cell->m_row = r;
     m_rows[row].height = DefaultRowHeight();
+    MarkLayoutDirty();
     if (edited) {
         if (FCellEditor->IsOpen())
             FCellEditor->PlaceOverCell();
