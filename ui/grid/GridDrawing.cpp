@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -33,26 +34,29 @@ QString normalizedLines(const QString &text, bool singleLine)
 }
 
 // Word-wrapped lines of text within width, breaking at blanks like an edit
-// control; a word wider than the line is kept whole on its own line.
+// control; a word wider than the line is kept whole on its own line. Each
+// word is measured once.
 QStringList wrapLines(const QFontMetrics &fm, const QString &text, int width)
 {
     QStringList out;
+    const int blank = fm.horizontalAdvance(QLatin1Char(' '));
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (const QString &para : paragraphs) {
-        if (para.isEmpty()) {
-            out << QString();
-            continue;
-        }
-        // Greedy wrap on blanks.
         const QStringList words = para.split(QLatin1Char(' '));
         QString line;
+        int lineWidth = 0;
         for (int i = 0; i < words.size(); ++i) {
-            const QString candidate = line.isEmpty() && i == 0 ? words[i] : line + QLatin1Char(' ') + words[i];
-            if (i > 0 && fm.horizontalAdvance(candidate) > width && !line.isEmpty()) {
+            const int w = fm.horizontalAdvance(words[i]);
+            if (i == 0) {
+                line = words[i];
+                lineWidth = w;
+            } else if (lineWidth + blank + w > width && !line.isEmpty()) {
                 out << line;
                 line = words[i];
+                lineWidth = w;
             } else {
-                line = candidate;
+                line += QLatin1Char(' ') + words[i];
+                lineWidth += blank + w;
             }
         }
         out << line;
@@ -88,9 +92,13 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
         lines = t.split(QLatin1Char('\n'));
 
     const int lineHeight = fm.height();
+    std::vector<int> widths;
+    widths.reserve(lines.size());
     int textWidth = 0;
-    for (const QString &line : lines)
-        textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+    for (const QString &line : lines) {
+        widths.push_back(fm.horizontalAdvance(line));
+        textWidth = std::max(textWidth, widths.back());
+    }
     const int textHeight = lineHeight * int(lines.size());
 
     if (measure)
@@ -108,8 +116,9 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     painter->setFont(f);
     if (clip)
         painter->setClipRect(rect, Qt::IntersectClip);
-    for (QString line : lines) {
-        int w = fm.horizontalAdvance(line);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        int w = widths[size_t(i)];
         if (singleLine && (flags & gtEndEllipsis) && w > rect.width()) {
             line = fm.elidedText(line, Qt::ElideRight, rect.width());
             w = fm.horizontalAdvance(line);
