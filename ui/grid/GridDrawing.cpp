@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -79,8 +80,22 @@ QFont GridPixelFont(const QFont &font)
 QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, const QString &text, unsigned flags,
                    bool measure)
 {
-    const QFont f = GridPixelFont(font);
-    const QFontMetrics fm(f);
+    // The grids paint many cells in one font: its metrics are kept (GUI
+    // thread only; never freed, so nothing of Qt's is touched at exit).
+    struct MetricsCache
+    {
+        QFont font;
+        QFont pixelFont;
+        std::optional<QFontMetrics> metrics;
+    };
+    static MetricsCache *cache = new MetricsCache;
+    if (!cache->metrics || !(font == cache->font)) {
+        cache->font = font;
+        cache->pixelFont = GridPixelFont(font);
+        cache->metrics.emplace(cache->pixelFont);
+    }
+    const QFont &f = cache->pixelFont;
+    const QFontMetrics &fm = *cache->metrics;
     const bool singleLine = (flags & gtSingleLine) != 0;
     const QString t = normalizedLines(text, singleLine);
     QStringList lines;
@@ -95,8 +110,11 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     std::vector<int> widths;
     widths.reserve(lines.size());
     int textWidth = 0;
+    const bool leftAligned = !(flags & (gtRight | gtCenter));
     for (const QString &line : lines) {
-        widths.push_back(fm.horizontalAdvance(line));
+        // A left-aligned line that surely fits needs no measuring to be painted.
+        const int bound = int(line.size()) * fm.maxWidth();
+        widths.push_back(!measure && leftAligned && bound <= rect.width() ? bound : fm.horizontalAdvance(line));
         textWidth = std::max(textWidth, widths.back());
     }
     const int textHeight = lineHeight * int(lines.size());
@@ -112,10 +130,12 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
 
     // Clipping costs; it is needed only when the text does not fit.
     const bool clip = textWidth > rect.width() || textHeight > rect.height();
-    painter->save();
-    painter->setFont(f);
-    if (clip)
+    if (clip) {
+        painter->save();
         painter->setClipRect(rect, Qt::IntersectClip);
+    }
+    if (painter->font() != f)
+        painter->setFont(f);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         int w = widths[size_t(i)];
@@ -131,7 +151,8 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
         painter->drawText(QPoint(x, y + fm.ascent()), line);
         y += lineHeight;
     }
-    painter->restore();
+    if (clip)
+        painter->restore();
     return QRect(rect.left(), rect.top(), textWidth, textHeight);
 }
 
