@@ -259,3 +259,32 @@ TEST_F(Editor, CharactersOutsideTheFilesCodePageNeverEnter)
     EXPECT_TRUE(balloons.shown.back().text.contains(QStringLiteral("✓")));
     EXPECT_EQ(balloons.shown.back().title, QStringLiteral("Wskazówka"));
 }
+
+TEST_F(Editor, LeavingTheEditorCommitsOrKeepsAWrongEntry)
+{
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    grid->setParent(&window);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    go(1, 1);
+    ASSERT_TRUE(editor()->IsOpen());
+    line()->setFocus();
+    typeText(line(), QStringLiteral("15"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor()->IsOpen());
+    EXPECT_EQ(grid->GetCell(1, 1)->Text(), QStringLiteral("15,00 zł"));
+
+    go(1, 2);
+    ASSERT_TRUE(editor()->IsOpen());
+    line()->setFocus();
+    line()->setText(QStringLiteral("1,2,3"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor()->IsOpen());
+    EXPECT_TRUE(line()->hasFocus()); // the focus comes back to the wrong entry
+    EXPECT_EQ(balloons.shown.back().text, TCell::KindErrorMessage(TCellKind::Cash));
+    grid->setParent(nullptr);
+}

@@ -387,13 +387,18 @@ TCellEditor::TCellEditor(TStringGridEx *grid) : QFrame(grid->viewport()), m_grid
     layout->addWidget(m_dateButton);
     connect(m_dateButton, &QToolButton::clicked, this, [this] { RunGuarded([this] { DateButtonClick(); }); });
     // Leaving the editor for another control of the window commits it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (isHidden() || m_hiding || m_pickingDate || !now || !old)
             return;
         if (!isInside(old, this) || isInside(now, this) || now->window() != window())
             return;
         RunGuarded([this] { Hide(); });
     });
+}
+
+TCellEditor::~TCellEditor()
+{
+    disconnect(m_focusConnection);
 }
 
 void TCellEditor::paintEvent(QPaintEvent *)

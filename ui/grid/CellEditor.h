@@ -69,6 +69,7 @@ class TCellEditor : public QFrame
 
 public:
     explicit TCellEditor(TStringGridEx *grid);
+    ~TCellEditor() override;
 
     TStringGridEx *Grid() const { return m_grid; }
     TCell *Cell() const { return m_cell; }
@@ -114,4 +115,5 @@ private:
     QToolButton *m_dateButton;
     bool m_hiding = false;
     bool m_pickingDate = false;
+    QMetaObject::Connection m_focusConnection;
 };

@@ -62,7 +62,7 @@ TStringGrid::TStringGrid(QWidget *parent) : QAbstractScrollArea(parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { SetTopLeft(v, m_topRow); });
     // Entering and leaving count for the grid with its editors: moving the
     // focus into an in-place editor is no exit.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         const bool wasIn = old && isInside(old, this);
         const bool isIn = now && isInside(now, this);
         if (wasIn && !isIn && now && OnExit)
@@ -73,7 +73,12 @@ TStringGrid::TStringGrid(QWidget *parent) : QAbstractScrollArea(parent)
     UpdateScrollBars();
 }
 
-TStringGrid::~TStringGrid() = default;
+TStringGrid::~TStringGrid()
+{
+    // Destroying the children moves the focus: no handler of a grid that is
+    // going away may run then.
+    disconnect(m_focusConnection);
+}
 
 // ---- counts ---------------------------------------------------------------
 

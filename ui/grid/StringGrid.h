@@ -283,6 +283,7 @@ private:
     bool m_sizingColumn = false;
     int m_sizingStart = 0;
     int m_sizingOriginal = 0;
+    QMetaObject::Connection m_focusConnection;
     mutable std::vector<int> m_colPos; // start of each column, -1 when hidden
     mutable std::vector<int> m_rowPos;
     mutable bool m_positionsDirty = true;

@@ -70,6 +70,8 @@ TStringGridEx::TStringGridEx(QWidget *parent) : TStringGrid(parent)
 TStringGridEx::~TStringGridEx()
 {
     FDestroying = true;
+    delete FCellEditor; // before the cells it may point at
+    FCellEditor = nullptr;
     const QList<TCell *> cells = findChildren<TCell *>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(cells);
 }
