@@ -44,12 +44,12 @@ void TDatePickerForm::SetRunner(Runner r)
 
 void TDatePickerForm::FormCreate()
 {
-    PrepareFadeIn(this);
+    grid::PrepareFadeIn(this);
 }
 
 void TDatePickerForm::FirstFormPaint()
 {
-    FadeInWindow(this);
+    grid::FadeInWindow(this);
 }
 
 void TDatePickerForm::paintEvent(QPaintEvent *event)
@@ -63,7 +63,7 @@ void TDatePickerForm::paintEvent(QPaintEvent *event)
 
 void TDatePickerForm::FormClose(int result)
 {
-    FadeOutWindow(this, [this, result] { QDialog::done(result); });
+    grid::FadeOutWindow(this, [this, result] { QDialog::done(result); });
 }
 
 void TDatePickerForm::done(int result)

@@ -761,7 +761,7 @@ void TCell::Draw(QPainter &painter) const
     if (printing)
         r.adjust(-1, -1, 1, 1);
     if (m_fixed && !printing)
-        GradientFillRect(painter, r, ScaleColor(brush, 1.05), 0, ScaleColor(brush, 0.85));
+        grid::GradientFillRect(painter, r, grid::ScaleColor(brush, 1.05), 0, grid::ScaleColor(brush, 0.85));
     else
         painter.fillRect(r, brush);
     const QRect textRect = r.adjusted(3, 3, -3, -3);

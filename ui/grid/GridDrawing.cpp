@@ -156,6 +156,8 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     return QRect(rect.left(), rect.top(), textWidth, textHeight);
 }
 
+namespace grid {
+
 QColor ScaleColor(const QColor &color, double factor)
 {
     return QColor(clampChannel(color.red() * factor), clampChannel(color.green() * factor),
@@ -222,3 +224,5 @@ int GetFontHeight(const QFont &font)
 {
     return QFontMetrics(GridPixelFont(font)).height();
 }
+
+} // namespace grid

@@ -35,6 +35,11 @@ QFont GridPixelFont(const QFont &font);
 QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, const QString &text, unsigned flags,
                    bool measure = false);
 
+// Colour, check-box and font helpers of the grids and their owners, in
+// their own namespace so that a window layer with helpers of the same names
+// links beside them.
+namespace grid {
+
 // Colour helpers of the grids and their owners.
 QColor ScaleColor(const QColor &color, double factor);
 QColor BlendColors(const QColor &color1, const QColor &color2, double weight1, double weight2);
@@ -48,3 +53,5 @@ void DrawCheckBox(QPainter &painter, const QRect &rect, bool checked, bool press
 
 // Height of the character cell of font.
 int GetFontHeight(const QFont &font);
+
+} // namespace grid

@@ -59,7 +59,7 @@ void SetupGridFromHeader(TStringGrid *grid, THeaderControl *header)
     grid->SetColCount(std::max(1, header->SectionCount()));
     grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goTabs
                      | goThumbTracking);
-    grid->SetDefaultRowHeight(GetFontHeight(grid->font()) + 6);
+    grid->SetDefaultRowHeight(grid::GetFontHeight(grid->font()) + 6);
     grid->SetRowCount(2);
     grid->SetFixedRows(1);
     grid->SetFixedCols(0);

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace grid {
+
 void PrepareFadeIn(QWidget *window)
 {
     window->setWindowOpacity(10.0 / 255.0);
@@ -45,3 +47,5 @@ void FadeOutWindow(QWidget *window, const std::function<void()> &done)
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+} // namespace grid
