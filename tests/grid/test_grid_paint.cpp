@@ -1,0 +1,122 @@
+#include "GridTestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// Whether any pixel inside rect is darker than mid grey (text).
+bool hasInk(const QImage &image, const QRect &rect)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 110)
+                return true;
+    return false;
+}
+
+class Paint : public GridTest
+{
+protected:
+    std::unique_ptr<TStringGridEx> budget()
+    {
+        auto grid = makeGrid(3, 4);
+        grid->SetColWidths(0, 40);
+        grid->SetColWidths(1, 200);
+        grid->SetColWidths(2, 120);
+        grid->SetCells(1, 0, QStringLiteral("Rodzaj kosztu"));
+        grid->GetCell(1, 1)->SetText(QStringLiteral("Zażółć gęślą jaźń"));
+        TCell *cash = grid->GetCell(2, 1);
+        cash->SetKind(TCellKind::Cash);
+        cash->SetAlignment(caRight);
+        cash->SetCash(1234.5);
+        auto *total = new TCell(grid.get(), 0, 3, 2, 1);
+        total->SetFixed(true);
+        total->SetText(QStringLiteral("Razem"));
+        total->SetAlignment(0);
+        return grid;
+    }
+};
+
+} // namespace
+
+TEST_F(Paint, TextsShowInTheirCells)
+{
+    auto grid = budget();
+    QImage image(grid->ClientSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        grid->PaintClient(painter, image.rect());
+    }
+    const auto inner = [&](int c, int r) { return grid->CellRect(c, r).adjusted(3, 3, -3, -3); };
+    EXPECT_TRUE(hasInk(image, inner(1, 0)));
+    EXPECT_TRUE(hasInk(image, inner(1, 1)));
+    EXPECT_TRUE(hasInk(image, inner(2, 1)));
+    EXPECT_FALSE(hasInk(image, inner(1, 2))); // an empty cell
+    EXPECT_FALSE(hasInk(image, inner(2, 2)));
+    // The right-aligned amount sits at the right of its cell.
+    const QRect cash = inner(2, 1);
+    EXPECT_FALSE(hasInk(image, QRect(cash.left(), cash.top(), 20, cash.height())));
+    // The spanning total is written once, across its columns' line.
+    const QRect span = grid->GetCell(0, 3)->GetRect();
+    EXPECT_EQ(span.width(), 40 + 1 + 200);
+    EXPECT_TRUE(hasInk(image, span.adjusted(3, 3, -3, -3)));
+    EXPECT_EQ(image.pixelColor(span.center().x(), span.top() + 1).red() > 200, true);
+}
+
+TEST_F(Paint, PrintingFastKeepsTextThatPdftotextReads)
+{
+    auto grid = budget();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (GridRenderMode mode : {GridRenderMode::Fast, GridRenderMode::Compatible}) {
+        const QString file = dir.filePath(mode == GridRenderMode::Fast ? QStringLiteral("fast.pdf")
+                                                                       : QStringLiteral("compatible.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        {
+            QPainter painter(&printer);
+            const double scale = printer.logicalDpiX() / 96.0;
+            painter.scale(scale, scale);
+            painter.translate(40, 40);
+            grid->PrintTo(painter, mode);
+        }
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        ASSERT_TRUE(pdftotext.waitForFinished(20000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        if (mode == GridRenderMode::Fast) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Zażółć gęślą jaźń"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("1 234,50 zł"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Razem")));
+        } else {
+            EXPECT_FALSE(text.contains(QStringLiteral("Razem"))); // a picture of the grid
+        }
+    }
+    EXPECT_TRUE(grid->Printing());
+    EXPECT_EQ(grid->font().pixelSize(), 12);
+}
+
+TEST_F(Paint, PreparingForPrintFitsColumnsAndRows)
+{
+    auto grid = makeGrid(3, 3);
+    grid->resize(206, 400);
+    grid->SetColWidths(0, 100);
+    grid->SetColWidths(1, 200);
+    grid->SetColWidths(2, 100);
+    TCell *memo = grid->GetCell(1, 1);
+    memo->SetMultiline(true);
+    memo->SetText(QStringLiteral("jeden dwa trzy cztery pięć sześć siedem osiem dziewięć dziesięć jedenaście"));
+    const int before = grid->RowHeights(1);
+    grid->PrepareForPrint();
+    EXPECT_EQ(grid->ColWidths(0), 50); // 200 of 400 pixels: halved
+    EXPECT_EQ(grid->ColWidths(1), 100);
+    EXPECT_GT(grid->RowHeights(1), before);
+    EXPECT_EQ(grid->RowHeights(2), before); // rows only grow
+    EXPECT_EQ(grid->ClientSize(), grid->size());
+}

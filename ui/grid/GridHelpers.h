@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+class TStringGrid;
+
+// The header configuration control of a grid (the control named like the
+// grid with "_Cfg" behind it): the grid's column titles and widths as laid
+// out in the window's layout. In a layout file it is a promoted widget whose
+// "sections" property lists one "width:title" item per column.
+class THeaderControl : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList sections READ Sections WRITE SetSections)
+
+public:
+    explicit THeaderControl(QWidget *parent = nullptr);
+
+    struct Section
+    {
+        QString text;
+        int width = 64;
+    };
+
+    int SectionCount() const { return int(m_sections.size()); }
+    const Section &SectionAt(int index) const { return m_sections.at(index); }
+    void AddSection(const QString &text, int width);
+    void ClearSections() { m_sections.clear(); }
+
+    QStringList Sections() const;
+    void SetSections(const QStringList &items);
+
+private:
+    std::vector<Section> m_sections;
+};
+
+// The grid takes its column count and the titles (row 0) from the header;
+// the full variant also takes the column widths and sets the options (fixed
+// and inner lines both ways, column sizing, tabs, thumb tracking), a default
+// row height of the font height + 6, two rows, one fixed row and no fixed
+// column. The header becomes a hidden child of the grid.
+void SetupGridFromHeader(TStringGrid *grid, THeaderControl *header);
+void SetupGridFromHeaderShort(TStringGrid *grid, THeaderControl *header);
+
+// Row tests over the positions from the first non-fixed column on. A typed
+// grid asks its cells (empty text, the marker "(Nie dotyczy)", a zero or no
+// number in a number cell); a plain grid looks at the texts.
+bool IsGridRowEmpty(TStringGrid *grid, int row);
+bool IsGridRowValid(TStringGrid *grid, int row);
+bool IsGridEmpty(TStringGrid *grid);
+// Every row below moves up by one, then the count drops by one.
+void DeleteGridRow(TStringGrid *grid, int row);
