@@ -4,6 +4,7 @@
 #include "document.h"
 
 #include "Guard.h"
+#include "UserMessages.h"
 #include "Notifications.h"
 #include "Version.h"
 #include "WindowHelpers.h"
@@ -57,6 +58,8 @@ TMain::TMain(Desktop &desktop, QWidget *parent) : QMainWindow(parent), m_desktop
     setWindowTitle(kCaption);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     setMinimumSize(788, 546);
+    // Everything below the window reports through the window's message boxes.
+    setUserMessages(m_desktop.messages);
     buildFrame();
     buildPages();
     buildActions();
@@ -271,6 +274,7 @@ void TMain::FormCreate()
     // 5. The balloon and its 300 ms timer.
     m_balloon = new TBalloon(this);
     connect(m_balloon, &TBalloon::closeClicked, this, [this] { HideBalloonHint(false); });
+    installBalloonHints();
     m_balloonTimer.setInterval(300);
     connect(&m_balloonTimer, &QTimer::timeout, this, [this] { runAction([this] { BalloonHintTimerTimer(); }); });
 
@@ -300,6 +304,9 @@ void TMain::FormDestroy()
     freeDocument();
     if (m_balloon)
         HideBalloonHint(false);
+    removeBalloonHints();
+    if (&userMessages() == m_desktop.messages)
+        setUserMessages(nullptr);
 }
 
 void TMain::FormShow()
@@ -348,7 +355,8 @@ bool TMain::FormCloseQuery()
 
 void TMain::FormClose()
 {
-    FadeOutWindow(this);
+    // The window hides with the fade; where windows cannot fade it hides at once.
+    FadeOutWindow(this, [] {});
 }
 
 void TMain::closeEvent(QCloseEvent *event)

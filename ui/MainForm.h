@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Desktop.h"
+#include "BalloonHints.h"
 #include "DocumentView.h"
 
 #include <QHash>
@@ -42,6 +43,20 @@ class Page_Zalacznik4B;
 class Page_Zalacznik5;
 class Page_Walidacja;
 } // namespace Ui
+
+// The main window's balloon offered to the grids and their editors.
+class TMain;
+class MainBalloonHints : public BalloonHints
+{
+public:
+    explicit MainBalloonHints(TMain &main) : m_main(main) {}
+    void show(QWidget *control, const QString &title, const QString &text, BalloonIcon icon, bool focus) override;
+    void hide(bool keepTracking) override;
+
+private:
+    TMain &m_main;
+};
+
 
 // The main window: one application at a time, edited in pages of fields,
 // with its menus, toolbar, navigator, notifications and balloon hints.
@@ -177,6 +192,8 @@ private:
     void idleCaptionAndActions();
     void scheduleIdle();
     QWidget *focusedControl() const;
+    void installBalloonHints();
+    void removeBalloonHints();
 
     Desktop &m_desktop;
 
@@ -238,6 +255,7 @@ private:
     bool m_operationRunning = false; // a verification or a printout runs
 
     // Balloon.
+    std::unique_ptr<MainBalloonHints> m_balloonHints; // the balloon as the grids see it
     TBalloon *m_balloon = nullptr;
     QPointer<QWidget> m_balloonControl;
     QPoint m_balloonAnchor;

@@ -1,7 +1,9 @@
 // The balloon hint of the main window.
 #include "MainForm.h"
 
+#include "BalloonHints.h"
 #include "Notifications.h"
+#include "StringGrid.h"
 
 #include <QAbstractItemView>
 #include <QDateTime>
@@ -12,6 +14,30 @@ namespace {
 const qint64 kBalloonLifetimeMs = 8000;
 
 } // namespace
+
+void MainBalloonHints::show(QWidget *control, const QString &title, const QString &text, BalloonIcon icon,
+                            bool focus)
+{
+    m_main.ShowBalloonHint(control, title, text, static_cast<int>(icon), focus);
+}
+
+void MainBalloonHints::hide(bool keepTracking)
+{
+    m_main.HideBalloonHint(keepTracking);
+}
+
+void TMain::installBalloonHints()
+{
+    m_balloonHints = std::make_unique<MainBalloonHints>(*this);
+    setBalloonHints(m_balloonHints.get());
+}
+
+void TMain::removeBalloonHints()
+{
+    if (&balloonHints() == m_balloonHints.get())
+        setBalloonHints(nullptr);
+    m_balloonHints.reset();
+}
 
 bool TMain::balloonShown() const
 {
@@ -73,6 +99,11 @@ QPoint TMain::GetBalloonHintAnchor(QWidget *control) const
             r = QRect(0, 0, 16, 16);
             coordinateOwner = control;
         }
+    } else if (auto *grid = qobject_cast<TStringGrid *>(control)) {
+        // The selected cell (of the first column when several are selected).
+        const TGridRect sel = grid->Selection();
+        r = grid->CellRect(sel.Left, grid->Row()).translated(grid->viewport()->pos());
+        coordinateOwner = control;
     } else if (auto *view = qobject_cast<QAbstractItemView *>(control); view && view->currentIndex().isValid()) {
         r = view->visualRect(view->currentIndex()).translated(view->viewport()->pos());
         coordinateOwner = control;

@@ -8,33 +8,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QThread>
 #include <QTreeWidget>
 #include <QWidget>
-
-#include <cmath>
-
-namespace {
-
-bool hasTranslucentWindows()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
-int channel(double v)
-{
-    return std::clamp(static_cast<int>(std::nearbyint(v)), 0, 255);
-}
-
-} // namespace
 
 void LockRedraw(QWidget *control)
 {
@@ -126,42 +104,6 @@ void EnableControls(QWidget *container, const QList<QPointer<QWidget>> &list)
             w->setEnabled(true);
 }
 
-void PrepareFadeIn(QWidget *window)
-{
-    if (window && hasTranslucentWindows())
-        window->setWindowOpacity(10 / 255.0);
-}
-
-void FadeInWindow(QWidget *window)
-{
-    if (!window)
-        return;
-    if (!hasTranslucentWindows()) {
-        window->setWindowOpacity(1.0);
-        return;
-    }
-    window->setWindowOpacity(0.0);
-    window->repaint();
-    for (int opacity = 0; opacity < 255;) {
-        opacity = std::min(opacity + 32, 255);
-        window->setWindowOpacity(opacity / 255.0);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(20);
-    }
-    window->setWindowOpacity(1.0);
-}
-
-void FadeOutWindow(QWidget *window)
-{
-    if (!window || !hasTranslucentWindows())
-        return;
-    for (int step = 1; step <= 10; ++step) {
-        window->setWindowOpacity(1.0 - step / 10.0);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(30);
-    }
-}
-
 void SelectTreeNodeSilently(QTreeWidget *tree, QTreeWidgetItem *node)
 {
     if (!tree)
@@ -171,70 +113,9 @@ void SelectTreeNodeSilently(QTreeWidget *tree, QTreeWidgetItem *node)
     tree->setCurrentItem(node);
 }
 
-int GetFontHeight(const QFont &font)
-{
-    return QFontMetrics(font).height();
-}
-
 QRect MakeRect(int left, int top, int right, int bottom)
 {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
-
-QColor BlendColors(const QColor &color1, const QColor &color2, double weight1, double weight2)
-{
-    weight1 = std::max(weight1, 0.0);
-    weight2 = std::max(weight2, 0.0);
-    double sum = weight1 + weight2;
-    if (sum == 0) {
-        weight1 = weight2 = 0.5;
-        sum = 1;
-    }
-    weight1 /= sum;
-    weight2 /= sum;
-    return QColor(channel(color1.red() * weight1 + color2.red() * weight2),
-                  channel(color1.green() * weight1 + color2.green() * weight2),
-                  channel(color1.blue() * weight1 + color2.blue() * weight2));
-}
-
-QColor ScaleColor(const QColor &color, double factor)
-{
-    return QColor(channel(color.red() * factor), channel(color.green() * factor), channel(color.blue() * factor));
-}
-
-void GradientFillRect(QPainter &painter, const QRect &rect, const QColor &color1, int direction, const QColor &color2)
-{
-    QLinearGradient g(rect.topLeft(), direction == 0 ? rect.bottomLeft() : rect.topRight());
-    g.setColorAt(0, color1);
-    g.setColorAt(1, color2);
-    painter.fillRect(rect, g);
-}
-
-void DrawCheckBox(QPainter &painter, const QRect &rect, bool checked, bool pressed, bool hot, bool enabled,
-                  int alignment)
-{
-    QStyle *style = QApplication::style();
-    const int size = style->pixelMetric(QStyle::PM_IndicatorWidth);
-    int x = rect.left() + (rect.width() - size) / 2;
-    int y = rect.top() + (rect.height() - size) / 2;
-    if (alignment & 16)
-        x = rect.right() - size + 1;
-    else if (alignment & 8)
-        x = rect.left();
-    if (alignment & 4)
-        y = rect.bottom() - size + 1;
-    else if (alignment & 2)
-        y = rect.top();
-    QStyleOptionButton option;
-    option.rect = QRect(x, y, size, size);
-    option.state = (checked ? QStyle::State_On : QStyle::State_Off);
-    if (enabled)
-        option.state |= QStyle::State_Enabled;
-    if (pressed)
-        option.state |= QStyle::State_Sunken;
-    if (hot)
-        option.state |= QStyle::State_MouseOver;
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
 }
 
 QString ExpandEnvStr(const QString &text)

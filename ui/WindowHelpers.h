@@ -1,5 +1,8 @@
 #pragma once
 
+#include "GridDrawing.h"
+#include "WindowEffects.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -15,6 +18,16 @@ class QTreeWidgetItem;
 class QWidget;
 
 // Small operations on controls, windows and colours that several windows use.
+// The colour, check-box, font and fade helpers live with the grids, the
+// lower layer; they are used from here under their plain names.
+using grid::BlendColors;
+using grid::DrawCheckBox;
+using grid::FadeInWindow;
+using grid::FadeOutWindow;
+using grid::GetFontHeight;
+using grid::GradientFillRect;
+using grid::PrepareFadeIn;
+using grid::ScaleColor;
 
 // Redrawing of a control off and on again (on: redrawn with its children).
 void LockRedraw(QWidget *control);
@@ -35,33 +48,15 @@ void MakeCaptionPanel(QFrame *panel);
 QList<QPointer<QWidget>> DisableControls(QWidget *container);
 void EnableControls(QWidget *container, const QList<QPointer<QWidget>> &list);
 
-// Fades; where the platform has no translucent windows they do nothing.
-void PrepareFadeIn(QWidget *window);
-void FadeInWindow(QWidget *window);
-void FadeOutWindow(QWidget *window);
-
 // Selects the node without running the tree's change handlers.
 void SelectTreeNodeSilently(QTreeWidget *tree, QTreeWidgetItem *node);
 
-int GetFontHeight(const QFont &font);
 QRect MakeRect(int left, int top, int right, int bottom);
 template <typename T>
 T Choose(bool condition, const T &a, const T &b)
 {
     return condition ? a : b;
 }
-
-// Colours. Weights below 0 count as 0 and are normalised to sum 1 (both 0.5
-// when both are 0); channels are rounded half to even and clamped.
-QColor BlendColors(const QColor &color1, const QColor &color2, double weight1, double weight2);
-QColor ScaleColor(const QColor &color, double factor);
-// Direction 0 vertical (top to bottom), 1 horizontal.
-void GradientFillRect(QPainter &painter, const QRect &rect, const QColor &color1, int direction, const QColor &color2);
-
-// A check box of the platform's size inside rect. Alignment flags: 16 right,
-// 8 left (else centred); 4 bottom, 2 top (else centred).
-void DrawCheckBox(QPainter &painter, const QRect &rect, bool checked, bool pressed, bool hot, bool enabled,
-                  int alignment);
 
 // Environment variables ($NAME, ${NAME}) expanded, trimmed.
 QString ExpandEnvStr(const QString &text);

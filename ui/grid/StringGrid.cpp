@@ -1,5 +1,7 @@
 #include "StringGrid.h"
 
+#include "Guard.h"
+
 #include "BalloonHints.h"
 #include "Cp1250.h"
 #include "Errors.h"
@@ -32,18 +34,6 @@ bool isInside(const QWidget *widget, const QWidget *root)
 }
 
 } // namespace
-
-void RunGuarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const SilentAbort &) {
-    } catch (const Exception &e) {
-        userMessages().showError(e.message());
-    } catch (const std::exception &e) {
-        userMessages().showError(QString::fromUtf8(e.what()));
-    }
-}
 
 TStringGrid::TStringGrid(QWidget *parent) : QAbstractScrollArea(parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Guard.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QPointer>
@@ -290,7 +292,3 @@ private:
     mutable QSize m_positionsClient;
 };
 
-// Runs an action of an event handler: a SilentAbort ends it silently, any
-// other fault of the program is shown in an error box; nothing crosses the
-// event loop.
-void RunGuarded(const std::function<void()> &action);

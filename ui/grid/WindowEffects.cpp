@@ -1,5 +1,6 @@
 #include "WindowEffects.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -7,13 +8,22 @@
 
 namespace grid {
 
+bool HasWindowOpacity()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 void PrepareFadeIn(QWidget *window)
 {
-    window->setWindowOpacity(10.0 / 255.0);
+    if (HasWindowOpacity())
+        window->setWindowOpacity(10.0 / 255.0);
 }
 
 void FadeInWindow(QWidget *window)
 {
+    if (!HasWindowOpacity())
+        return;
     window->setWindowOpacity(0);
     auto *timer = new QTimer(window);
     timer->setInterval(20);
@@ -32,7 +42,7 @@ void FadeInWindow(QWidget *window)
 
 void FadeOutWindow(QWidget *window, const std::function<void()> &done)
 {
-    if (window->isHidden()) {
+    if (window->isHidden() || !HasWindowOpacity()) {
         done();
         return;
     }

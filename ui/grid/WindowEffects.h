@@ -10,6 +10,9 @@ class QWidget;
 // window simply shows and hides.
 namespace grid {
 
+// Whether the desktop can make windows translucent.
+bool HasWindowOpacity();
+
 void PrepareFadeIn(QWidget *window);
 void FadeInWindow(QWidget *window);
 // Fades the window out and then runs done (at once when the window is hidden).
