@@ -31,6 +31,11 @@ public:
     // The control named id (case-insensitive), or none.
     QWidget *controlFor(const QString &id) const;
 
+    // Plain string grids and their table rows.
+    void SaveStringGrid(class TStringGrid *grid, xml::Node element, const QString &id,
+                        const xml::Document &templateXml);
+    void LoadStringGrid(class TStringGrid *grid, xml::Node element);
+
 private:
     void index();
     QWidget *m_root;

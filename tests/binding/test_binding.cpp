@@ -1,6 +1,7 @@
 #include "Binding.h"
 #include "Errors.h"
 #include "FakeDesktop.h"
+#include "StringGrid.h"
 #include "Xml.h"
 #include "XmlFields.h"
 
@@ -151,6 +152,52 @@ TEST_F(BindingTest, RadioPanelWithNoneChecked)
         EXPECT_EQ(e.message(),
                   QStringLiteral("TDocument.SyncSingleControlGuiToXml() >> LoadPanelWithRadio() >> Radio buttons not found!"));
     }
+}
+
+TEST(PlainGridBinding, EmptyRowsAreNotStored)
+{
+    // The template's table holds one repeatable row; a task's grid carries
+    // the task number in its id.
+    const xml::Document templ = xml::Document::parse(
+        "<wniosek><table id=\"BZ4_Grid\" class=\"TEMPL_grid\">"
+        "<tr class=\"TEMPL_repeatable\"><td crc=\"text\"/><td crc=\"text\"><span/></td></tr></table></wniosek>");
+    xml::Document doc = xml::Document::parse(
+        "<wniosek><table id=\"BZ4_2_Grid\" class=\"TEMPL_grid\">"
+        "<tr class=\"TEMPL_repeatable\"><td>b2xk</td></tr></table></wniosek>");
+    QWidget root;
+    auto *grid = new TStringGrid(&root);
+    grid->setObjectName(QStringLiteral("BZ4_2_Grid"));
+    grid->SetColCount(2);
+    grid->SetRowCount(4);
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(0);
+    grid->SetCells(0, 0, QStringLiteral("nagłówek"));
+    grid->SetCells(0, 1, QStringLiteral("Pierwszy"));
+    grid->SetCells(1, 1, QStringLiteral("ąę"));
+    grid->SetCells(0, 3, QStringLiteral("Trzeci"));
+
+    FieldBinding binding(&root);
+    binding.SyncXmlToGui(doc, templ);
+    const xml::Node table = GetNodeById(doc, "BZ4_2_Grid");
+    ASSERT_EQ(table.childCount(), 2) << doc.toBytes().constData(); // the old row went, two filled rows came
+    EXPECT_EQ(GetNodeValue(table.childAt(0).childAt(0)), QStringLiteral("Pierwszy"));
+    EXPECT_EQ(GetNodeValue(table.childAt(0).childAt(1)), QStringLiteral("ąę")); // through its span
+    EXPECT_EQ(GetNodeValue(table.childAt(1).childAt(0)), QStringLiteral("Trzeci"));
+
+    ClearControls(&root);
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Cells(0, 0), QStringLiteral("nagłówek"));
+    binding.SyncGuiToXml(doc);
+    EXPECT_EQ(grid->RowCount(), 4); // two filled rows and one empty
+    EXPECT_EQ(grid->Cells(0, 1), QStringLiteral("Pierwszy"));
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("ąę"));
+    EXPECT_EQ(grid->Cells(0, 2), QStringLiteral("Trzeci"));
+    EXPECT_TRUE(grid->Cells(0, 3).isEmpty());
+
+    // No filled row: a table without rows.
+    ClearControls(&root);
+    binding.SyncXmlToGui(doc, templ);
+    EXPECT_EQ(GetNodeById(doc, "BZ4_2_Grid").childCount(), 0);
 }
 
 int main(int argc, char **argv)
