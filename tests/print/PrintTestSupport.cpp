@@ -137,7 +137,21 @@ public:
     }
     void drawEllipse(const QRectF &r) override { m_out->ellipses.push_back(m_transform.mapRect(r)); }
     void drawEllipse(const QRect &r) override { drawEllipse(QRectF(r)); }
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        // Lines may arrive as two-point polylines.
+        if (mode == PolylineMode) {
+            for (int i = 0; i + 1 < count; ++i)
+                m_out->lines.push_back({m_transform.map(QLineF(points[i], points[i + 1])), m_pen.color()});
+        }
+    }
+    void drawPolygon(const QPoint *points, int count, PolygonDrawMode mode) override
+    {
+        QVector<QPointF> f;
+        for (int i = 0; i < count; ++i)
+            f << QPointF(points[i]);
+        drawPolygon(f.constData(), count, mode);
+    }
     void drawPath(const QPainterPath &) override {}
     void drawRects(const QRectF *, int) override {}
     void drawRects(const QRect *, int) override {}
