@@ -94,10 +94,15 @@ public:
             throw EAdvPrinter(QStringLiteral("Nie można rozpocząć nowej strony wydruku."));
         }
         m_painter->save();
+        m_pageOpen = true;
         return *m_painter;
     }
 
-    void EndPage() { m_painter->restore(); }
+    void EndPage()
+    {
+        m_painter->restore();
+        m_pageOpen = false;
+    }
 
     // Ends the document; false when the job had no page at all.
     bool Finish()
@@ -114,14 +119,18 @@ public:
 
     ~PdfJob()
     {
-        if (m_painter && m_painter->isActive())
+        if (m_painter && m_painter->isActive()) {
+            if (m_pageOpen)
+                m_painter->restore();
             m_painter->end();
+        }
     }
 
 private:
     QString m_fileName;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    bool m_pageOpen = false;
 };
 
 QPageLayout pdfLayout(TPrinterOrientation orientation)

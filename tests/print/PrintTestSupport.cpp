@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPicture>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 void EnsureApplication()
@@ -257,4 +259,43 @@ std::unique_ptr<TAdvPrinter> MakeRecordingPrinter(RecordingPrinterDevice **devic
     if (device)
         *device = first;
     return std::make_unique<TAdvPrinter>(std::move(system));
+}
+
+QString RunTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList PdfPageTexts(const QString &pdf)
+{
+    // pdftotext ends every page with a form feed.
+    QStringList pages = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QStringList PdfPageShapes(const QString &pdf)
+{
+    const QString info = RunTool(QStringLiteral("pdfinfo"),
+                                 {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("9999"), pdf});
+    QStringList shapes;
+    static const QRegularExpression size(QStringLiteral(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)"));
+    auto it = size.globalMatch(info);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const double w = m.captured(1).toDouble(), h = m.captured(2).toDouble();
+        if (qAbs(w - 595.3) < 1 && qAbs(h - 841.9) < 1)
+            shapes << QStringLiteral("portrait");
+        else if (qAbs(h - 595.3) < 1 && qAbs(w - 841.9) < 1)
+            shapes << QStringLiteral("landscape");
+        else
+            shapes << QStringLiteral("other");
+    }
+    return shapes;
 }

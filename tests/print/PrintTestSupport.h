@@ -103,6 +103,14 @@ public:
     QWidget *DialogParent() override { return nullptr; }
 };
 
+// Runs a tool (pdftotext, pdfinfo) and returns what it wrote, as UTF-8.
+QString RunTool(const QString &program, const QStringList &arguments);
+// The text of each page of a PDF file, by pdftotext.
+QStringList PdfPageTexts(const QString &pdf);
+// "portrait" or "landscape" for each A4 page of a PDF file, by pdfinfo;
+// "other" for a page of any other size.
+QStringList PdfPageShapes(const QString &pdf);
+
 // A printer object over recording devices; the first device is returned.
 class RecordingPrinterDevice;
 std::unique_ptr<TAdvPrinter> MakeRecordingPrinter(RecordingPrinterDevice **device);
