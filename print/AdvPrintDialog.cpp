@@ -167,8 +167,12 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
 
     switch (dialog.printRange()) {
     case QAbstractPrintDialog::Selection:
-    case QAbstractPrintDialog::CurrentPage: PrintRange = prSelection; break;
-    case QAbstractPrintDialog::PageRange: PrintRange = prPageNums; break;
+    case QAbstractPrintDialog::CurrentPage:
+        PrintRange = (Options & poSelection) ? prSelection : prAllPages;
+        break;
+    case QAbstractPrintDialog::PageRange:
+        PrintRange = (Options & poPageNums) ? prPageNums : prAllPages;
+        break;
     default: PrintRange = prAllPages; break;
     }
     if (PrintRange == prPageNums) {
