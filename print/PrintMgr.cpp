@@ -65,16 +65,29 @@ int mulDiv(int a, int b, int c)
 }
 
 // Marks every layout of the widget tree as changed, deepest first, so that
-// texts and visibility set by the form are measured anew.
-void invalidateLayouts(QWidget *widget)
+// texts and visibility set by the form are measured anew. The root itself is
+// left alone: its form's layout need not know (it no longer places the unit,
+// and waking it for every unit would cost time in proportion to all units).
+void invalidateLayouts(QWidget *widget, bool root = true)
 {
     for (QObject *child : widget->children()) {
         if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
-            invalidateLayouts(static_cast<QWidget *>(child));
+            invalidateLayouts(static_cast<QWidget *>(child), false);
     }
     if (QLayout *layout = widget->layout())
         layout->invalidate();
-    widget->updateGeometry();
+    if (!root)
+        widget->updateGeometry();
+}
+
+// The unit leaves its form's layout: from now on the manager alone gives it
+// its width, and its height follows its content.
+void detachFromFormLayout(QWidget *unit)
+{
+    if (QWidget *parent = unit->parentWidget()) {
+        if (QLayout *layout = parent->layout(); layout && layout->indexOf(unit) >= 0)
+            layout->removeWidget(unit);
+    }
 }
 
 // What a unit shows, to tell whether a unit filled again changed at all.
@@ -252,16 +265,21 @@ void TPrintManager::ReleaseForm(TPrintFormBase *form)
 
 void TPrintManager::AddPrintUnit(QWidget *unit)
 {
+    detachFromFormLayout(unit);
     m_units.push_back(unit);
 }
 
 void TPrintManager::SetHeader(QWidget *unit)
 {
+    if (unit)
+        detachFromFormLayout(unit);
     m_header = unit;
 }
 
 void TPrintManager::SetFooter(QWidget *unit)
 {
+    if (unit)
+        detachFromFormLayout(unit);
     m_footer = unit;
 }
 
@@ -292,13 +310,10 @@ int TPrintManager::MeasureUnit(QWidget *unit)
 
 void TPrintManager::PreparePrintUnit(QWidget *unit)
 {
-    // The unit leaves its form's layout: from now on the manager alone gives
-    // it its width, and its height follows its content.
-    if (QWidget *parent = unit->parentWidget()) {
-        if (QLayout *layout = parent->layout(); layout && layout->indexOf(unit) >= 0)
-            layout->removeWidget(unit);
-    }
-    unit->setFixedWidth(qMax(0, m_contentWidth));
+    detachFromFormLayout(unit);
+    const int width = qMax(0, m_contentWidth);
+    if (unit->minimumWidth() != width || unit->maximumWidth() != width || unit->width() != width)
+        unit->setFixedWidth(width);
 }
 
 int TPrintManager::fillFrameUnit(QWidget *unit)
