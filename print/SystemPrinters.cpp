@@ -239,7 +239,8 @@ public:
     DeviceMetrics Metrics(const PrinterSettings &settings) const override
     {
         int resolution = 0;
-        return metricsOf(layout(settings.orientation, resolution), resolution);
+        const QPageLayout pageLayout = layout(settings.orientation, resolution);
+        return metricsOf(pageLayout, resolution);
     }
 
     void StartJob(const QString &title, const PrinterSettings &settings) override
@@ -271,6 +272,8 @@ public:
             return;
         cups_option_t *options = nullptr;
         int count = 0;
+        // The queue's default paper may be another: every page is A4.
+        count = cupsAddOption("media", "A4", count, &options);
         count = cupsAddOption("copies", QByteArray::number(qMax(1, m_settings.copies)).constData(), count, &options);
         count = cupsAddOption("multiple-document-handling",
                               m_settings.collate ? "separate-documents-collated-copies"
