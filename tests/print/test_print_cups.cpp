@@ -50,7 +50,7 @@ public:
               QStringLiteral("ServerRoot %1/root\nRequestRoot %1/spool\nTempDir %1/tmp\nCacheDir %1/cache\n"
                              "StateDir %1/state\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
                              "PageLog %1/log/page_log\nFileDevice Yes\nSandboxing Relaxed\nUser lp\nGroup lp\n"
-                             "SystemGroup root\n")
+                             "SystemGroup root\nPrintcap %1/state/printcap\n")
                   .arg(d));
         daemon.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/root/cupsd.conf"),
                              QStringLiteral("-s"), d + QStringLiteral("/root/cups-files.conf")});
