@@ -12,6 +12,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
+  # printing to CUPS queues; the printer test runs its own CUPS daemon with a PDF queue
+  libcups2-dev cups-daemon cups-client cups-filters
   # Polish texts of Qt's own dialogs
   qt6-translations-l10n
   # window and print fonts (metric-compatible free fonts)

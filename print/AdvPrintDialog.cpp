@@ -1,0 +1,184 @@
+#include "AdvPrintDialog.h"
+
+#include "PrintHost.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+const QString TAdvPrintDialog::kFastMode = QStringLiteral("Renderuj w trybie szybkim");
+const QString TAdvPrintDialog::kCompatibleMode = QStringLiteral("Renderuj w trybie zgodnym");
+const QString TAdvPrintDialog::kRenderModeHint = QStringLiteral(
+    "W przypadku niektórych starszych modeli drukarek mogą wystąpić błędy przy drukowaniu w trybie szybkim.\r\n"
+    "W takim wypadku zaleca się użycie trybu zgodnego.");
+const QString TAdvPrintDialog::kCurrentPage = QStringLiteral("Bieżąca strona");
+
+namespace {
+
+class ModalRunner : public PrintDialogRunner
+{
+public:
+    bool Run(QPrintDialog &dialog) override { return dialog.exec() == QDialog::Accepted; }
+};
+
+ModalRunner g_modal;
+PrintDialogRunner *g_runner = nullptr;
+
+QPrinter::DuplexMode toQt(DuplexMode duplex)
+{
+    switch (duplex) {
+    case DuplexMode::LongEdge: return QPrinter::DuplexLongSide;
+    case DuplexMode::ShortEdge: return QPrinter::DuplexShortSide;
+    default: return QPrinter::DuplexNone;
+    }
+}
+
+DuplexMode fromQt(QPrinter::DuplexMode duplex)
+{
+    switch (duplex) {
+    case QPrinter::DuplexLongSide: return DuplexMode::LongEdge;
+    case QPrinter::DuplexShortSide: return DuplexMode::ShortEdge;
+    default: return DuplexMode::None;
+    }
+}
+
+} // namespace
+
+void TAdvPrintDialog::SetRunner(PrintDialogRunner *runner)
+{
+    g_runner = runner;
+}
+
+TAdvPrintDialog::TAdvPrintDialog(TAdvPrinter *printer)
+    : m_printer(printer ? printer : &Printer())
+{
+}
+
+void TAdvPrintDialog::SetCopies(int copies)
+{
+    m_copies = copies;
+    m_printer->SetNumCopies(copies);
+}
+
+std::pair<int, int> TAdvPrintDialog::ZeroBasedRange(int previewPage) const
+{
+    if (PrintRange == prAllPages)
+        return {0, -1};
+    if (PrintRange == prSelection && previewPage >= 0)
+        return {previewPage, previewPage};
+    return {FromPage - 1, ToPage - 1};
+}
+
+void TAdvPrintDialog::DoShow(QPrintDialog &dialog)
+{
+    // The selection range prints the page shown in the preview.
+    if (auto *selection = dialog.findChild<QRadioButton *>(QStringLiteral("printSelection")))
+        selection->setText(kCurrentPage);
+
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("RenderModePanel"));
+    panel->setWindowTitle(QStringLiteral("Tryb renderowania"));
+    auto *layout = new QVBoxLayout(panel);
+    auto *combo = new QComboBox(panel);
+    combo->setObjectName(QStringLiteral("RenderModeCombo"));
+    combo->addItems({kFastMode, kCompatibleMode});
+    combo->setCurrentIndex(m_printer->CompatibleRendering ? 1 : 0);
+    combo->setToolTip(kRenderModeHint);
+    RenderMode = combo->currentIndex();
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int index) { RenderMode = index; });
+    auto *hint = new QLabel(kRenderModeHint, panel);
+    hint->setWordWrap(true);
+    layout->addWidget(combo);
+    layout->addWidget(hint);
+    layout->addStretch();
+    dialog.setOptionTabs({panel});
+}
+
+bool TAdvPrintDialog::Execute(QWidget *parent)
+{
+    TAdvPrinter &printer = *m_printer;
+    printer.CheckPrinting(TAdvPrinter::pcNotPrinting | TAdvPrinter::pcNotInPage);
+
+    QPrinter qt(QPrinter::HighResolution);
+    PrinterDevice &device = printer.Device();
+    if (device.IsFile()) {
+        qt.setOutputFormat(QPrinter::PdfFormat);
+        QString file = printer.OutputFileName();
+        if (file.isEmpty())
+            file = QDir::home().filePath(QStringLiteral("Wniosek.pdf"));
+        qt.setOutputFileName(file);
+    } else {
+        qt.setPrinterName(device.Name());
+    }
+    qt.setCopyCount(printer.NumCopies());
+    qt.setCollateCopies(printer.Collate());
+    qt.setDuplex(toQt(printer.Duplex()));
+
+    QPrintDialog dialog(&qt, parent ? parent : printHost().DialogParent());
+    // The PDF file is a printer of its own: always offered.
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies;
+    if (Options & poPageNums)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    if (Options & poSelection)
+        options |= QAbstractPrintDialog::PrintSelection;
+    dialog.setOptions(options);
+    if (MinPage <= MaxPage)
+        dialog.setMinMax(MinPage, MaxPage);
+    const int from = qBound(qMax(1, MinPage), FromPage, qMax(1, MaxPage));
+    const int to = qBound(from, ToPage, qMax(from, MaxPage));
+    if (Options & poPageNums)
+        dialog.setFromTo(from, to);
+    switch (PrintRange) {
+    case prSelection:
+        dialog.setPrintRange((Options & poSelection) ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+        break;
+    case prPageNums:
+        dialog.setPrintRange((Options & poPageNums) ? QAbstractPrintDialog::PageRange : QAbstractPrintDialog::AllPages);
+        break;
+    default: dialog.setPrintRange(QAbstractPrintDialog::AllPages); break;
+    }
+    DoShow(dialog);
+
+    PrintDialogRunner &runner = g_runner ? *g_runner : static_cast<PrintDialogRunner &>(g_modal);
+    if (!runner.Run(dialog))
+        return false;
+
+    // The chosen printer and its settings go into the printer object.
+    if (qt.outputFormat() == QPrinter::PdfFormat) {
+        const int index = printer.FileDeviceIndex();
+        if (index < 0)
+            throw EAdvPrinter(QStringLiteral("Indeks drukarki spoza zakresu"));
+        printer.SetPrinterIndex(index);
+        printer.SetOutputFileName(qt.outputFileName());
+        PrintToFile = true;
+    } else {
+        printer.SetPrinterByName(qt.printerName());
+        PrintToFile = false;
+    }
+    Collate = qt.collateCopies();
+    printer.SetCollate(Collate);
+    printer.SetDuplex(fromQt(qt.duplex()));
+    SetCopies(printer.CanCopy() ? qMax(1, qt.copyCount()) : 1);
+
+    switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection:
+    case QAbstractPrintDialog::CurrentPage:
+        PrintRange = (Options & poSelection) ? prSelection : prAllPages;
+        break;
+    case QAbstractPrintDialog::PageRange:
+        PrintRange = (Options & poPageNums) ? prPageNums : prAllPages;
+        break;
+    default: PrintRange = prAllPages; break;
+    }
+    if (PrintRange == prPageNums) {
+        FromPage = dialog.fromPage();
+        ToPage = dialog.toPage();
+    }
+    printer.CompatibleRendering = RenderMode == 1;
+    return true;
+}

@@ -1,0 +1,211 @@
+// Printing to a CUPS queue. The test runs its own CUPS daemon on a socket of
+// its own, with a queue on the generic PDF driver that writes into a file,
+// and stops the daemon by its process id. Without CUPS installed it is skipped.
+#include "PrintTestSupport.h"
+#include "RecordingPrinter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString kPpd = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+
+class CupsDaemon
+{
+public:
+    bool Start(QString &why)
+    {
+        const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/usr/bin"});
+        const QString lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {"/usr/sbin", "/usr/bin"});
+        if (cupsd.isEmpty() || lpadmin.isEmpty() || !QFile::exists(kPpd)) {
+            why = QStringLiteral("CUPS is not installed");
+            return false;
+        }
+        const QString d = dir.path();
+        for (const char *sub : {"root", "spool", "tmp", "cache", "state", "log", "out"})
+            QDir(d).mkpath(QString::fromLatin1(sub));
+        // The filters run as the user lp: they must reach the spool and the output.
+        QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                     | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
+                                     | QFileDevice::ExeGroup);
+        for (const char *open : {"out", "tmp"})
+            QFile::setPermissions(d + QLatin1Char('/') + QString::fromLatin1(open), QFileDevice::Permissions(0x7777));
+        socket = d + QStringLiteral("/cups.sock");
+        write(d + QStringLiteral("/root/cupsd.conf"),
+              QStringLiteral("Listen %1\nLogLevel warn\nDefaultAuthType None\n"
+                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                             "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n")
+                  .arg(socket));
+        write(d + QStringLiteral("/root/cups-files.conf"),
+              QStringLiteral("ServerRoot %1/root\nRequestRoot %1/spool\nTempDir %1/tmp\nCacheDir %1/cache\n"
+                             "StateDir %1/state\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
+                             "PageLog %1/log/page_log\nFileDevice Yes\nSandboxing Relaxed\nUser lp\nGroup lp\n"
+                             "SystemGroup root\nPrintcap %1/state/printcap\n")
+                  .arg(d));
+        daemon.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/root/cupsd.conf"),
+                             QStringLiteral("-s"), d + QStringLiteral("/root/cups-files.conf")});
+        if (!daemon.waitForStarted(5000)) {
+            why = QStringLiteral("cupsd did not start");
+            return false;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFileInfo::exists(socket) && timer.elapsed() < 10000)
+            QThread::msleep(50);
+        if (!QFileInfo::exists(socket)) {
+            why = QStringLiteral("cupsd opened no socket");
+            return false;
+        }
+        qputenv("CUPS_SERVER", socket.toLocal8Bit());
+        output = d + QStringLiteral("/out/out.pdf");
+        if (!run(lpadmin, {"-p", "TestPdf", "-E", "-v", "file://" + output, "-P", kPpd})
+            || !run(lpadmin, {"-p", "TestReject", "-E", "-v", "file://" + d + "/out/reject.pdf", "-P", kPpd})
+            || !run(QStringLiteral("cupsreject"), {"TestReject"})) {
+            why = QStringLiteral("lpadmin failed");
+            return false;
+        }
+        return true;
+    }
+
+    ~CupsDaemon()
+    {
+        if (daemon.state() != QProcess::NotRunning) {
+            daemon.terminate(); // by its own process id
+            if (!daemon.waitForFinished(5000))
+                daemon.kill();
+        }
+    }
+
+    // Waits until the queue wrote a whole PDF.
+    bool WaitForOutput()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 60000) {
+            QFile f(output);
+            // The generic PDF driver wraps the PDF in printer job language.
+            if (f.open(QIODevice::ReadOnly) && f.size() > 300) {
+                f.seek(f.size() - 300);
+                if (f.read(300).contains("%%EOF"))
+                    return true;
+            }
+            QThread::msleep(100);
+        }
+        for (const QFileInfo &fi : QDir(dir.path() + QStringLiteral("/out")).entryInfoList(QDir::Files))
+            std::fprintf(stderr, "OUT %s %lld\n", qPrintable(fi.fileName()), fi.size());
+        QFile log(dir.path() + QStringLiteral("/log/error_log"));
+        if (log.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "%s\n", log.readAll().right(3000).constData());
+        return false;
+    }
+
+    QString socket;
+    QString output;
+
+private:
+    static void write(const QString &path, const QString &text)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(text.toUtf8());
+    }
+    bool run(const QString &program, const QStringList &args)
+    {
+        QProcess p;
+        p.start(program, args);
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QTemporaryDir dir;
+    QProcess daemon;
+};
+
+CupsDaemon *g_daemon = nullptr;
+QString g_why;
+
+class CupsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        g_daemon = new CupsDaemon;
+        if (!g_daemon->Start(g_why)) {
+            delete g_daemon;
+            g_daemon = nullptr;
+        }
+        // After CUPS_SERVER is set: Qt's CUPS support reads it once.
+        EnsureApplication();
+    }
+    static void TearDownTestSuite()
+    {
+        delete g_daemon;
+        g_daemon = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!g_daemon)
+            GTEST_SKIP() << g_why.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(CupsTest, TrialPrintoutReachesTheQueue)
+{
+    TAdvPrinter printer(CreateSystemPrinters());
+    ASSERT_TRUE(printer.Printers().contains(QStringLiteral("TestPdf"))) << printer.Printers().join(", ").toStdString();
+    EXPECT_TRUE(printer.Printers().contains(QStringLiteral("Plik PDF")));
+    printer.SetPrinterByName(QStringLiteral("TestPdf"));
+    EXPECT_FALSE(printer.Device().IsFile());
+    const DeviceMetrics m = printer.Metrics();
+    EXPECT_GT(m.printableWidth, 0);
+    EXPECT_LT(m.printableWidth, m.physicalWidth + 1);
+
+    TPrintManager manager(nullptr, &printer);
+    auto *frame = new FrameForm(&manager, QStringLiteral("PRÓBA"));
+    manager.SetHeader(frame->header);
+    manager.SetFooter(frame->footer);
+    auto *form = new TestForm(&manager);
+    for (int i = 0; i < 3; ++i) {
+        QFrame *unit = form->AddBlock(QStringLiteral("Treść strony %1").arg(i + 1), 200);
+        form->behaviours[unit].newPageBefore = i > 0;
+        form->behaviours[unit].orientation = i == 1 ? poLandscape : poPortrait;
+        manager.AddPrintUnit(unit);
+    }
+    manager.Print(false);
+    ASSERT_TRUE(g_daemon->WaitForOutput());
+    const QStringList pages = PdfPageTexts(g_daemon->output);
+    ASSERT_EQ(pages.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Treść strony %1").arg(k + 1))) << pages[k].toStdString();
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Suma kontrolna: PRÓBA")));
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("WYDRUK")));
+    }
+}
+
+// A queue that refuses jobs: the printout ends with an error, not as printed.
+TEST_F(CupsTest, RefusedJobIsAnError)
+{
+    TAdvPrinter printer(CreateSystemPrinters());
+    printer.SetPrinterByName(QStringLiteral("TestReject"));
+    TPrintManager manager(nullptr, &printer);
+    auto *form = new TestForm(&manager);
+    manager.AddPrintUnit(form->AddBlock(QStringLiteral("Treść"), 100));
+    try {
+        manager.Print(true);
+        FAIL() << "no exception";
+    } catch (const EAdvPrinter &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Drukarka \"TestReject\" nie przyjęła wydruku"))) << e.what();
+    }
+    EXPECT_FALSE(printer.Printing());
+}

@@ -1,0 +1,161 @@
+// The print dialog: Qt's dialog filled from the printer object and written
+// back to it, driven offscreen by a runner that sets its controls and
+// confirms or cancels it.
+#include "AdvPrintDialog.h"
+#include "PrintTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Shows the dialog without waiting, lets the test work its controls, then
+// confirms (accept) or cancels it.
+class ScriptedRunner : public PrintDialogRunner
+{
+public:
+    std::function<void(QPrintDialog &)> script;
+    bool confirm = true;
+    bool Run(QPrintDialog &dialog) override
+    {
+        dialog.show();
+        if (script)
+            script(dialog);
+        if (confirm)
+            dialog.accept();
+        else
+            dialog.reject();
+        return dialog.result() == QDialog::Accepted;
+    }
+};
+
+template<typename T>
+T *control(QPrintDialog &dialog, const char *name)
+{
+    T *w = dialog.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_TRUE(w) << name;
+    return w;
+}
+
+class PrintDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        printer = std::make_unique<TAdvPrinter>(CreateSystemPrinters());
+        printer->SetPrinterIndex(printer->FileDeviceIndex());
+        printer->SetOutputFileName(dir.filePath(QStringLiteral("a.pdf")));
+        TAdvPrintDialog::SetRunner(&runner);
+        dialog = std::make_unique<TAdvPrintDialog>(printer.get());
+        dialog->Options = poPageNums | poSelection;
+        dialog->MinPage = 1;
+        dialog->MaxPage = 9;
+        dialog->FromPage = 2;
+        dialog->ToPage = 3;
+        dialog->PrintRange = prPageNums;
+    }
+    void TearDown() override { TAdvPrintDialog::SetRunner(nullptr); }
+
+    QTemporaryDir dir;
+    ScriptedRunner runner;
+    std::unique_ptr<TAdvPrinter> printer;
+    std::unique_ptr<TAdvPrintDialog> dialog;
+};
+
+} // namespace
+
+TEST_F(PrintDialogTest, ValuesGoIntoThePrinterAndBack)
+{
+    const QString file = dir.filePath(QStringLiteral("b.pdf"));
+    runner.script = [&](QPrintDialog &d) {
+        // What the dialog shows comes from the dialog object and the printer.
+        EXPECT_EQ(control<QSpinBox>(d, "from")->value(), 2);
+        EXPECT_EQ(control<QSpinBox>(d, "to")->value(), 3);
+        EXPECT_TRUE(control<QRadioButton>(d, "printRange")->isChecked());
+        EXPECT_EQ(control<QRadioButton>(d, "printSelection")->text(), QStringLiteral("Bieżąca strona"));
+        EXPECT_FALSE(control<QRadioButton>(d, "printSelection")->isHidden());
+        EXPECT_EQ(control<QLineEdit>(d, "filename")->text(), dir.filePath(QStringLiteral("a.pdf")));
+        QComboBox *mode = control<QComboBox>(d, "RenderModeCombo");
+        EXPECT_EQ(mode->itemText(0), QStringLiteral("Renderuj w trybie szybkim"));
+        EXPECT_EQ(mode->itemText(1), QStringLiteral("Renderuj w trybie zgodnym"));
+        EXPECT_EQ(mode->currentIndex(), 0);
+        EXPECT_TRUE(mode->toolTip().startsWith(QStringLiteral("W przypadku niektórych starszych")));
+        // The user's choices.
+        mode->setCurrentIndex(1);
+        control<QSpinBox>(d, "to")->setValue(5);
+        control<QSpinBox>(d, "from")->setValue(3);
+        control<QLineEdit>(d, "filename")->setText(file);
+        control<QCheckBox>(d, "collate")->setChecked(true);
+    };
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_TRUE(printer->CompatibleRendering);
+    EXPECT_EQ(dialog->RenderMode, 1);
+    EXPECT_EQ(printer->OutputFileName(), file);
+    EXPECT_EQ(printer->PrinterIndex(), printer->FileDeviceIndex());
+    EXPECT_TRUE(dialog->PrintToFile);
+    EXPECT_TRUE(dialog->Collate);
+    EXPECT_EQ(dialog->PrintRange, prPageNums);
+    EXPECT_EQ(dialog->FromPage, 3);
+    EXPECT_EQ(dialog->ToPage, 5);
+    EXPECT_EQ(dialog->ZeroBasedRange(-1), std::make_pair(2, 4));
+    EXPECT_EQ(dialog->ZeroBasedRange(7), std::make_pair(2, 4)); // page numbers win over the preview
+
+    // Opened again, it shows what was confirmed; "Bieżąca strona" chosen.
+    runner.script = [&](QPrintDialog &d) {
+        EXPECT_EQ(control<QComboBox>(d, "RenderModeCombo")->currentIndex(), 1);
+        EXPECT_EQ(control<QLineEdit>(d, "filename")->text(), file);
+        EXPECT_EQ(control<QSpinBox>(d, "from")->value(), 3);
+        control<QRadioButton>(d, "printSelection")->setChecked(true);
+    };
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(dialog->PrintRange, prSelection);
+    EXPECT_EQ(dialog->ZeroBasedRange(3), std::make_pair(3, 3));
+    // Without a preview the selection counts as the page numbers.
+    EXPECT_EQ(dialog->ZeroBasedRange(-1), std::make_pair(2, 4));
+
+    runner.script = [&](QPrintDialog &d) { control<QRadioButton>(d, "printAll")->setChecked(true); };
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(dialog->PrintRange, prAllPages);
+    EXPECT_EQ(dialog->ZeroBasedRange(3), std::make_pair(0, -1));
+}
+
+TEST_F(PrintDialogTest, CancelLeavesThePrinterAsItWas)
+{
+    runner.confirm = false;
+    runner.script = [&](QPrintDialog &d) {
+        control<QComboBox>(d, "RenderModeCombo")->setCurrentIndex(1);
+        control<QLineEdit>(d, "filename")->setText(dir.filePath(QStringLiteral("inny.pdf")));
+        control<QSpinBox>(d, "from")->setValue(4);
+    };
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_FALSE(printer->CompatibleRendering);
+    EXPECT_EQ(printer->OutputFileName(), dir.filePath(QStringLiteral("a.pdf")));
+    EXPECT_EQ(dialog->FromPage, 2);
+    EXPECT_EQ(dialog->PrintRange, prPageNums);
+}
+
+// The final printout offers no page choice; the PDF file is offered all the same.
+TEST_F(PrintDialogTest, WithoutPageChoices)
+{
+    dialog->Options = 0;
+    dialog->MinPage = 0;
+    dialog->MaxPage = 0;
+    dialog->PrintRange = prAllPages;
+    runner.script = [&](QPrintDialog &d) {
+        EXPECT_FALSE(control<QRadioButton>(d, "printRange")->isVisibleTo(&d));
+        EXPECT_TRUE(control<QRadioButton>(d, "printSelection")->isHidden());
+        EXPECT_FALSE(control<QLineEdit>(d, "filename")->text().isEmpty());
+    };
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(dialog->PrintRange, prAllPages);
+    EXPECT_TRUE(dialog->PrintToFile);
+}

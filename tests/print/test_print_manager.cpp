@@ -1,0 +1,535 @@
+// Layout of print units on pages, the page frame, and printing with the
+// recording printer.
+#include "PrintTestSupport.h"
+#include "RecordingPrinter.h"
+
+#include "XmlFields.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        printer = MakeRecordingPrinter(&device);
+        setPrintHost(&host);
+        manager = std::make_unique<TPrintManager>(nullptr, printer.get());
+        form = new TestForm(manager.get());
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        setPrintHost(nullptr);
+    }
+    // A page frame; its header and footer become the manager's.
+    FrameForm *AddFrame(const QString &crc = QStringLiteral("PRÓBA"))
+    {
+        auto *frame = new FrameForm(manager.get(), crc);
+        manager->SetHeader(frame->header);
+        manager->SetFooter(frame->footer);
+        return frame;
+    }
+    QFrame *Block(const QString &name, int height)
+    {
+        QFrame *unit = form->AddBlock(name, height);
+        manager->AddPrintUnit(unit);
+        return unit;
+    }
+    // Which page (0-based) shows a text; -1 when none.
+    int PageOf(const QString &text)
+    {
+        for (int k = 0; k < manager->PageCount(); ++k) {
+            if (RecordPage(*manager->GetPage(k)).hasText(text))
+                return k;
+        }
+        return -1;
+    }
+
+    CountingHost host;
+    RecordingPrinterDevice *device = nullptr;
+    std::unique_ptr<TAdvPrinter> printer;
+    std::unique_ptr<TPrintManager> manager;
+    TestForm *form = nullptr;
+};
+
+} // namespace
+
+TEST_F(ManagerTest, PageMetricsFollowThePrinter)
+{
+    Block(QStringLiteral("U1"), 10);
+    manager->PreparePages();
+    // 600 dpi, A4 less 100 device pixels on every side.
+    EXPECT_EQ(manager->PageWidth(), (4961 - 200) * 96 / 600);
+    EXPECT_EQ(manager->PageHeight(), (7016 - 200) * 96 / 600);
+    EXPECT_EQ(manager->PhysicalOffsetX(), 16);
+    EXPECT_EQ(manager->BindingMargin(), 55 - 16);
+    EXPECT_EQ(manager->ContentWidth(), manager->PageWidth() - manager->BindingMargin() - 20);
+    EXPECT_EQ(manager->ContentHeight(), manager->PageHeight() - 20);
+    EXPECT_EQ(form->findChild<QFrame *>(QStringLiteral("U1"))->width(), manager->ContentWidth());
+}
+
+TEST_F(ManagerTest, UnitsStackInOrderAndBreakToNewPages)
+{
+    Block(QStringLiteral("U1"), 400);
+    Block(QStringLiteral("U2"), 400);
+    Block(QStringLiteral("U3"), 400);
+    Block(QStringLiteral("U4"), 100);
+    manager->PreparePages();
+    ASSERT_EQ(manager->PageCount(), 2);
+    EXPECT_EQ(PageOf(QStringLiteral("U1")), 0);
+    EXPECT_EQ(PageOf(QStringLiteral("U2")), 0);
+    EXPECT_EQ(PageOf(QStringLiteral("U3")), 1);
+    EXPECT_EQ(PageOf(QStringLiteral("U4")), 1);
+    const PageDrawing first = RecordPage(*manager->GetPage(0));
+    const PageDrawing second = RecordPage(*manager->GetPage(1));
+    // Top of the content area (no header): margin + 1; units one below the other.
+    const qreal y1 = first.find(QStringLiteral("U1"))->at.y();
+    EXPECT_NEAR(first.find(QStringLiteral("U2"))->at.y() - y1, 400, 0.5);
+    EXPECT_NEAR(second.find(QStringLiteral("U3"))->at.y(), y1, 0.5);
+    EXPECT_NEAR(second.find(QStringLiteral("U4"))->at.y() - y1, 400, 0.5);
+    EXPECT_NEAR(first.find(QStringLiteral("U1"))->at.x(), manager->BindingMargin() + 10, 1);
+    // One progress step per unit.
+    EXPECT_EQ(host.progressTexts, QStringList{QStringLiteral("Przygotowywanie danych...")});
+    EXPECT_EQ(host.steps, 4);
+}
+
+// Fit and overflow at the page's end, empty units, and units that can never fit.
+TEST_F(ManagerTest, FitAtTheEndOfThePage)
+{
+    Block(QStringLiteral("U1"), 10);
+    manager->PreparePages(); // only to learn the content height
+    const int content = manager->ContentHeight();
+
+    struct Case
+    {
+        const char *name;
+        int second; // height of the unit after a 100 px one
+        int pages;
+    };
+    const Case cases[] = {
+        {"exactly the remaining height", content - 100, 1},
+        {"one pixel more", content - 99, 2},
+        {"the whole content height", content, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        manager = std::make_unique<TPrintManager>(nullptr, printer.get());
+        form = new TestForm(manager.get());
+        Block(QStringLiteral("A"), 100);
+        Block(QStringLiteral("B"), c.second);
+        manager->PreparePages();
+        EXPECT_EQ(manager->PageCount(), c.pages);
+        EXPECT_EQ(PageOf(QStringLiteral("B")), c.pages - 1);
+    }
+}
+
+TEST_F(ManagerTest, HiddenUnitsTakeNoSpaceAndStartNoPage)
+{
+    Block(QStringLiteral("U1"), 300);
+    QFrame *hidden = Block(QStringLiteral("Hidden"), 5000);
+    form->behaviours[hidden].hidden = true;
+    Block(QStringLiteral("U2"), 300);
+    manager->PreparePages();
+    EXPECT_EQ(manager->PageCount(), 1);
+    EXPECT_FALSE(RecordPage(*manager->GetPage(0)).hasText(QStringLiteral("Hidden")));
+    const PageDrawing page = RecordPage(*manager->GetPage(0));
+    EXPECT_NEAR(page.find(QStringLiteral("U2"))->at.y() - page.find(QStringLiteral("U1"))->at.y(), 300, 0.5);
+}
+
+TEST_F(ManagerTest, Errors)
+{
+    // No units at all.
+    try {
+        manager->PreparePages();
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Brak danych do wydruku."));
+    }
+    EXPECT_EQ(manager->PageCount(), 0);
+
+    const QString tooTall = QStringLiteral(
+        "Wysokość jednostki drukowania jest większa niż dostępna wysokiość strony! Opracja została przerwana.");
+    // A unit taller than an empty page, even as the first unit.
+    Block(QStringLiteral("Huge"), 5000);
+    try {
+        manager->PreparePages();
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), tooTall);
+    }
+    EXPECT_FALSE(manager->Prepared());
+}
+
+// A unit that asks to be filled again but never changes would make pages
+// without end; the layout stops with the height message instead.
+TEST_F(ManagerTest, UnitThatNeverFitsEndsTheLayout)
+{
+    const QString tooTall = QStringLiteral(
+        "Wysokość jednostki drukowania jest większa niż dostępna wysokiość strony! Opracja została przerwana.");
+
+    class StuckForm : public TestForm
+    {
+    public:
+        using TestForm::TestForm;
+        int height = 0;
+        void FillPrintUnit(QWidget *unit, bool &again) override
+        {
+            ++fills[unit];
+            unit->setFixedHeight(height); // always the same, always again
+            again = true;
+        }
+    };
+    for (int height : {0, 700}) {
+        SCOPED_TRACE(height);
+        manager = std::make_unique<TPrintManager>(nullptr, printer.get());
+        auto *stuck = new StuckForm(manager.get());
+        stuck->height = height;
+        QFrame *unit = stuck->AddBlock(QStringLiteral("Stuck"), 10);
+        manager->AddPrintUnit(unit);
+        try {
+            manager->PreparePages();
+            FAIL() << "no exception";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message(), tooTall);
+        }
+        EXPECT_LT(stuck->fills[unit], 20000);
+    }
+}
+
+TEST_F(ManagerTest, UnitFilledAgainContinuesOnTheNextPages)
+{
+    Block(QStringLiteral("Before"), 600);
+    QFrame *rows = Block(QStringLiteral("Rows"), 300);
+    form->behaviours[rows].again = 3; // painted four times
+    Block(QStringLiteral("After"), 10);
+    manager->PreparePages();
+    EXPECT_EQ(form->fills[rows], 4);
+    // 600 + 300 + (300 + 300) + 300 + 10 on pages of about 1040 pixels.
+    ASSERT_EQ(manager->PageCount(), 2);
+    EXPECT_EQ(PageOf(QStringLiteral("Rows część 1")), 0);
+    EXPECT_EQ(PageOf(QStringLiteral("Rows część 2")), 1);
+    EXPECT_EQ(PageOf(QStringLiteral("Rows część 4")), 1);
+    EXPECT_EQ(PageOf(QStringLiteral("After")), 1);
+    // The progress advances once for the unit, however often it was filled.
+    EXPECT_EQ(host.steps, 3);
+}
+
+TEST_F(ManagerTest, WrappedTextTakesItsHeight)
+{
+    const QString words = QStringLiteral("Zażółć gęślą jaźń ").repeated(200);
+    manager->AddPrintUnit(form->AddText(QStringLiteral("Text"), words));
+    Block(QStringLiteral("After"), 10);
+    manager->PreparePages();
+    auto *text = form->findChild<QFrame *>(QStringLiteral("Text"));
+    auto *label = form->findChild<QLabel *>(QStringLiteral("Text_label"));
+    EXPECT_EQ(text->height(), label->heightForWidth(manager->ContentWidth()));
+    EXPECT_GT(text->height(), 300);
+    const PageDrawing page = RecordPage(*manager->GetPage(0));
+    EXPECT_GT(page.find(QStringLiteral("After"))->at.y(), text->height());
+}
+
+// Page titles, the page frame with the final page count on every page, the
+// binding line and the punch-hole marks.
+TEST_F(ManagerTest, PageFrameOnEveryPage)
+{
+    FrameForm *frame = AddFrame();
+    QFrame *first = Block(QStringLiteral("U1"), 700);
+    form->behaviours[first].title = QStringLiteral("Wniosek RVX");
+    QFrame *second = Block(QStringLiteral("U2"), 700);
+    form->behaviours[second].title = QStringLiteral("Załącznik nr 2 do Wniosku");
+    form->behaviours[second].newPageBefore = true;
+    Block(QStringLiteral("U3"), 700);
+    manager->PreparePages();
+    ASSERT_EQ(manager->PageCount(), 3);
+    const int headerHeight = manager->HeaderHeight();
+    EXPECT_GT(headerHeight, 10);
+    EXPECT_EQ(manager->FooterHeight(), frame->footer->height());
+
+    // A title belongs to the pages started after it was set: the first page,
+    // begun before any unit, has none.
+    const QString titles[] = {QString(), QStringLiteral("Załącznik nr 2 do Wniosku"),
+                              QStringLiteral("Załącznik nr 2 do Wniosku")};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const TPage &page = *manager->GetPage(k);
+        EXPECT_TRUE(page.Finalized());
+        EXPECT_EQ(page.Title, titles[k]);
+        const PageDrawing d = RecordPage(page);
+        const QString pages = QStringLiteral(" Strona %1 z 3 ").arg(k + 1);
+        int found = 0;
+        for (const DrawnText &t : d.texts)
+            found += t.text == pages.trimmed() || t.text == pages;
+        EXPECT_EQ(found, 2) << d.textList().join(QLatin1Char('|')).toStdString();
+        if (!titles[k].isEmpty()) {
+            ASSERT_TRUE(d.hasText(titles[k]));
+            EXPECT_LT(d.find(titles[k])->at.y(), 10 + headerHeight); // in the header
+        }
+        ASSERT_TRUE(d.hasText(QStringLiteral("Suma kontrolna: PRÓBA")));
+        // The footer ends at the bottom margin.
+        EXPECT_GT(d.find(QStringLiteral("Suma kontrolna"))->at.y(),
+                  manager->PageHeight() - 10 - manager->FooterHeight());
+        // The content starts below the header.
+        const DrawnText *unit = d.find(QStringLiteral("U"));
+        ASSERT_TRUE(unit);
+        EXPECT_GT(unit->at.y(), 10 + headerHeight);
+
+        // Binding line and two holes on the left (no duplex).
+        const int bindingX = manager->BindingMargin() - 3;
+        int bindingLines = 0;
+        for (const DrawnLine &l : d.lines) {
+            if (l.color == QColor(0xCC, 0xCC, 0xCC) && qFuzzyCompare(l.line.x1(), qreal(bindingX))
+                && qFuzzyCompare(l.line.x2(), qreal(bindingX)) && l.line.y1() == 10
+                && l.line.y2() == manager->PageHeight() - 10)
+                ++bindingLines;
+        }
+        EXPECT_EQ(bindingLines, 1);
+        ASSERT_EQ(d.ellipses.size(), 2u);
+        const int h = manager->PageHeight(), hd = manager->HoleDistance();
+        EXPECT_EQ(d.ellipses[0], QRectF(26 - manager->PhysicalOffsetX(), (h - hd - 20) / 2, 20, 20));
+        EXPECT_EQ(d.ellipses[1], QRectF(26 - manager->PhysicalOffsetX(), (h + hd - 20) / 2, 20, 20));
+        // 80 mm of the sheet's height for the printable area's millimetres.
+        EXPECT_NEAR(hd, 80 * 7016 / qRound(6816 * 25.4 / 600) * 96.0 / 600, 1);
+    }
+}
+
+TEST_F(ManagerTest, LongEdgeDuplexPutsTheBindingOnTheRightOfEvenPages)
+{
+    device->defaults.duplex = DuplexMode::LongEdge;
+    printer->SetPrinterIndex(-1);
+    for (int i = 1; i <= 3; ++i)
+        Block(QStringLiteral("U%1").arg(i), 1000);
+    manager->PreparePages();
+    ASSERT_EQ(manager->PageCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const PageDrawing d = RecordPage(*manager->GetPage(k));
+        const bool even = (k + 1) % 2 == 0;
+        ASSERT_EQ(d.lines.size(), 1u);
+        EXPECT_EQ(d.lines[0].line.x1(),
+                  even ? manager->PageWidth() - manager->BindingMargin() + 3 : manager->BindingMargin() - 3);
+        EXPECT_EQ(d.ellipses.size(), even ? 0u : 2u);
+        // The content begins 10 pixels from the left on even pages.
+        EXPECT_NEAR(d.find(QStringLiteral("U"))->at.x(), even ? 10 : 10 + manager->BindingMargin(), 1);
+    }
+}
+
+TEST_F(ManagerTest, LandscapePagesAndBack)
+{
+    Block(QStringLiteral("Portrait"), 100);
+    QFrame *wide = Block(QStringLiteral("Wide"), 100);
+    form->behaviours[wide].newPageBefore = true;
+    form->behaviours[wide].orientation = poLandscape;
+    QFrame *back = Block(QStringLiteral("Back"), 100);
+    form->behaviours[back].newPageBefore = true;
+    manager->PreparePages();
+    ASSERT_EQ(manager->PageCount(), 3);
+    EXPECT_EQ(manager->GetPage(0)->Orientation, poPortrait);
+    EXPECT_EQ(manager->GetPage(1)->Orientation, poLandscape);
+    EXPECT_EQ(manager->GetPage(2)->Orientation, poPortrait);
+    EXPECT_GT(manager->GetPage(1)->Width(), manager->GetPage(1)->Height());
+    EXPECT_EQ(form->findChild<QFrame *>(QStringLiteral("Wide"))->width(),
+              manager->GetPage(1)->Width() - 1 - manager->BindingMargin() - 20);
+
+    manager->Print(true);
+    const QStringList expected = {
+        QStringLiteral("StartJob"),   QStringLiteral("StartPage 1 portrait"),  QStringLiteral("EndPage"),
+        QStringLiteral("StartPage 2 landscape"), QStringLiteral("EndPage"), QStringLiteral("StartPage 3 portrait"),
+        QStringLiteral("EndPage"),    QStringLiteral("FinishJob")};
+    EXPECT_EQ(device->events, expected);
+}
+
+TEST_F(ManagerTest, PrinterWithoutA4OrLandscapeIsRefused)
+{
+    QFrame *wide = Block(QStringLiteral("Wide"), 100);
+    form->behaviours[wide].newPageBefore = true;
+    form->behaviours[wide].orientation = poLandscape;
+    device->canChangeOrientation = false;
+    try {
+        manager->PreparePages();
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Ta drukarka nie wspiera zmiany orientacj papieru na \"Landscape\"!"));
+    }
+    device->supportsA4 = false;
+    try {
+        manager->PreparePages();
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Ta drukarka nie wspiera papieru A4!"));
+    }
+}
+
+TEST_F(ManagerTest, PagesArePreparedOnce)
+{
+    QFrame *unit = Block(QStringLiteral("U1"), 100);
+    manager->PreparePages();
+    manager->PreparePages();
+    manager->Print(false);
+    EXPECT_EQ(form->fills[unit], 1);
+    EXPECT_EQ(manager->PageCount(), 1);
+    try {
+        manager->GetPage(0)->GetCanvas();
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("TPage.GetCanvas() >> Page already finalized!"));
+    }
+}
+
+// Page ranges are 0-based, clamped to the pages that exist, and swapped when
+// reversed.
+TEST_F(ManagerTest, PrintedRanges)
+{
+    for (int i = 1; i <= 4; ++i)
+        Block(QStringLiteral("Strona-%1").arg(i), 1000);
+    manager->PreparePages();
+    ASSERT_EQ(manager->PageCount(), 4);
+    struct Case
+    {
+        int from, to;
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {0, -1, {"Strona-1", "Strona-2", "Strona-3", "Strona-4"}},
+        {5, 2, {"Strona-3", "Strona-4"}},
+        {1, 2, {"Strona-2", "Strona-3"}},
+        {-3, 0, {"Strona-1"}},
+        {99, 99, {"Strona-4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
+        device->jobs.clear();
+        manager->Print(true, c.from, c.to);
+        ASSERT_EQ(device->jobs.size(), 1u);
+        const auto &job = device->jobs[0];
+        EXPECT_TRUE(job.finished);
+        QStringList printed;
+        for (const auto &page : job.pages) {
+            const PageDrawing d = RecordDrawing(*page.picture);
+            for (int i = 1; i <= 4; ++i) {
+                if (d.hasText(QStringLiteral("Strona-%1").arg(i)))
+                    printed << QStringLiteral("Strona-%1").arg(i);
+            }
+        }
+        EXPECT_EQ(printed, c.pages);
+    }
+}
+
+TEST_F(ManagerTest, TrialPrintoutCarriesTheWatermark)
+{
+    Block(QStringLiteral("Treść"), 100);
+    manager->Print(false);
+    manager->Print(true);
+    ASSERT_EQ(device->jobs.size(), 2u);
+    const PageDrawing trial = RecordDrawing(*device->jobs[0].pages[0].picture);
+    const PageDrawing final = RecordDrawing(*device->jobs[1].pages[0].picture);
+    EXPECT_TRUE(trial.hasText(QStringLiteral("WYDRUK")));
+    EXPECT_TRUE(trial.hasText(QStringLiteral("PRÓBNY")));
+    EXPECT_FALSE(final.hasText(QStringLiteral("WYDRUK")));
+    // The watermark lies under the content: drawn before it.
+    EXPECT_EQ(trial.texts.front().text, QStringLiteral("WYDRUK"));
+    EXPECT_TRUE(trial.hasText(QStringLiteral("Treść")));
+    // Both are drawn in the printer's pixels: the page is stretched to the
+    // printable area (600 dpi), the content keeps its place.
+    const DrawnText *text = final.find(QStringLiteral("Treść"));
+    EXPECT_NEAR(text->at.x(), (manager->BindingMargin() + 10) * 600.0 / 96, 600.0 / 96 * 2);
+}
+
+// A failure of the printing system ends the printout with an error and
+// nothing of it is printed.
+TEST_F(ManagerTest, FailuresAbortTheJob)
+{
+    for (int i = 1; i <= 3; ++i)
+        Block(QStringLiteral("U%1").arg(i), 1000);
+
+    device->failStart = true;
+    EXPECT_THROW(manager->Print(true), EAdvPrinter);
+    EXPECT_FALSE(printer->Printing());
+
+    device->failStart = false;
+    device->failPage = 2;
+    device->events.clear();
+    EXPECT_THROW(manager->Print(true), EAdvPrinter);
+    EXPECT_TRUE(device->events.contains(QStringLiteral("AbortJob")));
+    EXPECT_FALSE(device->events.contains(QStringLiteral("FinishJob")));
+    EXPECT_TRUE(device->jobs.back().aborted);
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_FALSE(printer->InPage());
+
+    device->failPage = 0;
+    device->failFinish = true;
+    EXPECT_THROW(manager->Print(true), EAdvPrinter);
+    EXPECT_FALSE(device->jobs.back().finished);
+    EXPECT_FALSE(printer->Printing());
+
+    // The printer works again afterwards.
+    device->failFinish = false;
+    manager->Print(true);
+    EXPECT_TRUE(device->jobs.back().finished);
+    EXPECT_EQ(device->jobs.back().pages.size(), 3u);
+}
+
+// The progress window of the printout: one step per printed page.
+TEST_F(ManagerTest, PrintingProgress)
+{
+    for (int i = 1; i <= 3; ++i)
+        Block(QStringLiteral("U%1").arg(i), 1000);
+    manager->Print(true, 1, 2);
+    EXPECT_EQ(host.progressTexts, (QStringList{QStringLiteral("Przygotowywanie danych..."), QStringLiteral("Drukowanie...")}));
+    EXPECT_EQ(host.maxima, (std::vector<int>{3, 2}));
+    EXPECT_EQ(host.steps, 3 + 2);
+}
+
+// The project type of the document gives the configuration suffix, and job
+// targets are printed for both shipped project types.
+TEST_F(ManagerTest, ProjectTypeOfTheDocument)
+{
+    struct Case
+    {
+        QString mode, suffix;
+        bool targets;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Projekt wieloletni"), QStringLiteral("WieleLat"), true},
+        {QStringLiteral("Projekt jednoroczny"), QStringLiteral("JedenRok"), true},
+        {QStringLiteral("Projekt inny"), QString(), false},
+    };
+    for (const Case &c : cases) {
+        xml::Document doc = xml::Document::parse(
+            QStringLiteral("<wniosek><input id=\"RodzajProjektu\" value=\"%1\" value_encoding=\"base64\"/></wniosek>")
+                .arg(EncodeValue(c.mode))
+                .toUtf8());
+        TPrintManager m(&doc, printer.get());
+        EXPECT_EQ(m.ProjectModeName(), c.mode);
+        EXPECT_EQ(m.IdSuffix(), c.suffix);
+        EXPECT_EQ(m.HasJobTargets(), c.targets);
+    }
+}
+
+// A unit's child that paints itself for printing (the typed grid) is painted
+// by its own routine with the chosen render mode; the rest of the unit by Qt.
+TEST_F(ManagerTest, SelfPaintingChildren)
+{
+    QFrame *unit = Block(QStringLiteral("WithGrid"), 200);
+    auto *grid = new QWidget(unit);
+    grid->setObjectName(QStringLiteral("FakeGrid"));
+    grid->setGeometry(5, 40, 100, 50);
+    std::vector<bool> modes;
+    RegisterPrintPainter({[](const QWidget *w) { return w->objectName() == QLatin1String("FakeGrid"); },
+                          [&modes](QWidget *, QPainter &p, bool compatible) {
+                              modes.push_back(compatible);
+                              p.drawText(QPointF(0, 10), QStringLiteral("siatka"));
+                          }});
+    printer->CompatibleRendering = true;
+    manager->PreparePages();
+    ClearPrintPainters();
+    EXPECT_EQ(modes, std::vector<bool>{true});
+    const PageDrawing d = RecordPage(*manager->GetPage(0));
+    ASSERT_TRUE(d.hasText(QStringLiteral("siatka")));
+    EXPECT_TRUE(d.hasText(QStringLiteral("WithGrid")));
+    EXPECT_NEAR(d.find(QStringLiteral("siatka"))->at.x() - d.find(QStringLiteral("WithGrid"))->at.x(), 5, 1);
+}

@@ -1,0 +1,158 @@
+// A whole printout through the machine's PDF printer, read back with
+// poppler-utils, and the preview of a page at several zooms.
+#include "PrintTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PdfPrintoutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        printer = std::make_unique<TAdvPrinter>(CreateSystemPrinters());
+        printer->SetPrinterIndex(printer->FileDeviceIndex());
+        manager = std::make_unique<TPrintManager>(nullptr, printer.get());
+        auto *frame = new FrameForm(manager.get(), QStringLiteral("PRÓBA"));
+        manager->SetHeader(frame->header);
+        manager->SetFooter(frame->footer);
+        auto *form = new TestForm(manager.get());
+        // Five pages: two portrait, one landscape, two portrait.
+        const TPrinterOrientation orientations[] = {poPortrait, poPortrait, poLandscape, poPortrait, poPortrait};
+        for (int i = 0; i < 5; ++i) {
+            QFrame *unit = form->AddBlock(QStringLiteral("Treść strony %1").arg(i + 1), 300);
+            form->behaviours[unit].newPageBefore = i > 0;
+            form->behaviours[unit].orientation = orientations[i];
+            form->behaviours[unit].title = QStringLiteral("Tytuł %1").arg(i + 1);
+            manager->AddPrintUnit(unit);
+        }
+    }
+    QString Print(bool final, int from, int to)
+    {
+        const QString file = dir.filePath(QStringLiteral("wydruk-%1-%2-%3.pdf").arg(final).arg(from).arg(to));
+        printer->SetOutputFileName(file);
+        manager->Print(final, from, to);
+        return file;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TAdvPrinter> printer;
+    std::unique_ptr<TPrintManager> manager;
+};
+
+// The page as the preview draws it at a zoom, on a bitmap of the given dpi.
+QImage Preview(const TPage &page, double zoom, int dpi = 96)
+{
+    QImage image(qRound(page.Width() * zoom), qRound(page.Height() * zoom), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page.Draw(painter, QRectF(0, 0, image.width(), image.height()));
+    return image;
+}
+
+// Where the ink lies, as fractions of the image.
+QRectF InkBox(const QImage &image)
+{
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(line[x]) < 160) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+    }
+    return QRectF(double(left) / image.width(), double(top) / image.height(), double(right - left) / image.width(),
+                  double(bottom - top) / image.height());
+}
+
+// Mean difference of grey levels of two images of the same size (0..255).
+double MeanDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            sum += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    }
+    return sum / (a.width() * a.height());
+}
+
+} // namespace
+
+TEST_F(PdfPrintoutTest, TrialPrintoutOfAllPages)
+{
+    const QString file = Print(false, 0, -1);
+    EXPECT_EQ(PdfPageShapes(file), (QStringList{"portrait", "portrait", "landscape", "portrait", "portrait"}));
+    const QStringList pages = PdfPageTexts(file);
+    ASSERT_EQ(pages.size(), 5);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Suma kontrolna: PRÓBA"))) << pages[k].toStdString();
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Strona %1 z 5").arg(k + 1)));
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("Treść strony %1").arg(k + 1)));
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("WYDRUK")));
+        EXPECT_TRUE(pages[k].contains(QStringLiteral("PRÓBNY")));
+    }
+    // A title belongs to the pages begun after it was set.
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Tytuł 3")));
+}
+
+TEST_F(PdfPrintoutTest, FinalPrintoutOfAPageRange)
+{
+    const QString file = Print(true, 1, 2);
+    EXPECT_EQ(PdfPageShapes(file), (QStringList{"portrait", "landscape"}));
+    const QStringList pages = PdfPageTexts(file);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Treść strony 2")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Strona 2 z 5")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Treść strony 3")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("WYDRUK")));
+}
+
+// The preview draws the same page at every zoom and on bitmaps of any
+// resolution: the same ink in the same relative places.
+TEST_F(PdfPrintoutTest, PreviewAtSeveralZooms)
+{
+    manager->PreparePages();
+    const TPage &page = *manager->GetPage(0);
+    const QImage reference = Preview(page, 1.0);
+    if (qEnvironmentVariableIsSet("PRINT_TEST_DUMP")) {
+        reference.save(QStringLiteral("/tmp/preview-100.png"));
+        Preview(page, 0.5).save(QStringLiteral("/tmp/preview-50.png"));
+        QFile::copy(Print(false, 0, -1), QStringLiteral("/tmp/printout.pdf"));
+    }
+    const QRectF box = InkBox(reference);
+    ASSERT_GT(box.width(), 0.3); // the frame's texts span the page
+    for (double zoom : {0.5, 1.5, 2.0, 4.0}) {
+        SCOPED_TRACE(zoom);
+        const QImage image = Preview(page, zoom);
+        EXPECT_EQ(image.width(), qRound(page.Width() * zoom));
+        const QRectF b = InkBox(image);
+        // Small zooms lighten thin strokes at the edges of the ink.
+        const double tolerance = zoom < 1 ? 0.03 : 0.01;
+        EXPECT_NEAR(b.left(), box.left(), tolerance);
+        EXPECT_NEAR(b.top(), box.top(), tolerance);
+        EXPECT_NEAR(b.right(), box.right(), tolerance);
+        EXPECT_NEAR(b.bottom(), box.bottom(), tolerance);
+        if (zoom > 1) {
+            const QImage down = image.scaled(reference.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            EXPECT_LT(MeanDifference(down, reference), 3.0);
+        }
+    }
+    // A bitmap of twice the resolution shows the page just the same.
+    const QRectF hiDpi = InkBox(Preview(page, 1.0, 192));
+    EXPECT_NEAR(hiDpi.left(), box.left(), 0.01);
+    EXPECT_NEAR(hiDpi.bottom(), box.bottom(), 0.01);
+}

@@ -1,0 +1,288 @@
+// The printer object: its state checks, printers, settings and jobs, on the
+// recording printer and on the machine's PDF printer.
+#include "PrintTestSupport.h"
+#include "RecordingPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPrinting = QStringLiteral("Właśnie drukuje");
+const QString kNotPrinting = QStringLiteral("Drukarka obecnie nie drukuje");
+const QString kInPage = QStringLiteral("Właśnie drukuje stronę");
+const QString kNotInPage = QStringLiteral("Drukarka obecnie drukuje dokument, ale nie rozpoczęła drukowania strony");
+
+// The message of the call, or an empty text when it succeeded.
+template<typename F>
+QString messageOf(F &&call)
+{
+    try {
+        call();
+    } catch (const Exception &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+struct Recording
+{
+    Recording(int devices = 1)
+    {
+        auto system = std::make_unique<RecordingPrinterSystem>();
+        for (int i = 0; i < devices; ++i)
+            this->devices.push_back(system->Add(QStringLiteral("Drukarka %1").arg(i + 1)));
+        if (devices > 0)
+            system->defaultName = this->devices[0]->name;
+        this->system = system.get();
+        printer = std::make_unique<TAdvPrinter>(std::move(system));
+    }
+    RecordingPrinterSystem *system;
+    std::vector<RecordingPrinterDevice *> devices;
+    std::unique_ptr<TAdvPrinter> printer;
+};
+
+} // namespace
+
+class PrinterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureApplication(); }
+};
+
+// Every check in every state: the first failing test, in the order 2, 1, 8, 4,
+// gives its message.
+TEST_F(PrinterTest, StateChecks)
+{
+    enum State { Idle, OutOfPage, InPage };
+    struct Case
+    {
+        State state;
+        int flags;
+        QString message;
+    };
+    const Case cases[] = {
+        {Idle, 1, kNotPrinting},          {Idle, 2, QString()},     {Idle, 4, kNotInPage},
+        {Idle, 8, QString()},             {Idle, 1 + 4, kNotPrinting}, {Idle, 2 + 8, QString()},
+        {Idle, 1 + 8, kNotPrinting},      {Idle, 0, QString()},
+        {OutOfPage, 1, QString()},        {OutOfPage, 2, kPrinting},   {OutOfPage, 4, kNotInPage},
+        {OutOfPage, 8, QString()},        {OutOfPage, 1 + 4, kNotInPage}, {OutOfPage, 1 + 8, QString()},
+        {OutOfPage, 2 + 8, kPrinting},    {OutOfPage, 2 + 4, kPrinting},
+        {InPage, 1, QString()},           {InPage, 2, kPrinting},      {InPage, 4, QString()},
+        {InPage, 8, kInPage},             {InPage, 1 + 4, QString()},  {InPage, 1 + 8, kInPage},
+        {InPage, 2 + 8, kPrinting},       {InPage, 15, kPrinting},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " flags " << c.flags);
+        Recording r;
+        if (c.state != Idle)
+            r.printer->BeginDoc();
+        if (c.state == InPage)
+            r.printer->BeginPage();
+        EXPECT_EQ(messageOf([&] { r.printer->CheckPrinting(c.flags); }), c.message);
+    }
+}
+
+TEST_F(PrinterTest, JobsAndPages)
+{
+    Recording r;
+    TAdvPrinter &p = *r.printer;
+    RecordingPrinterDevice &d = *r.devices[0];
+
+    // Drawing outside a page, a second BeginPage, EndDoc inside a page.
+    EXPECT_EQ(messageOf([&] { p.Canvas(); }), kNotPrinting);
+    EXPECT_EQ(messageOf([&] { p.EndDoc(); }), kNotPrinting);
+    p.BeginDoc();
+    EXPECT_EQ(p.PageNumber(), 1);
+    EXPECT_EQ(messageOf([&] { p.Canvas(); }), kNotInPage);
+    EXPECT_EQ(messageOf([&] { p.BeginDoc(); }), kPrinting);
+    EXPECT_EQ(messageOf([&] { p.EndPage(); }), kNotInPage);
+    p.BeginPage();
+    EXPECT_EQ(p.PageNumber(), 2);
+    EXPECT_EQ(messageOf([&] { p.BeginPage(); }), kInPage);
+    EXPECT_EQ(messageOf([&] { p.EndDoc(); }), kInPage);
+    p.Canvas().drawText(QPointF(10, 10), QStringLiteral("strona"));
+    p.EndPage();
+    p.EndDoc();
+    EXPECT_FALSE(p.Printing());
+    EXPECT_EQ(p.PageNumber(), 0);
+    ASSERT_EQ(d.jobs.size(), 1u);
+    EXPECT_TRUE(d.jobs[0].finished);
+    EXPECT_TRUE(RecordDrawing(*d.jobs[0].pages[0].picture).hasText(QStringLiteral("strona")));
+
+    // A job without pages.
+    p.BeginDoc();
+    p.EndDoc();
+    ASSERT_EQ(d.jobs.size(), 2u);
+    EXPECT_TRUE(d.jobs[1].finished);
+    EXPECT_TRUE(d.jobs[1].pages.empty());
+
+    // An aborted job is never handed over.
+    p.BeginDoc();
+    p.BeginPage();
+    p.Abort();
+    EXPECT_FALSE(p.Printing());
+    EXPECT_FALSE(p.InPage());
+    EXPECT_TRUE(d.jobs[2].aborted);
+    EXPECT_FALSE(d.jobs[2].finished);
+    EXPECT_EQ(d.events.last(), QStringLiteral("AbortJob"));
+}
+
+// The orientation may change between pages of one job, never inside a page.
+TEST_F(PrinterTest, OrientationPerPage)
+{
+    Recording r;
+    TAdvPrinter &p = *r.printer;
+    p.BeginDoc();
+    p.BeginPage();
+    EXPECT_EQ(messageOf([&] { p.SetOrientation(poLandscape); }), kInPage);
+    EXPECT_EQ(messageOf([&] { p.SetOrientation(poPortrait); }), QString()); // unchanged: allowed
+    p.EndPage();
+    p.SetOrientation(poLandscape);
+    p.BeginPage();
+    p.EndPage();
+    p.SetOrientation(poPortrait);
+    p.BeginPage();
+    p.EndPage();
+    p.EndDoc();
+    const auto &pages = r.devices[0]->jobs[0].pages;
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].orientation, poPortrait);
+    EXPECT_EQ(pages[1].orientation, poLandscape);
+    EXPECT_EQ(pages[2].orientation, poPortrait);
+
+    r.devices[0]->canChangeOrientation = false;
+    EXPECT_EQ(messageOf([&] { p.SetOrientation(poLandscape); }),
+              QStringLiteral("Operacja nieobsługiwana na wybranej drukarce"));
+}
+
+TEST_F(PrinterTest, PrintersAndSettings)
+{
+    Recording r(3);
+    TAdvPrinter &p = *r.printer;
+    r.system->defaultName = QStringLiteral("drukarka 2"); // the name compares without case
+    EXPECT_EQ(p.Printers(), (QStringList{"Drukarka 1", "Drukarka 2", "Drukarka 3"}));
+    EXPECT_EQ(p.PrinterIndex(), 1);
+    EXPECT_EQ(messageOf([&] { p.SetPrinterIndex(99); }), QStringLiteral("Indeks drukarki spoza zakresu"));
+    EXPECT_EQ(messageOf([&] { p.SetPrinterIndex(-2); }), QStringLiteral("Indeks drukarki spoza zakresu"));
+    p.SetPrinterIndex(2);
+    EXPECT_EQ(p.Device().Name(), QStringLiteral("Drukarka 3"));
+    p.SetPrinterIndex(-1);
+    EXPECT_EQ(p.PrinterIndex(), 1);
+
+    // A printer chosen by a name the list lacks is appended.
+    p.SetPrinterByName(QStringLiteral("Nowa"));
+    EXPECT_EQ(p.Printers().size(), 4);
+    EXPECT_EQ(p.PrinterIndex(), 3);
+
+    // Copies, collation and duplex only while no job runs.
+    p.SetNumCopies(3);
+    p.SetCollate(true);
+    EXPECT_EQ(p.NumCopies(), 3);
+    p.BeginDoc();
+    EXPECT_EQ(messageOf([&] { p.SetNumCopies(2); }), kPrinting);
+    EXPECT_EQ(messageOf([&] { p.SetPrinterIndex(0); }), kPrinting);
+    EXPECT_EQ(messageOf([&] { p.SetDuplex(DuplexMode::LongEdge); }), kPrinting);
+    p.EndDoc();
+
+    // Long-edge duplex only counts as vertical.
+    for (auto [mode, vertical] : {std::pair{DuplexMode::None, false}, std::pair{DuplexMode::ShortEdge, false},
+                                  std::pair{DuplexMode::LongEdge, true}}) {
+        p.SetDuplex(mode);
+        EXPECT_EQ(p.IsDuplexVertical(), vertical);
+    }
+
+    // No printer at all.
+    Recording none(0);
+    EXPECT_EQ(messageOf([&] { none.printer->PrinterIndex(); }), QStringLiteral("Nie wybrano domyślnej drukarki"));
+}
+
+// The machine's printers always include the PDF file; it is the default
+// where no print queue is.
+TEST_F(PrinterTest, SystemListsThePdfPrinter)
+{
+    TAdvPrinter p(CreateSystemPrinters());
+    EXPECT_TRUE(p.Printers().contains(QStringLiteral("Plik PDF")));
+    ASSERT_GE(p.FileDeviceIndex(), 0);
+    if (p.Printers().size() == 1) {
+        EXPECT_EQ(p.PrinterIndex(), p.FileDeviceIndex());
+    }
+    const DeviceMetrics portrait = p.Metrics();
+    EXPECT_EQ(portrait.dpiX, 600);
+    p.SetOrientation(poLandscape);
+    const DeviceMetrics landscape = p.Metrics();
+    EXPECT_EQ(landscape.printableWidth, portrait.printableHeight);
+}
+
+class PdfPrinterTest : public PrinterTest
+{
+protected:
+    void SetUp() override
+    {
+        PrinterTest::SetUp();
+        printer = std::make_unique<TAdvPrinter>(CreateSystemPrinters());
+        printer->SetPrinterIndex(printer->FileDeviceIndex());
+    }
+    void PrintPages(const QString &file, const std::vector<TPrinterOrientation> &orientations, int failAt = -1)
+    {
+        printer->SetOutputFileName(file);
+        printer->BeginDoc();
+        try {
+            for (int i = 0; i < int(orientations.size()); ++i) {
+                printer->SetOrientation(orientations[i]);
+                printer->BeginPage();
+                if (i == failAt)
+                    throw Exception(QStringLiteral("przerwano"));
+                printer->Canvas().drawText(QPointF(100, 100), QStringLiteral("Strona numer %1").arg(i + 1));
+                printer->EndPage();
+            }
+        } catch (...) {
+            printer->Abort();
+            throw;
+        }
+        printer->EndDoc();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TAdvPrinter> printer;
+};
+
+TEST_F(PdfPrinterTest, PagesInTheirOrientations)
+{
+    const QString file = dir.filePath(QStringLiteral("wydruk.pdf"));
+    PrintPages(file, {poPortrait, poLandscape, poPortrait});
+    EXPECT_EQ(PdfPageShapes(file), (QStringList{"portrait", "landscape", "portrait"}));
+    const QStringList texts = PdfPageTexts(file);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("Strona numer 2")));
+    // Nothing else is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("wydruk.pdf")});
+}
+
+// A job that fails half way leaves the file as it was; a file that cannot be
+// written is an error, never a finished printout.
+TEST_F(PdfPrinterTest, FailuresLeaveNoPartialFile)
+{
+    const QString file = dir.filePath(QStringLiteral("wydruk.pdf"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("poprzedni wydruk");
+    }
+    EXPECT_THROW(PrintPages(file, {poPortrait, poPortrait, poPortrait}, 2), Exception);
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("poprzedni wydruk"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("wydruk.pdf")});
+
+    const QString missing = dir.filePath(QStringLiteral("brak/wydruk.pdf"));
+    const QString message = messageOf([&] { PrintPages(missing, {poPortrait}); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można zapisać pliku"))) << message.toStdString();
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_FALSE(QFile::exists(missing));
+
+    EXPECT_EQ(messageOf([&] { PrintPages(QString(), {poPortrait}); }),
+              QStringLiteral("Nie wybrano pliku, do którego ma trafić wydruk."));
+}
