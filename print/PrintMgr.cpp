@@ -1,5 +1,7 @@
 #include "PrintMgr.h"
 
+#include "StringGridEx.h"
+
 #include "CommaText.h"
 #include "Configuration.h"
 #include "PrintFormBase.h"
@@ -33,9 +35,20 @@ constexpr int kMaxFillsWithoutSpace = 10000;
 const QColor kBindingColor(0xCC, 0xCC, 0xCC);
 const QColor kWatermarkColor(0xAA, 0xAA, 0xAA);
 
+// The typed grid paints itself for printing, in the render mode chosen in
+// the print dialog.
+PrintPainter typedGridPainter()
+{
+    return {[](const QWidget *w) { return qobject_cast<const TStringGridEx *>(w) != nullptr; },
+            [](QWidget *w, QPainter &painter, bool compatible) {
+                static_cast<TStringGridEx *>(w)->PrintTo(painter, compatible ? GridRenderMode::Compatible
+                                                                              : GridRenderMode::Fast);
+            }};
+}
+
 std::vector<PrintPainter> &printPainters()
 {
-    static std::vector<PrintPainter> painters;
+    static std::vector<PrintPainter> painters{typedGridPainter()};
     return painters;
 }
 
@@ -193,7 +206,7 @@ void RegisterPrintPainter(const PrintPainter &painter)
 
 void ClearPrintPainters()
 {
-    printPainters().clear();
+    printPainters() = {typedGridPainter()};
 }
 
 void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRendering)

@@ -66,6 +66,7 @@ struct PrintPainter
     std::function<void(QWidget *widget, QPainter &painter, bool compatibleRendering)> paint;
 };
 void RegisterPrintPainter(const PrintPainter &painter);
+// Back to the built-in painters (the typed grid's).
 void ClearPrintPainters();
 
 // Paints a widget with its visible children into painter, its top-left corner

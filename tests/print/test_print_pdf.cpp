@@ -1,6 +1,8 @@
 // A whole printout through the machine's PDF printer, read back with
 // poppler-utils, and the preview of a page at several zooms.
+#include "GridCell.h"
 #include "PrintTestSupport.h"
+#include "StringGridEx.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,4 +157,42 @@ TEST_F(PdfPrintoutTest, PreviewAtSeveralZooms)
     const QRectF hiDpi = InkBox(Preview(page, 1.0, 192));
     EXPECT_NEAR(hiDpi.left(), box.left(), 0.01);
     EXPECT_NEAR(hiDpi.bottom(), box.bottom(), 0.01);
+}
+
+// A typed grid inside a unit prints through its own painting: as text in the
+// fast mode, as a picture in the compatible one.
+TEST(PdfGridPrintout, TypedGridPrintsInTheChosenMode)
+{
+    EnsureApplication();
+    QTemporaryDir dir;
+    for (const bool compatible : {false, true}) {
+        SCOPED_TRACE(compatible);
+        TAdvPrinter printer(CreateSystemPrinters());
+        printer.SetPrinterIndex(printer.FileDeviceIndex());
+        printer.CompatibleRendering = compatible;
+        TPrintManager manager(nullptr, &printer);
+        auto *form = new TestForm(&manager);
+        QFrame *unit = form->AddBlock(QStringLiteral("Tabela"), 200);
+        auto *grid = new TStringGridEx(unit);
+        grid->SetColCount(2);
+        grid->SetRowCount(2);
+        grid->SetFixedCols(0);
+        grid->SetFixedRows(1);
+        grid->SetColWidths(0, 200);
+        grid->SetColWidths(1, 200);
+        grid->GetCell(0, 0)->SetText(QStringLiteral("Nazwa kosztu"));
+        grid->GetCell(1, 0)->SetText(QStringLiteral("Kwota"));
+        grid->GetCell(0, 1)->SetText(QStringLiteral("Wynajem sali"));
+        grid->GetCell(1, 1)->SetText(QStringLiteral("1200"));
+        grid->setGeometry(0, 40, 401, 100);
+        grid->PrepareForPrint();
+        manager.AddPrintUnit(unit);
+        const QString file = dir.filePath(QStringLiteral("grid-%1.pdf").arg(compatible));
+        printer.SetOutputFileName(file);
+        manager.Print(false, 0, -1);
+        const QStringList pages = PdfPageTexts(file);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_EQ(pages[0].contains(QStringLiteral("Wynajem sali")), !compatible) << pages[0].toStdString();
+        EXPECT_EQ(pages[0].contains(QStringLiteral("Kwota")), !compatible);
+    }
 }
