@@ -5,6 +5,8 @@
 
 #include "Guard.h"
 #include "UserMessages.h"
+#include "AdvPrintDialog.h"
+#include "MainPrintHost.h"
 #include "Notifications.h"
 #include "Version.h"
 #include "WindowHelpers.h"
@@ -248,9 +250,21 @@ QScrollArea *TMain::pageScrollBox(int page) const
 
 void TMain::FormCreate()
 {
-    // 1. Printing: the print dialog and printer arrive with the print layer;
-    // a PDF file always counts as a printer.
-    PrintingAvailable = true;
+    // 1. The print dialog; printing is available when it could be set up
+    // (a PDF file always counts as a printer).
+    installPrintHost();
+    FPrintDialog = std::make_unique<TAdvPrintDialog>();
+    try {
+        FPrintDialog->SetCopies(1);
+        FPrintDialog->FromPage = -1;
+        FPrintDialog->ToPage = -1;
+        FPrintDialog->MinPage = 1;
+        FPrintDialog->MaxPage = 9999;
+        FPrintDialog->Options = poPageNums | poSelection;
+        PrintingAvailable = true;
+    } catch (...) {
+        PrintingAvailable = false;
+    }
 
     // 2. The editing view, no preview.
     PrintPreviewNotebook->setCurrentWidget(EditPage);
@@ -305,6 +319,7 @@ void TMain::FormDestroy()
     if (m_balloon)
         HideBalloonHint(false);
     removeBalloonHints();
+    removePrintHost();
     if (&userMessages() == m_desktop.messages)
         setUserMessages(nullptr);
 }

@@ -29,6 +29,8 @@ class QWheelEvent;
 class TBalloon;
 class TDocument;
 class FieldBinding;
+class TAdvPrintDialog;
+class MainPrintHost;
 
 namespace Ui {
 class Page_TalmoLogo;
@@ -152,6 +154,7 @@ public:
     int verificationStatus() const { return FVerificationStatus; }
     void setVerificationStatus(int status);
     bool printingAvailable() const { return PrintingAvailable; }
+    TAdvPrintDialog *printDialog() const { return FPrintDialog.get(); }
     bool isEditPageShown() const;
     bool isDestroying() const { return m_destroying; }
     QStackedWidget *mainNotebook() const { return MainNotebook; }
@@ -194,6 +197,8 @@ private:
     QWidget *focusedControl() const;
     void installBalloonHints();
     void removeBalloonHints();
+    void installPrintHost();
+    void removePrintHost();
 
     Desktop &m_desktop;
 
@@ -237,6 +242,8 @@ public:
 
 private:
     std::unique_ptr<TDocument> FDocument;
+    std::unique_ptr<TAdvPrintDialog> FPrintDialog;
+    std::unique_ptr<MainPrintHost> m_printHost; // progress and events for printing
     std::unique_ptr<FieldBinding> m_binding;
     QHash<QString, QAction *> m_actions;
     QStringList m_actionOrder;

@@ -1,6 +1,8 @@
 #include "FakeDesktop.h"
 #include "Formats.h"
 #include "MainForm.h"
+#include "PrintHost.h"
+#include "Progress.h"
 #include "functions.h"
 
 #include <QAction>
@@ -217,6 +219,21 @@ TEST_F(MainWindowTest, SmoothScrollStopsAtTheEnd)
     bar->setValue(50);
     main->SmoothScrollBy(box, 120); // clamped at 0 on the second step
     EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(MainWindowTest, PrintingGetsTheWindowsProgress)
+{
+    EXPECT_TRUE(main->printingAvailable()); // a PDF file is always a printer
+    main->show();
+    {
+        auto progress = printHost().CreateProgress(QStringLiteral("Przygotowywanie stron..."), 3);
+        auto *form = main->findChild<TProgressForm *>();
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->isVisible());
+        progress->StepIt();
+        EXPECT_EQ(form->position(), 1);
+    }
+    EXPECT_FALSE(main->findChild<TProgressForm *>()); // freed with its owner
 }
 
 int main(int argc, char **argv)
