@@ -1,5 +1,9 @@
 #include "GridDrawing.h"
 
+#include <QHash>
+#include <QStaticText>
+#include <QtMath>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -77,6 +81,41 @@ QFont GridPixelFont(const QFont &font)
     return f;
 }
 
+namespace {
+
+// Grids repaint the same texts again and again (every scroll, every change
+// of the current cell): the laid-out lines are kept, a bounded number of them.
+const QStaticText &laidOutLine(const QFont &font, const QString &line)
+{
+    struct Cache
+    {
+        QFont font;
+        QHash<QString, QStaticText> lines;
+    };
+    static Cache *cache = new Cache;
+    if (!(cache->font == font)) {
+        cache->font = font;
+        cache->lines.clear();
+    }
+    auto it = cache->lines.constFind(line);
+    if (it == cache->lines.cend()) {
+        if (cache->lines.size() > 20000)
+            cache->lines.clear();
+        QStaticText st(line);
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), font);
+        it = cache->lines.insert(line, st);
+    }
+    return *it;
+}
+
+void drawLine(QPainter &painter, const QFont &font, const QPoint &topLeft, const QString &line)
+{
+    painter.drawStaticText(topLeft, laidOutLine(font, line));
+}
+
+} // namespace
+
 QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, const QString &text, unsigned flags,
                    bool measure)
 {
@@ -114,7 +153,9 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     for (const QString &line : lines) {
         // A left-aligned line that surely fits needs no measuring to be painted.
         const int bound = int(line.size()) * fm.maxWidth();
-        widths.push_back(!measure && leftAligned && bound <= rect.width() ? bound : fm.horizontalAdvance(line));
+        widths.push_back(!measure && leftAligned && bound <= rect.width()
+                             ? bound
+                             : qCeil(laidOutLine(f, line).size().width()));
         textWidth = std::max(textWidth, widths.back());
     }
     const int textHeight = lineHeight * int(lines.size());
@@ -148,7 +189,7 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
             x = rect.left() + rect.width() - w;
         else if (flags & gtCenter)
             x = rect.left() + (rect.width() - w) / 2;
-        painter->drawText(QPoint(x, y + fm.ascent()), line);
+        drawLine(*painter, f, QPoint(x, y), line);
         y += lineHeight;
     }
     if (clip)
