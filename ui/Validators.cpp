@@ -237,15 +237,15 @@ void TCp1250MemoGuard::contentsChanged(int position, int, int added)
     QTextCursor range(doc);
     range.setPosition(position);
     range.setPosition(qMin(position + added, doc->characterCount() - 1), QTextCursor::KeepAnchor);
-    const QString inserted = range.selectedText();
+    // selectedText() gives line and paragraph breaks as U+2028 and U+2029:
+    // they are line breaks of the memo, not characters to refuse.
+    QString inserted = range.selectedText();
+    inserted.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    inserted.replace(QChar::LineSeparator, QLatin1Char('\n'));
     QString removed;
-    const QString kept = stripUnencodable(inserted, nullptr, &removed);
+    const QString replacement = stripUnencodable(inserted, nullptr, &removed);
     if (removed.isEmpty())
         return;
-    // selectedText() gives paragraph breaks as U+2029: put them back as
-    // line breaks.
-    QString replacement = kept;
-    replacement.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     m_cleaning = true;
     range.insertText(replacement);
     m_cleaning = false;

@@ -1,0 +1,429 @@
+// Input filters, validators, hints and the "(Nie dotyczy)" action of the
+// fields, driven through the real window.
+#include "FakeDesktop.h"
+#include "MainForm.h"
+#include "Notifications.h"
+#include "Validators.h"
+#include "Xml.h"
+#include "XmlIterator.h"
+
+#include "ui_Page_DaneWnioskodawcy.h"
+#include "ui_Page_JednoZadanie.h"
+#include "ui_Page_Wstep.h"
+#include "ui_Page_Zadania.h"
+#include "ui_Page_Zalacznik2.h"
+#include "ui_Page_Zalacznik4A.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FieldsTest : public ::testing::Test
+{
+protected:
+    FakeDesktop fake;
+    std::unique_ptr<TMain> main = std::make_unique<TMain>(fake.desktop);
+
+    void showPage(int page)
+    {
+        main->show();
+        main->mainNotebook()->setCurrentIndex(page);
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+    }
+
+    // Types the text character by character, as a person would.
+    static void type(QWidget *field, const QString &text)
+    {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    // Leaves the field the way Tab leaves it.
+    static void leave(QWidget *field)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    }
+
+    QList<TNotification *> notes() const
+    {
+        return main->notificationsScrollBox()->widget()->findChildren<TNotification *>(QString(),
+                                                                                       Qt::FindDirectChildrenOnly);
+    }
+
+    QLineEdit *edit(const char *name) const
+    {
+        auto *e = qobject_cast<QLineEdit *>(main->FindComponentByName(QString::fromLatin1(name)));
+        EXPECT_TRUE(e) << name;
+        return e;
+    }
+};
+
+} // namespace
+
+TEST(FieldChecks, WholeValues)
+{
+    struct Case
+    {
+        bool (*check)(const QString &);
+        const char *text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {IsPhoneText, "+48 12 345 67 89", true},
+        {IsPhoneText, "+", true},
+        {IsPhoneText, "12-34", false},
+        {IsPhoneText, "++48", false},
+        {IsPhoneText, "48+", false},
+        {IsEmailText, "jan.kowalski@example.com", true},
+        {IsEmailText, "a@b@example.com", false},
+        {IsEmailText, "jan@example", false},
+        {IsEmailText, "@example.com", false},
+        {IsEmailText, "jan kowalski@example.com", false},
+        {IsEmailText, "jan@exa mple.com", false},
+        {IsEmailText, "j\xC3\xB3zef@example.com", false},
+        {IsWebAddressText, "HTTP://www.example.org", true},
+        {IsWebAddressText, "https://example.org/strona", true},
+        {IsWebAddressText, "www.example.org", false},
+        {IsWebAddressText, "ftp://example.org", false},
+        {IsPostCodeText, "00-950", true},
+        {IsPostCodeText, "00950", false},
+        {IsPostCodeText, "00-9500", false},
+        {IsPostCodeText, "0a-950", false},
+        {IsDateText, "2010-03-31", true},
+        {IsDateText, "2010-02-30", false},
+        {IsDateText, "31-03-2010", false},
+        {IsDateText, "jutro", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.check(QString::fromUtf8(c.text)), c.ok) << c.text;
+    EXPECT_EQ(TrimBlanks(QStringLiteral(" \t a b \r\n")), QStringLiteral("a b"));
+}
+
+TEST_F(FieldsTest, ValidatorsReportWrongValuesWithTheirMessages)
+{
+    struct Case
+    {
+        const char *field;
+        const char *value;
+        const QString &message;
+    };
+    const Case cases[] = {
+        {"W_DataKonkursu", "2010-13-01", ValidationMessage::Date},
+        {"AZ3_DataOsw", "1.05.2010", ValidationMessage::Date},
+        {"A4_IdTalmo", "22Q1234A", ValidationMessage::TalmoNo},
+        {"A1_NrFaxu", "12-34", ValidationMessage::Phone},
+        {"BZ5_Telefon", "tel. 123", ValidationMessage::Phone},
+        {"A4_Kwota", "12a", ValidationMessage::Currency},
+        {"B9R3_KosztyInwest", "dużo", ValidationMessage::Currency},
+        {"A1_Email", "jan@example", ValidationMessage::Email},
+        {"A1_Homesite", "www.example.org", ValidationMessage::WebAddress},
+        {"A1_KodPocztowy", "00950", ValidationMessage::PostCode},
+        {"A5_NrRejestru", "1234567890", ValidationMessage::KRS},
+        {"AZ2_NIP", "1234567890", ValidationMessage::NIP},
+        {"A5_REGON", "123456780", ValidationMessage::REGON},
+    };
+    for (const Case &c : cases) {
+        QLineEdit *field = edit(c.field);
+        ASSERT_TRUE(field);
+        field->setText(QString::fromUtf8(c.value));
+        leave(field);
+        ASSERT_EQ(notes().size(), 1) << c.field;
+        TNotification *note = notes().first();
+        EXPECT_EQ(note->title(), QStringLiteral("Błąd weryfikacji!"));
+        EXPECT_EQ(note->text(), QString(c.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))) << c.field;
+        EXPECT_EQ(note->control(), field);
+        EXPECT_EQ(note->kind(), TNotification::Error);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.value)); // the wrong text stays
+        delete note;
+
+        // Empty, blank and "(Nie dotyczy)" fields are never checked.
+        for (const char *quiet : {"", "   ", "(Nie dotyczy)", "  (Nie dotyczy) "}) {
+            field->setText(QString::fromLatin1(quiet));
+            leave(field);
+            EXPECT_TRUE(notes().isEmpty()) << c.field << " '" << quiet << "'";
+        }
+    }
+}
+
+TEST_F(FieldsTest, ValidatorsPassRightValues)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"B12_Data2", "2010-03-31"},     {"A4_IdTalmo", "22Q1234A8"},  {"A1_Kierunkowy", "+48"},
+        {"AZ4_Telefon", "+"},            {"A1_Email", "biuro@fundacja.org.pl"},
+        {"A1_Homesite", "HTTPS://fundacja.org.pl"}, {"A1_KodPocztowy", "00-950"},
+        {"A5_NrRejestru", "0000123456"}, {"A5_NIP", "123-456-32-18"}, {"A5_REGON", "123456785"},
+    };
+    for (const auto &[name, value] : cases) {
+        QLineEdit *field = edit(name);
+        ASSERT_TRUE(field);
+        field->setText(QString::fromLatin1(value));
+        leave(field);
+        EXPECT_TRUE(notes().isEmpty()) << name << " " << value;
+        EXPECT_EQ(field->text(), QString::fromLatin1(value));
+    }
+}
+
+TEST_F(FieldsTest, AmountsAreRewrittenWhenLeft)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"1234,5", "1 234,50 zł"},
+        {" 2 000 PLN ", "2 000,00 zł"},
+        {"-15", "-15,00 zł"},
+        {"0", "0,00 zł"},
+    };
+    for (QLineEdit *field : {edit("A4_Kwota"), edit("B9_WysSrotFinansBenefi"), edit("B9R5_WartWkladuRzecz")}) {
+        for (const auto &[typed, shown] : cases) {
+            field->setText(QString::fromUtf8(typed));
+            leave(field);
+            EXPECT_EQ(field->text(), QString::fromUtf8(shown)) << typed;
+        }
+    }
+    EXPECT_TRUE(notes().isEmpty());
+
+    // Enter does the same while typing; a text that is no amount becomes 0.
+    QLineEdit *amount = edit("A4_Kwota");
+    amount->setText(QStringLiteral("1234,5"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(amount->text(), QStringLiteral("1 234,50 zł"));
+    amount->setText(QStringLiteral("12a"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(amount->text(), QStringLiteral("0,00 zł"));
+    amount->setText(QStringLiteral("(Nie dotyczy)"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(amount->text(), QStringLiteral("(Nie dotyczy)"));
+    EXPECT_EQ(fake.sounds.beeps, 0);
+}
+
+TEST_F(FieldsTest, KeyFiltersLetOnlyTheirCharactersThrough)
+{
+    struct Case
+    {
+        const char *field;
+        const char *typed;
+        const char *kept;
+        int refused;
+    };
+    const Case cases[] = {
+        {"A1_NrTelefonu", "+48 12-3a4", "+48 1234", 2},
+        {"BZ4_Telefon", "(22) 1", "22 1", 2},
+        {"W_DataKonkursu", "2010/03 31", "20100331", 2},
+        {"B1_Od", "2010-01-0x1", "2010-01-01", 1},
+        {"A1_KodPocztowy", "00-95a0 ", "00-950", 2},
+        {"B3_1_1", "12a-3 ", "123", 3},
+        {"B3R4_LiczbaOsob", "-7", "7", 1},
+        {"A5_NrRejestru", "00 12-3", "00123", 2},
+        {"AZ2_NIP", "123-45 6x", "123-45 6", 1},
+        {"A5_REGON", "12 3.4", "12 34", 1},
+        {"A1_Email", "j\xC3\xB3zef@x.pl ", "jzef@x.pl", 2},
+        {"A4_Kwota", "1 234,50 z\xC5\x82x", "1 234,50 zł", 1},
+        {"B9R2_CalkowityKoszt", "-5 PLN!", "-5 PLN", 1},
+    };
+    for (const Case &c : cases) {
+        QLineEdit *field = edit(c.field);
+        ASSERT_TRUE(field);
+        field->clear();
+        const int beeps = fake.sounds.beeps;
+        type(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.kept)) << c.field;
+        EXPECT_EQ(fake.sounds.beeps - beeps, c.refused) << c.field;
+    }
+    // Keys that type nothing pass every filter.
+    QLineEdit *date = edit("A8_Data");
+    date->setText(QStringLiteral("2010"));
+    QTest::keyClick(date, Qt::Key_Backspace);
+    QTest::keyClick(date, Qt::Key_Left);
+    EXPECT_EQ(date->text(), QStringLiteral("201"));
+}
+
+TEST_F(FieldsTest, RegistryNumberIsTypedPositionByPosition)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *field = main->pageA->A4_IdTalmo;
+    main->pageA->A_ScrollBox->ensureWidgetVisible(field);
+    field->setFocus();
+    type(field, QStringLiteral("22q1234a8"));
+    EXPECT_EQ(field->text(), QStringLiteral("22Q1234A8")); // letters become capitals
+    EXPECT_EQ(fake.sounds.beeps, 0);
+
+    // The tenth character is refused; the balloon says the number is right.
+    type(field, QStringLiteral("1"));
+    EXPECT_EQ(field->text(), QStringLiteral("22Q1234A8"));
+    EXPECT_EQ(fake.sounds.beeps, 1);
+    ASSERT_TRUE(main->balloonShown());
+    EXPECT_EQ(main->balloon()->text(), TalmoNoIsValid);
+
+    field->setText(QStringLiteral("22"));
+    type(field, QStringLiteral("5"));
+    EXPECT_EQ(field->text(), QStringLiteral("22"));
+    EXPECT_EQ(main->balloon()->title(), QStringLiteral("Wskazówka"));
+    EXPECT_EQ(main->balloon()->text(), TalmoNoExpectedLetter);
+    type(field, QStringLiteral("QX"));
+    EXPECT_EQ(field->text(), QStringLiteral("22Q"));
+    EXPECT_EQ(main->balloon()->text(), TalmoNoExpectedDigit);
+    EXPECT_EQ(fake.sounds.beeps, 3);
+
+    // A wrong number of nine characters: refused without the balloon.
+    field->setText(QStringLiteral("223456789"));
+    main->HideBalloonHint();
+    type(field, QStringLiteral("1"));
+    EXPECT_FALSE(main->balloonShown());
+    EXPECT_EQ(fake.sounds.beeps, 4);
+}
+
+TEST_F(FieldsTest, CharactersOutsideTheCodePageNeverEnterAField)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *street = main->pageA->A1_Ulica;
+    street->setFocus();
+    type(street, QStringLiteral("Łąkowa→"));
+    EXPECT_EQ(street->text(), QStringLiteral("Łąkowa"));
+    street->insert(QStringLiteral(" 1😀2€")); // as a paste does it
+    EXPECT_EQ(street->text(), QStringLiteral("Łąkowa 12€"));
+    QApplication::processEvents();
+    ASSERT_TRUE(main->balloonShown());
+    EXPECT_EQ(main->balloon()->text(), Cp1250RefusedText(QStringLiteral("😀")));
+
+    QPlainTextEdit *memo = main->pageA->A6_Nieodplatna;
+    main->pageA->A_ScrollBox->ensureWidgetVisible(memo);
+    memo->setFocus();
+    type(memo, QStringLiteral("ab"));
+    memo->insertPlainText(QStringLiteral("c→\nd✓e"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc\nde"));
+    memo->insertPlainText(QStringLiteral("\u2192"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc\nde"));
+    QApplication::processEvents();
+    EXPECT_EQ(main->balloon()->text(), Cp1250RefusedText(QStringLiteral("→")));
+
+    // The task name is typed into an editable combo box.
+    showPage(TMain::PageJednoZadanie);
+    QComboBox *name = main->pageB->B1_NazwaZadania;
+    name->setFocus();
+    type(name, QStringLiteral("Zajęcia ☺"));
+    EXPECT_EQ(name->currentText(), QStringLiteral("Zajęcia "));
+}
+
+TEST_F(FieldsTest, NieDotyczyFillsTheFocusedField)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *field = main->pageA->A1_NrFaxu;
+    field->setFocus();
+    main->ApplicationEventsIdle(); // the action follows the focused field
+    main->action(QStringLiteral("EditNieDotyczy"))->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("(Nie dotyczy)"));
+    EXPECT_TRUE(fake.messages.shown.isEmpty()); // an empty field asks nothing
+
+    field->setText(QStringLiteral("123"));
+    fake.messages.answers = {MbCancel};
+    main->EditNieDotyczyExecute();
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_EQ(fake.messages.shown[0].text,
+              QStringLiteral("Aktualna kontrolka nie jest pusta!\r\nCzy na pewno chcesz wypełnić ją tekstem "
+                             "\"(Nie dotyczy)\"?"));
+    EXPECT_EQ(fake.messages.shown[0].buttons, MbYes | MbCancel);
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
+    fake.messages.answers = {MbYes};
+    main->EditNieDotyczyExecute();
+    EXPECT_EQ(field->text(), QStringLiteral("(Nie dotyczy)"));
+
+    QPlainTextEdit *memo = main->pageA->A7_Przedmiot;
+    memo->setPlainText(QStringLiteral("handel"));
+    memo->setFocus();
+    fake.messages.answers = {MbYes};
+    main->EditNieDotyczyExecute();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("(Nie dotyczy)"));
+
+    // A computed amount keeps its value.
+    QLineEdit *total = main->pageA->A9_TotalPrzyznana;
+    total->setText(QStringLiteral("0,00 zł"));
+    total->setFocus();
+    const int asked = static_cast<int>(fake.messages.shown.size());
+    main->EditNieDotyczyExecute();
+    EXPECT_EQ(total->text(), QStringLiteral("0,00 zł"));
+    EXPECT_EQ(fake.messages.shown.size(), asked);
+}
+
+TEST_F(FieldsTest, DateAndBudgetHintsWhileTyping)
+{
+    showPage(TMain::PageWstep);
+    QLineEdit *date = main->pageWstep->W_DataKonkursu;
+    date->setText(QStringLiteral("2008-1"));
+    EXPECT_FALSE(main->balloonShown()); // position 7 is not typed yet
+    date->setText(QStringLiteral("2008/"));
+    ASSERT_TRUE(main->balloonShown());
+    EXPECT_EQ(main->balloon()->text(), QStringLiteral("prawidłowy format Daty to \"RRRR-MM-DD\""));
+    main->HideBalloonHint();
+    date->setText(QStringLiteral("(Nie dotyczy)"));
+    EXPECT_FALSE(main->balloonShown());
+    // A field of a page that is not shown gets no hint.
+    main->pageA->A8_Data->setText(QStringLiteral("x"));
+    EXPECT_FALSE(main->balloonShown());
+
+    showPage(TMain::PageJednoZadanie);
+    main->pageB->B9_PageControl->setCurrentWidget(main->pageB->B9_Sheet2);
+    main->pageB->B_ScrollBox->ensureWidgetVisible(main->pageB->B9R2_WysSrotFinans);
+    QApplication::processEvents();
+    main->pageB->B9R2_WysSrotFinans->setText(QStringLiteral("100,00 zł"));
+    main->pageB->B9R2_WysSrotFinansBenefi->setText(QStringLiteral("50"));
+    EXPECT_FALSE(main->balloonShown());
+    main->pageB->B9R2_WysSrotFinansBenefi->setText(QStringLiteral("150"));
+    ASSERT_TRUE(main->balloonShown());
+    EXPECT_EQ(main->balloonControl(), main->pageB->B9R2_WysSrotFinansBenefi);
+    EXPECT_EQ(main->balloon()->text(), QStringLiteral("Suma w tym polu nie może być wyższa niż suma w polu "
+                                                      "\"B.1. Wysokość środków finansowych:\"."));
+    main->pageB->B9R2_WysSrotFinans->setText(QStringLiteral("90"));
+    EXPECT_EQ(main->balloonControl(), main->pageB->B9R2_WysSrotFinans);
+    EXPECT_EQ(main->balloon()->text(), QStringLiteral("Suma w tym polu nie może być niższa niż suma w polu "
+                                                      "\"W tym wpłaty i opłaty beneficjentów ostatecznych "
+                                                      "zadania:\"."));
+}
+
+TEST_F(FieldsTest, TaskTypesAndProjectTypes)
+{
+    QComboBox *name = main->pageB->B1_NazwaZadania;
+    ASSERT_EQ(name->count(), 12);
+    EXPECT_EQ(name->itemText(0), QStringLiteral("1) Prowadzenie rehabilitacji osób niepełnosprawnych"));
+    EXPECT_EQ(name->itemText(4), QStringLiteral("5) Prowadzenie grupowych i indywidualnych zajęć, które..."));
+    EXPECT_EQ(name->itemText(11), QStringLiteral("12) Opracowywanie lub wydawanie publikacji i wydawnictw"));
+    EXPECT_TRUE(name->currentText().isEmpty());
+    EXPECT_TRUE(name->isEditable()); // another name may be typed
+
+    // Every type has its description and the sub-tasks of types 5, 6 and 12.
+    int types = 0;
+    for (TXmlterator it(main->ListaZadan.documentElement(), imTagName, QString(), QStringLiteral("zadanie")); !it.Eof();
+         it.Next()) {
+        ++types;
+        const xml::Node opis = it.Current().firstChildElement(QStringLiteral("opis"));
+        ASSERT_FALSE(opis.isNull());
+        EXPECT_GE(opis.text().size(), 52);
+        EXPECT_LE(opis.text().size(), 612);
+        int subTasks = 0;
+        for (xml::Node n = it.Current().firstChildElement(QStringLiteral("podzadanie")); !n.isNull();
+             n = n.nextSiblingElement(QStringLiteral("podzadanie")))
+            ++subTasks;
+        EXPECT_EQ(subTasks, types == 5 || types == 6 ? 3 : types == 12 ? 2 : 0) << types;
+    }
+    EXPECT_EQ(types, 12);
+
+    // Two project types in the built-in configuration; the third button is hidden.
+    const auto *page = main->pageZadania.get();
+    EXPECT_EQ(page->RodzajProjektu1->text(), QStringLiteral("Projekt wieloletni"));
+    EXPECT_EQ(page->RodzajProjektu2->text(), QStringLiteral("Projekt jednoroczny"));
+    EXPECT_EQ(page->RodzajProjektu3->text(), QStringLiteral("#"));
+    EXPECT_FALSE(page->RodzajProjektu1->isHidden());
+    EXPECT_TRUE(page->RodzajProjektu3->isHidden());
+    EXPECT_FALSE(page->RodzajProjektu3->isEnabled());
+    for (QRadioButton *b : {page->RodzajProjektu1, page->RodzajProjektu2, page->RodzajProjektu3})
+        EXPECT_FALSE(b->isChecked());
+}
