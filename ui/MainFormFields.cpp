@@ -6,6 +6,7 @@
 #include "Configuration.h"
 #include "Errors.h"
 #include "Formats.h"
+#include "GridCell.h"
 #include "Guard.h"
 #include "Notifications.h"
 #include "Validators.h"
@@ -124,7 +125,7 @@ void filterKey(TMain &main, KeyFilter filter, QChar &key)
 bool textToValidate(const TMain &main, QWidget *field, QString &text)
 {
     text = main.GetEditText(field);
-    return !text.isEmpty() && text != NieDotyczyText;
+    return !text.isEmpty() && text != NieDotyczy;
 }
 
 void reportInvalid(TMain *main, QWidget *field, const QString &message)
@@ -137,6 +138,15 @@ void validateWith(TMain *main, QWidget *field, bool (*check)(const QString &), c
     QString text;
     if (textToValidate(*main, field, text) && !check(text))
         reportInvalid(main, field, message);
+}
+
+// Dates, e-mail addresses and telephone numbers follow the rules of the
+// typed cells of the same kind.
+void validateAs(TMain *main, QWidget *field, TCellKind kind)
+{
+    QString text;
+    if (textToValidate(*main, field, text) && !TCell::AcceptsEntry(kind, text))
+        reportInvalid(main, field, TCell::KindErrorMessage(kind));
 }
 
 // The ids of the beneficiary counts and the budget amounts of one period.
@@ -286,7 +296,7 @@ void TMain::SetEditText(QWidget *control, const QString &text)
 
 void TMain::ValidateAsDate(QWidget *Sender)
 {
-    validateWith(this, Sender, IsDateText, ValidationMessage::Date);
+    validateAs(this, Sender, TCellKind::Date);
 }
 
 void TMain::ValidateAsTalmoNo(QWidget *Sender)
@@ -296,7 +306,7 @@ void TMain::ValidateAsTalmoNo(QWidget *Sender)
 
 void TMain::ValidateAsPhoneNumber(QWidget *Sender)
 {
-    validateWith(this, Sender, IsPhoneText, ValidationMessage::Phone);
+    validateAs(this, Sender, TCellKind::Phone);
 }
 
 void TMain::ValidateAsCurrency(QWidget *Sender)
@@ -306,7 +316,7 @@ void TMain::ValidateAsCurrency(QWidget *Sender)
         return;
     double value = 0;
     if (!TryStrToCash(text, value)) {
-        reportInvalid(this, Sender, ValidationMessage::Currency);
+        reportInvalid(this, Sender, TCell::KindErrorMessage(TCellKind::Cash));
         return;
     }
     const QString formatted = FormatCash(value);
@@ -316,7 +326,7 @@ void TMain::ValidateAsCurrency(QWidget *Sender)
 
 void TMain::ValidateAsEmail(QWidget *Sender)
 {
-    validateWith(this, Sender, IsEmailText, ValidationMessage::Email);
+    validateAs(this, Sender, TCellKind::Email);
 }
 
 void TMain::A1_HomesiteExit(QWidget *Sender)
@@ -391,7 +401,7 @@ void TMain::CurrencyKeyPress(QWidget *Sender, QChar &Key)
     if (Key == QLatin1Char('\r')) {
         // Enter writes the amount in its proper form.
         const QString text = GetEditText(Sender);
-        if (!text.isEmpty() && text != NieDotyczyText) {
+        if (!text.isEmpty() && text != NieDotyczy) {
             SetEditText(Sender, FormatCash(StrToCash(text)));
             Key = QChar(0);
         }
@@ -446,7 +456,7 @@ void TMain::EditNieDotyczyExecute()
         || (rich && rich->isReadOnly()))
         return;
     const QString current = line ? line->text() : plain ? plain->toPlainText() : rich->toPlainText();
-    if (!current.isEmpty() && current != NieDotyczyText) {
+    if (!current.isEmpty() && current != NieDotyczy) {
         const MessageButton answer = m_desktop.messages->ask(
             MessageKind::Confirmation,
             QStringLiteral("Aktualna kontrolka nie jest pusta!\r\nCzy na pewno chcesz wypełnić ją tekstem "
@@ -458,11 +468,11 @@ void TMain::EditNieDotyczyExecute()
     // Setting the text tells the control that it changed: its change
     // handlers run.
     if (line) {
-        line->setText(NieDotyczyText);
+        line->setText(NieDotyczy);
     } else if (plain) {
-        plain->setPlainText(NieDotyczyText);
+        plain->setPlainText(NieDotyczy);
     } else {
-        rich->setPlainText(NieDotyczyText);
+        rich->setPlainText(NieDotyczy);
     }
 }
 
@@ -484,7 +494,7 @@ void TMain::DateEditChange(QWidget *Sender)
     if (!line || !line->isVisible() || Sender == balloonControl())
         return;
     const QString text = line->text();
-    if (TrimBlanks(text) == NieDotyczyText)
+    if (TrimBlanks(text) == NieDotyczy)
         return;
     static const QString pattern = QStringLiteral("RRRR-MM-DD");
     for (qsizetype i = 0; i < qMin<qsizetype>(text.size(), pattern.size()); ++i) {

@@ -1,7 +1,7 @@
 #include "Validators.h"
 
 #include "Cp1250.h"
-#include "Formats.h"
+#include "GridCell.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,46 +29,6 @@ bool isAsciiDigit(QChar ch)
 
 } // namespace
 
-bool IsDateText(const QString &text)
-{
-    QDate date;
-    return TryStrToDate(text, date);
-}
-
-bool IsPhoneText(const QString &text)
-{
-    const QString rest = text.startsWith(QLatin1Char('+')) ? text.mid(1) : text;
-    for (QChar ch : rest)
-        if (!isAsciiDigit(ch) && ch != QLatin1Char(' '))
-            return false;
-    return true;
-}
-
-bool IsEmailChar(QChar ch)
-{
-    static const QString others = QStringLiteral("!#$%&'*+-./=?@^_`{|}~");
-    return isAsciiDigit(ch) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-        || (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || others.contains(ch);
-}
-
-bool IsEmailText(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char('@'));
-    if (parts.size() != 2)
-        return false;
-    for (const QString &part : parts) {
-        const QString trimmed = TrimBlanks(part);
-        if (trimmed.isEmpty() || trimmed.contains(QLatin1Char(' ')))
-            return false;
-    }
-    if (!parts.at(1).contains(QLatin1Char('.')))
-        return false;
-    for (QChar ch : text)
-        if (!IsEmailChar(ch))
-            return false;
-    return true;
-}
-
 bool IsWebAddressText(const QString &text)
 {
     return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
@@ -86,20 +46,9 @@ bool IsPostCodeText(const QString &text)
 }
 
 namespace ValidationMessage {
-const QString Date = QStringLiteral(
-    "To nie jest prawidłowa data!\r\nPrawidłowa data składa się z trzech grup cyfr i dwóch separatorów \"-\", "
-    "w formacie \"RRRR-MM-DD\".");
 const QString TalmoNo = QStringLiteral(
     "To nie jest prawidłowy numer rejestru TALMO!\r\nPrawidłowy numer rejestru TALMO składa się z dużych liter i "
     "cyfr, wg schematu dwie cyfry, litera, cztery cyfry, litera, dwie cyfry (np. 22Q1234A8).");
-const QString Phone = QStringLiteral(
-    "To nie jest prawidłowy numer telefoniczny!\r\nPrawidłowy numer telefoniczny składa się ze cyfr i spacji, "
-    "może też zawierać znak \"+\" na początku.");
-const QString Currency = QStringLiteral(
-    "To nie jest prawidłowa kwota pieniężna!\r\nPrawidłowa kwota pieniężna ma ma format \"9 999,00\", plus "
-    "opcjonalnie \"zł\" lub \"PLN\".");
-const QString Email = QStringLiteral(
-    "To nie jest prawidłowy adres e-mail!\r\nPrawidłowy adres e-mail ma format \"user@example.com\".");
 const QString WebAddress = QStringLiteral(
     "To nie jest prawidłowy adres strony internetowej!\r\nPrawidłowy adres strony internetowej ma ma format "
     "\"http://domena.tld\" plus opcjonalnie nazwę podstrony.");
@@ -133,7 +82,7 @@ bool KeyAllowed(KeyFilter filter, QChar ch)
     case KeyFilter::REGON:
         return code <= 32 || ch == QLatin1Char('-') || isAsciiDigit(ch);
     case KeyFilter::Email:
-        return code <= 31 || (code < 128 && IsEmailChar(ch));
+        return code <= 31 || (code < 128 && EmailChars.contains(ch));
     case KeyFilter::Currency:
         return code <= 32 || ch == QLatin1Char(',') || ch == QLatin1Char('-') || isAsciiDigit(ch)
             || QStringLiteral("LNPZlnpzŁł").contains(ch);

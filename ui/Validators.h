@@ -11,30 +11,19 @@ class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
-// The marker of a field that does not apply; every check accepts it.
-inline const QString NieDotyczyText = QStringLiteral("(Nie dotyczy)");
-
 // A text without its leading and trailing blanks and control characters.
 QString TrimBlanks(const QString &text);
 
 // --- checks of whole values (a field is left; the verification) -------------
+// Dates, amounts, e-mail addresses and telephone numbers are checked as the
+// typed cells check them (TCell::AcceptsEntry, TCell::KindErrorMessage).
 
-bool IsDateText(const QString &text);       // a calendar date written "RRRR-MM-DD"
-bool IsPhoneText(const QString &text);      // digits and blanks after one leading "+"
-bool IsEmailText(const QString &text);      // user@domain.tld
 bool IsWebAddressText(const QString &text); // begins with http:// or https://
 bool IsPostCodeText(const QString &text);   // XX-XXX
 
-// The characters an e-mail address may hold.
-bool IsEmailChar(QChar ch);
-
-// The messages of the field validators.
+// The messages of the other field validators.
 namespace ValidationMessage {
-extern const QString Date;
 extern const QString TalmoNo;
-extern const QString Phone;
-extern const QString Currency;
-extern const QString Email;
 extern const QString WebAddress;
 extern const QString PostCode;
 extern const QString KRS;

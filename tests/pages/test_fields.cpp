@@ -72,47 +72,56 @@ protected:
 
 } // namespace
 
-TEST(FieldChecks, WholeValues)
+TEST(FieldChecks, WebAddressesAndPostCodes)
 {
-    struct Case
-    {
-        bool (*check)(const QString &);
-        const char *text;
-        bool ok;
-    };
-    const Case cases[] = {
-        {IsPhoneText, "+48 12 345 67 89", true},
-        {IsPhoneText, "+", true},
-        {IsPhoneText, "12-34", false},
-        {IsPhoneText, "++48", false},
-        {IsPhoneText, "48+", false},
-        {IsEmailText, "jan.kowalski@example.com", true},
-        {IsEmailText, "a@b@example.com", false},
-        {IsEmailText, "jan@example", false},
-        {IsEmailText, "@example.com", false},
-        {IsEmailText, "jan kowalski@example.com", false},
-        {IsEmailText, "jan@exa mple.com", false},
-        {IsEmailText, "j\xC3\xB3zef@example.com", false},
+    const std::tuple<bool (*)(const QString &), const char *, bool> cases[] = {
         {IsWebAddressText, "HTTP://www.example.org", true},
         {IsWebAddressText, "https://example.org/strona", true},
         {IsWebAddressText, "www.example.org", false},
         {IsWebAddressText, "ftp://example.org", false},
+        {IsWebAddressText, "http:/example.org", false},
         {IsPostCodeText, "00-950", true},
         {IsPostCodeText, "00950", false},
         {IsPostCodeText, "00-9500", false},
         {IsPostCodeText, "0a-950", false},
-        {IsDateText, "2010-03-31", true},
-        {IsDateText, "2010-02-30", false},
-        {IsDateText, "31-03-2010", false},
-        {IsDateText, "jutro", false},
+        {IsPostCodeText, "00 950", false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(c.check(QString::fromUtf8(c.text)), c.ok) << c.text;
+    for (const auto &[check, text, ok] : cases)
+        EXPECT_EQ(check(QString::fromUtf8(text)), ok) << text;
     EXPECT_EQ(TrimBlanks(QStringLiteral(" \t a b \r\n")), QStringLiteral("a b"));
 }
 
 TEST_F(FieldsTest, ValidatorsReportWrongValuesWithTheirMessages)
 {
+    const QString date = QStringLiteral(
+        "To nie jest prawidłowa data!\r\nPrawidłowa data składa się z trzech grup cyfr i dwóch separatorów \"-\", "
+        "w formacie \"RRRR-MM-DD\".");
+    const QString talmo = QStringLiteral(
+        "To nie jest prawidłowy numer rejestru TALMO!\r\nPrawidłowy numer rejestru TALMO składa się z dużych liter "
+        "i cyfr, wg schematu dwie cyfry, litera, cztery cyfry, litera, dwie cyfry (np. 22Q1234A8).");
+    const QString phone = QStringLiteral(
+        "To nie jest prawidłowy numer telefoniczny!\r\nPrawidłowy numer telefoniczny składa się ze cyfr i spacji, "
+        "może też zawierać znak \"+\" na początku.");
+    const QString cash = QStringLiteral(
+        "To nie jest prawidłowa kwota pieniężna!\r\nPrawidłowa kwota pieniężna ma ma format \"9 999,00\", plus "
+        "opcjonalnie \"zł\" lub \"PLN\".");
+    const QString email = QStringLiteral(
+        "To nie jest prawidłowy adres e-mail!\r\nPrawidłowy adres e-mail ma format \"user@example.com\".");
+    const QString web = QStringLiteral(
+        "To nie jest prawidłowy adres strony internetowej!\r\nPrawidłowy adres strony internetowej ma ma format "
+        "\"http://domena.tld\" plus opcjonalnie nazwę podstrony.");
+    const QString post = QStringLiteral(
+        "To nie jest prawidłowy kod pocztowy!\r\nPrawidłowy kod pocztowy ma format \"XX-XXX\", gdzie X to cyfry od "
+        "0 do 9.");
+    const QString krs = QStringLiteral(
+        "To nie jest prawidłowy numer KRS!\r\nPrawidłowy numer KRS zawiera dokładnie 10 cyfr, z czego pierwsze "
+        "trzy są zawsze zerami.");
+    const QString nip = QStringLiteral(
+        "To nie jest prawidłowy NIP!\r\nPrawidłowy NIP zawiera dokładnie 10 cyfr, opcjonalnie rozdzielonych "
+        "spacjami lub znakami \"-\". Ostatnia cyfra jest sumą kontrolną.");
+    const QString regon = QStringLiteral(
+        "To nie jest prawidłowy REGON!\r\nPrawidłowy REGON zawiera 9 lub 14 cyfr, opcjonalnie rozdzielonych "
+        "spacjami lub znakami \"-\". Ostatnia cyfra jest sumą kontrolną.");
     struct Case
     {
         const char *field;
@@ -120,19 +129,25 @@ TEST_F(FieldsTest, ValidatorsReportWrongValuesWithTheirMessages)
         const QString &message;
     };
     const Case cases[] = {
-        {"W_DataKonkursu", "2010-13-01", ValidationMessage::Date},
-        {"AZ3_DataOsw", "1.05.2010", ValidationMessage::Date},
-        {"A4_IdTalmo", "22Q1234A", ValidationMessage::TalmoNo},
-        {"A1_NrFaxu", "12-34", ValidationMessage::Phone},
-        {"BZ5_Telefon", "tel. 123", ValidationMessage::Phone},
-        {"A4_Kwota", "12a", ValidationMessage::Currency},
-        {"B9R3_KosztyInwest", "dużo", ValidationMessage::Currency},
-        {"A1_Email", "jan@example", ValidationMessage::Email},
-        {"A1_Homesite", "www.example.org", ValidationMessage::WebAddress},
-        {"A1_KodPocztowy", "00950", ValidationMessage::PostCode},
-        {"A5_NrRejestru", "1234567890", ValidationMessage::KRS},
-        {"AZ2_NIP", "1234567890", ValidationMessage::NIP},
-        {"A5_REGON", "123456780", ValidationMessage::REGON},
+        {"W_DataKonkursu", "2010-13-01", date},
+        {"B1_Do", "2010-02-30", date},
+        {"AZ3_DataOsw", "1.05.2010", date},
+        {"A4_IdTalmo", "22Q1234A", talmo},
+        {"A1_NrFaxu", "12-34", phone},
+        {"A1_Kierunkowy", "++48", phone},
+        {"BZ5_Telefon", "tel. 123", phone},
+        {"A4_Kwota", "12a", cash},
+        {"B9R3_KosztyInwest", "dużo", cash},
+        {"A1_Email", "jan@example", email},
+        {"A1_Email", "a@b@example.com", email},
+        {"A1_Email", "@example.com", email},
+        {"A1_Email", "jan kowalski@example.com", email},
+        {"A1_Email", "józef@example.com", email},
+        {"A1_Homesite", "www.example.org", web},
+        {"A1_KodPocztowy", "00950", post},
+        {"A5_NrRejestru", "1234567890", krs},
+        {"AZ2_NIP", "1234567890", nip},
+        {"A5_REGON", "123456780", regon},
     };
     for (const Case &c : cases) {
         QLineEdit *field = edit(c.field);
@@ -162,7 +177,7 @@ TEST_F(FieldsTest, ValidatorsPassRightValues)
     const std::pair<const char *, const char *> cases[] = {
         {"B12_Data2", "2010-03-31"},     {"A4_IdTalmo", "22Q1234A8"},  {"A1_Kierunkowy", "+48"},
         {"AZ4_Telefon", "+"},            {"A1_Email", "biuro@fundacja.org.pl"},
-        {"A1_Homesite", "HTTPS://fundacja.org.pl"}, {"A1_KodPocztowy", "00-950"},
+        {"A1_Homesite", "HTTPS://fundacja.org.pl"}, {"A1_KodPocztowy", "00-950"}, {"A1_NrTelefonu", "+48 22 123"},
         {"A5_NrRejestru", "0000123456"}, {"A5_NIP", "123-456-32-18"}, {"A5_REGON", "123456785"},
     };
     for (const auto &[name, value] : cases) {
