@@ -168,6 +168,12 @@ public:
     void B9R3_WysSrotFinansChange();
     void B9R4_WysSrotFinansChange();
     void B9R5_WysSrotFinansChange();
+    // Tables of part A and of the bank accounts, after their rows changed.
+    void A2_ReprezentanciRowsChanged();
+    void A3_OsobyUpowaznioneRowsChanged();
+    void A9_InfoOKorzystaniuRowsChanged();
+    void A9_InfoOKorzystaniuExit();
+    void AZ3_RachunkiRowsChanged();
     // The task types of the task name (the LISTAZADAN resource).
     xml::Document ListaZadan;
 

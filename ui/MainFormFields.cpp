@@ -5,8 +5,12 @@
 #include "Binding.h"
 #include "Configuration.h"
 #include "Errors.h"
+#include "CellEditor.h"
+#include "DatePicker.h"
 #include "Formats.h"
 #include "GridCell.h"
+#include "GridHelpers.h"
+#include "StringGridEx.h"
 #include "Guard.h"
 #include "Notifications.h"
 #include "Validators.h"
@@ -162,6 +166,19 @@ const char *const kB9Fields[] = {"CalkowityKoszt", "KosztyBiezace", "KosztyInwes
                                  "WkladWlasny", "WkladWlasny2", "WnioskowanaKwota", "WysSrotFinans",
                                  "WysSrotFinansBenefi"};
 
+// One prototype cell per column: its kind and whether its text wraps.
+void setColumnKinds(TStringGridEx *grid, std::initializer_list<std::pair<TCellKind, bool>> columns)
+{
+    auto *prototype = new TCell(grid, -1, -1);
+    int col = 0;
+    for (const auto &[kind, multiline] : columns) {
+        prototype->SetKind(kind);
+        prototype->SetMultiline(multiline);
+        grid->SetColumnCell(col++, prototype);
+    }
+    delete prototype;
+}
+
 const char *const kDateFields[] = {"W_DataKonkursu", "A5_DataRejestru", "A8_Data", "B1_Od", "B1_Do",
                                    "B12_Data1", "B12_Data2", "AZ2_Data", "AZ2_DataOsw", "AZ3_Data",
                                    "AZ3_DataOsw"};
@@ -185,6 +202,82 @@ void TMain::setupFields()
     }
     taskName->setCurrentIndex(-1);
     taskName->clearEditText();
+
+    // 10. The typed tables of part A and of the bank accounts: columns from
+    // their header controls, one prototype cell per column, and the tidying
+    // of their rows after every change.
+    const std::pair<TCellKind, bool> text{TCellKind::Text, false};
+    SetupGridFromHeader(pageA->A2_Reprezentanci, pageA->A2_Reprezentanci_Cfg);
+    setColumnKinds(pageA->A2_Reprezentanci, {text, text});
+    SetupGridFromHeader(pageA->A3_OsobyUpowaznione, pageA->A3_OsobyUpowaznione_Cfg);
+    setColumnKinds(pageA->A3_OsobyUpowaznione, {text, {TCellKind::Phone, false}, {TCellKind::Email, false}});
+    TStringGridEx *support = pageA->A9_InfoOKorzystaniu;
+    SetupGridFromHeader(support, pageA->A9_InfoOKorzystaniu_Cfg);
+    setColumnKinds(support, {{TCellKind::Text, true}, {TCellKind::Text, true}, {TCellKind::Date, false},
+                             {TCellKind::Cash, false}, {TCellKind::Date, false}, {TCellKind::Cash, false},
+                             {TCellKind::Cash, false}});
+    support->GetCell(5, 0)->SetMultiline(true);
+    support->GetCell(6, 0)->SetMultiline(true);
+    support->SetOptions(support->Options() | goRowSizing);
+    support->SetRowHeights(0, 50);
+    SetupGridFromHeader(pageAZ3->AZ3_Rachunki, pageAZ3->AZ3_Rachunki_Cfg);
+    setColumnKinds(pageAZ3->AZ3_Rachunki, {text, {TCellKind::IBAN, false}, text});
+    const std::pair<TStringGridEx *, void (TMain::*)()> rowHandlers[] = {
+        {pageA->A2_Reprezentanci, &TMain::A2_ReprezentanciRowsChanged},
+        {pageA->A3_OsobyUpowaznione, &TMain::A3_OsobyUpowaznioneRowsChanged},
+        {pageA->A9_InfoOKorzystaniu, &TMain::A9_InfoOKorzystaniuRowsChanged},
+        {pageAZ3->AZ3_Rachunki, &TMain::AZ3_RachunkiRowsChanged},
+    };
+    for (const auto &[grid, handler] : rowHandlers) {
+        // After the change that raised it has finished: a row may go.
+        grid->OnChange = [this, handler = handler](TStringGridEx *) {
+            QTimer::singleShot(0, this, [this, handler] { runAction([this, handler] { (this->*handler)(); }); });
+        };
+    }
+    support->OnExit = [this](TStringGrid *) { runAction([this] { A9_InfoOKorzystaniuExit(); }); };
+
+    // 11. The list of tasks: one row per task, the task number fixed.
+    TStringGrid *tasks = pageZadania->Zadania;
+    SetupGridFromHeader(tasks, pageZadania->Zadania_Cfg);
+    tasks->SetFixedCols(tasks->FixedCols() + 1);
+    tasks->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected
+                      | goColSizing | goRowSelect | goThumbTracking);
+
+    // 12. The project schedule: two name columns, the months of the project
+    // type follow; four fixed rows.
+    TStringGrid *schedule = pageAZ4->AZ4_Grid;
+    schedule->SetRowCount(6);
+    schedule->SetColCount(14);
+    schedule->SetColWidths(0, 45);
+    schedule->SetColWidths(1, 300);
+    for (int c = 2; c < schedule->ColCount(); ++c)
+        schedule->SetColWidths(c, 30);
+    schedule->SetCells(0, 0, QString());
+    schedule->SetCells(0, 1, QString());
+    schedule->SetCells(1, 0, QStringLiteral("Rok"));
+    schedule->SetCells(1, 1, QStringLiteral("Miesiąc"));
+    schedule->SetCells(0, 2, QStringLiteral(" "));
+    schedule->SetCells(0, 3, QStringLiteral(" "));
+    schedule->SetCells(1, 2, QStringLiteral("Czas trwania całego projektu"));
+    schedule->SetCells(1, 3, QStringLiteral("Nazwa zadania i jego podzadań"));
+    schedule->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSizing | goColSizing
+                         | goTabs | goThumbTracking);
+    schedule->SetFixedRows(4);
+    schedule->SetFixedCols(1);
+
+    // 13. The task schedule: sub-task names against the twelve months.
+    TStringGrid *taskSchedule = pageBZ4->BZ4_Grid;
+    SetupGridFromHeader(taskSchedule, pageBZ4->BZ4_Grid_Cfg);
+    taskSchedule->SetRowCount(taskSchedule->RowCount() + 2);
+    taskSchedule->SetFixedRows(taskSchedule->FixedRows() + 2);
+    taskSchedule->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goTabs
+                             | goAlwaysShowEditor | goThumbTracking);
+    taskSchedule->SetCells(0, 0, QStringLiteral("Miesiąc"));
+    taskSchedule->SetCells(0, 1, QStringLiteral("Czas trwania całego zadania"));
+    taskSchedule->SetCells(0, 2, QStringLiteral("Nazwa podzadania"));
+
+    // 14. The budget grids are typed grids of the layout; the budget itself
+    // is laid out with each task's budget.
 
     // 15. The project types of the configuration on their buttons.
     QRadioButton *const modeButtons[] = {pageZadania->RodzajProjektu1, pageZadania->RodzajProjektu2,
@@ -480,10 +573,8 @@ void TMain::EditDate_BtnClick(QWidget *Sender)
 {
     // The date field is named like its button without "_Btn".
     const QString name = Sender->objectName();
-    auto *edit = qobject_cast<QLineEdit *>(FindComponentByName(name.left(name.size() - 4)));
-    if (!edit)
-        return;
-    edit->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(FindComponentByName(name.left(name.size() - 4))))
+        TDatePickerForm::ShowDatePicker(this, edit, Sender);
 }
 
 void TMain::DateEditChange(QWidget *Sender)
@@ -581,4 +672,100 @@ void TMain::B9R5_WysSrotFinansChange()
 {
     budgetHint(this, pageB->B9R5_WysSrotFinans, pageB->B9R5_WysSrotFinans, pageB->B9R5_WysSrotFinansBenefi,
                kResourcesTooLow);
+}
+
+// --- tables of part A and of the bank accounts --------------------------------------
+
+namespace {
+
+// A table ends with exactly one empty row, in which the user starts a new
+// entry, and holds no other empty row. The row of an open cell editor stays:
+// its entry is still being typed.
+void tidyRows(TStringGridEx *grid)
+{
+    const TCellEditor *editor = grid->CellEditor();
+    auto editedRow = [editor] { return editor && editor->IsOpen() && editor->Cell() ? editor->Cell()->Row() : -1; };
+    for (int row = grid->FixedRows(); row < grid->RowCount() - 1;) {
+        if (row != editedRow() && IsGridRowEmpty(grid, row))
+            grid->DeleteRow(row);
+        else
+            ++row;
+    }
+    if (!IsGridRowEmpty(grid, grid->RowCount() - 1))
+        grid->SetRowCount(grid->RowCount() + 1);
+}
+
+void tidyTable(TStringGridEx *grid)
+{
+    grid->BeginUpdate();
+    tidyRows(grid);
+    grid->EndUpdate();
+}
+
+} // namespace
+
+void TMain::A2_ReprezentanciRowsChanged()
+{
+    tidyTable(pageA->A2_Reprezentanci);
+}
+
+void TMain::A3_OsobyUpowaznioneRowsChanged()
+{
+    tidyTable(pageA->A3_OsobyUpowaznione);
+}
+
+void TMain::AZ3_RachunkiRowsChanged()
+{
+    tidyTable(pageAZ3->AZ3_Rachunki);
+}
+
+void TMain::A9_InfoOKorzystaniuRowsChanged()
+{
+    TStringGridEx *grid = pageA->A9_InfoOKorzystaniu;
+    grid->BeginUpdate();
+    tidyRows(grid);
+    // The amounts granted and settled add up below the table; each row is as
+    // tall as its longest text needs (never lower).
+    double granted = 0;
+    double settled = 0;
+    const int first = grid->FixedCols();
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
+        granted += StrToCash(grid->Cells(first + 3, row));
+        settled += StrToCash(grid->Cells(first + 6, row));
+        int height = grid->RowHeights(row);
+        for (int col = first; col < grid->ColCount(); ++col) {
+            TCell *cell = grid->GetCell(col, row);
+            if (!cell->Fixed() && cell->RowSpan() == 1)
+                height = qMax(height, cell->MeasureText().height());
+        }
+        if (height != grid->RowHeights(row))
+            grid->SetRowHeights(row, height);
+    }
+    for (const auto &[field, sum] : {std::pair{pageA->A9_TotalPrzyznana, granted},
+                                     std::pair{pageA->A9_TotalRozliczona, settled}}) {
+        const QString text = FormatCash(sum);
+        if (field->text() != text)
+            field->setText(text);
+    }
+    grid->EndUpdate();
+}
+
+void TMain::A9_InfoOKorzystaniuExit()
+{
+    // Every row fits its texts again, also lower than before.
+    TStringGridEx *grid = pageA->A9_InfoOKorzystaniu;
+    grid->BeginUpdate();
+    for (int row = 0; row < grid->RowCount(); ++row) {
+        int height = grid->DefaultRowHeight();
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            TCell *cell = grid->GetCell(col, row);
+            if (cell->Kind() != TCellKind::Empty && cell->Row() == row && cell->RowSpan() == 1)
+                height = qMax(height, cell->MeasureText().height());
+        }
+        const int limit = row == 0 ? grid->height() : grid->height() - grid->RowHeights(0) - 10;
+        height = qMax(grid->DefaultRowHeight(), qMin(height, limit));
+        if (height != grid->RowHeights(row))
+            grid->SetRowHeights(row, height);
+    }
+    grid->EndUpdate();
 }

@@ -4,6 +4,8 @@
 // minimum size.
 #include "FakeDesktop.h"
 #include "MainForm.h"
+#include "GridHelpers.h"
+#include "StringGridEx.h"
 #include "WrapCheckBox.h"
 
 #include <QAbstractButton>
@@ -18,7 +20,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -251,10 +252,6 @@ const char *kindName(Kind kind)
     return "?";
 }
 
-bool isGrid(QWidget *w)
-{
-    return qobject_cast<QTableWidget *>(w) != nullptr;
-}
 
 QStringList optionCaptions(QWidget *panel)
 {
@@ -295,8 +292,12 @@ TEST_F(LayoutTest, EveryFieldHasOneControlOfItsKind)
             EXPECT_TRUE(qobject_cast<QLabel *>(w)) << what;
             break;
         case Kind::Grid:
+            EXPECT_TRUE(qobject_cast<TStringGridEx *>(w)) << what;
+            break;
         case Kind::PlainGrid:
-            EXPECT_TRUE(isGrid(w)) << what;
+            // A typed grid is a string grid too: the tables stored as plain
+            // rows may be either.
+            EXPECT_TRUE(qobject_cast<TStringGrid *>(w)) << what;
             break;
         case Kind::Radio:
             EXPECT_TRUE(qobject_cast<QFrame *>(w) && !qobject_cast<QLabel *>(w)) << what;
@@ -367,10 +368,10 @@ TEST_F(LayoutTest, ControlsNamedByTheHandlersExist)
                                  "B12_Data2", "AZ2_Data", "AZ2_DataOsw", "AZ3_Data", "AZ3_DataOsw"})
             put(QString::fromLatin1(date) + QStringLiteral("_Btn"), &QAbstractButton::staticMetaObject);
         for (const char *grid : {"Zadania", "AZ4_Grid"})
-            put(QString::fromLatin1(grid), &QTableWidget::staticMetaObject);
+            put(QString::fromLatin1(grid), &TStringGrid::staticMetaObject);
         for (const char *cfg : {"A2_Reprezentanci_Cfg", "A3_OsobyUpowaznione_Cfg", "A9_InfoOKorzystaniu_Cfg",
                                 "AZ3_Rachunki_Cfg", "Zadania_Cfg", "BZ4_Grid_Cfg"})
-            put(QString::fromLatin1(cfg), &QWidget::staticMetaObject);
+            put(QString::fromLatin1(cfg), &THeaderControl::staticMetaObject);
         put(QStringLiteral("B3_PageControl"), &QTabWidget::staticMetaObject);
         put(QStringLiteral("B9_PageControl"), &QTabWidget::staticMetaObject);
         put(QStringLiteral("WeryfikacjaProgress"), &QProgressBar::staticMetaObject);
