@@ -2,7 +2,10 @@
 // fields, driven through the real window.
 #include "FakeDesktop.h"
 #include "MainForm.h"
+#include "DatePicker.h"
+#include "GridHelpers.h"
 #include "Notifications.h"
+#include "StringGridEx.h"
 #include "Validators.h"
 #include "Xml.h"
 #include "XmlIterator.h"
@@ -12,10 +15,15 @@
 #include "ui_Page_Wstep.h"
 #include "ui_Page_Zadania.h"
 #include "ui_Page_Zalacznik2.h"
+#include "ui_Page_Zalacznik3.h"
 #include "ui_Page_Zalacznik4A.h"
+#include "ui_Page_Zalacznik4B.h"
+#include "ui_Page_Zalacznik5.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QToolButton>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -441,4 +449,138 @@ TEST_F(FieldsTest, TaskTypesAndProjectTypes)
     EXPECT_FALSE(page->RodzajProjektu3->isEnabled());
     for (QRadioButton *b : {page->RodzajProjektu1, page->RodzajProjektu2, page->RodzajProjektu3})
         EXPECT_FALSE(b->isChecked());
+}
+
+TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
+{
+    struct Table
+    {
+        TStringGridEx *grid;
+        QStringList titles;
+        std::vector<TCellKind> kinds;
+    };
+    const Table tables[] = {
+        {main->pageA->A2_Reprezentanci, {"Imię i Nazwisko", "Funkcja"}, {TCellKind::Text, TCellKind::Text}},
+        {main->pageA->A3_OsobyUpowaznione,
+         {"Imię i Nazwisko", "Nr. Telefonu", "E-mail"},
+         {TCellKind::Text, TCellKind::Phone, TCellKind::Email}},
+        {main->pageA->A9_InfoOKorzystaniu,
+         {},
+         {TCellKind::Text, TCellKind::Text, TCellKind::Date, TCellKind::Cash, TCellKind::Date, TCellKind::Cash,
+          TCellKind::Cash}},
+        {main->pageAZ3->AZ3_Rachunki,
+         {"Nazwa banku", "Nr rachunku", "Informacja o ewentualnych obciążeniach"},
+         {TCellKind::Text, TCellKind::IBAN, TCellKind::Text}},
+    };
+    for (const Table &t : tables) {
+        const std::string name = t.grid->objectName().toStdString();
+        ASSERT_EQ(t.grid->ColCount(), int(t.kinds.size())) << name;
+        EXPECT_EQ(t.grid->FixedRows(), 1) << name;
+        EXPECT_EQ(t.grid->FixedCols(), 0) << name;
+        EXPECT_EQ(t.grid->RowCount(), 2) << name; // one empty row to start an entry in
+        for (int c = 0; c < t.grid->ColCount(); ++c) {
+            ASSERT_TRUE(t.grid->GetColumnCell(c)) << name << c;
+            EXPECT_EQ(t.grid->GetColumnCell(c)->Kind(), t.kinds[c]) << name << c;
+            EXPECT_EQ(t.grid->GetCell(c, 1)->Kind(), t.kinds[c]) << name << c;
+            if (!t.titles.isEmpty()) {
+                EXPECT_EQ(t.grid->Cells(c, 0), t.titles[c]) << name;
+            }
+        }
+        // The header control went into its grid.
+        auto *header = t.grid->findChild<THeaderControl *>(t.grid->objectName() + QStringLiteral("_Cfg"));
+        ASSERT_TRUE(header) << name;
+        EXPECT_TRUE(header->isHidden());
+    }
+    TStringGridEx *support = main->pageA->A9_InfoOKorzystaniu;
+    EXPECT_TRUE(support->GetColumnCell(0)->Multiline());
+    EXPECT_TRUE(support->GetColumnCell(1)->Multiline());
+    EXPECT_FALSE(support->GetColumnCell(2)->Multiline());
+    EXPECT_TRUE(support->GetCell(5, 0)->Multiline());
+    EXPECT_TRUE(support->GetCell(6, 0)->Multiline());
+    EXPECT_EQ(support->RowHeights(0), 50);
+    EXPECT_TRUE(support->Options() & goRowSizing);
+
+    TStringGrid *tasks = main->pageZadania->Zadania;
+    EXPECT_EQ(tasks->ColCount(), 3);
+    EXPECT_EQ(tasks->FixedCols(), 1);
+    EXPECT_EQ(tasks->FixedRows(), 1);
+    EXPECT_TRUE(tasks->Options() & goRowSelect);
+    EXPECT_EQ(tasks->toolTip(), QStringLiteral("Kliknij podwójnie aby przejść do wybranego Zadania."));
+
+    TStringGrid *schedule = main->pageAZ4->AZ4_Grid;
+    EXPECT_EQ(schedule->RowCount(), 6);
+    EXPECT_EQ(schedule->ColCount(), 14);
+    EXPECT_EQ(schedule->FixedRows(), 4);
+    EXPECT_EQ(schedule->FixedCols(), 1);
+    EXPECT_EQ(schedule->ColWidths(0), 45);
+    EXPECT_EQ(schedule->ColWidths(1), 300);
+    EXPECT_EQ(schedule->ColWidths(13), 30);
+    const QStringList firstColumns = {"", "Rok", "", "Miesiąc", " ", "Czas trwania całego projektu", " ",
+                                      "Nazwa zadania i jego podzadań"};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(schedule->Cells(0, row), firstColumns[row * 2]);
+        EXPECT_EQ(schedule->Cells(1, row), firstColumns[row * 2 + 1]);
+    }
+
+    TStringGrid *taskSchedule = main->pageBZ4->BZ4_Grid;
+    EXPECT_EQ(taskSchedule->ColCount(), 13);
+    EXPECT_EQ(taskSchedule->RowCount(), 4);
+    EXPECT_EQ(taskSchedule->FixedRows(), 3);
+    EXPECT_EQ(taskSchedule->ColWidths(0), 200);
+    EXPECT_EQ(taskSchedule->ColWidths(12), 30);
+    EXPECT_EQ(taskSchedule->Cells(0, 0), QStringLiteral("Miesiąc"));
+    EXPECT_EQ(taskSchedule->Cells(0, 1), QStringLiteral("Czas trwania całego zadania"));
+    EXPECT_EQ(taskSchedule->Cells(0, 2), QStringLiteral("Nazwa podzadania"));
+    EXPECT_EQ(taskSchedule->Cells(1, 0), QStringLiteral(" I "));
+    EXPECT_EQ(taskSchedule->Cells(12, 0), QStringLiteral("XII"));
+    EXPECT_TRUE(taskSchedule->Options() & goAlwaysShowEditor);
+
+    EXPECT_TRUE(main->pageBZ5->BZ5_Grid);
+    EXPECT_TRUE(main->pageBZ5->BZ5_GridSmall);
+}
+
+TEST_F(FieldsTest, PartATablesKeepOneEmptyRowAndTheirTotals)
+{
+    TStringGridEx *people = main->pageA->A2_Reprezentanci;
+    auto fill = [](TStringGridEx *grid, int row, const QStringList &texts) {
+        for (int c = 0; c < texts.size(); ++c)
+            grid->GetCell(c, row)->SetText(texts[c]);
+        QApplication::processEvents(); // the rows are tidied once the change is done
+    };
+    fill(people, 1, {"Jan Kowalski", "Prezes"});
+    EXPECT_EQ(people->RowCount(), 3);
+    fill(people, 2, {"Anna Nowak", "Skarbnik"});
+    fill(people, 3, {"Piotr Wiśniewski", ""});
+    ASSERT_EQ(people->RowCount(), 5);
+    // A row emptied in the middle goes; the rows below move up.
+    fill(people, 2, {"", ""});
+    ASSERT_EQ(people->RowCount(), 4);
+    EXPECT_EQ(people->Cells(0, 2), QStringLiteral("Piotr Wiśniewski"));
+    EXPECT_TRUE(people->Cells(0, 3).isEmpty());
+
+    TStringGridEx *support = main->pageA->A9_InfoOKorzystaniu;
+    fill(support, 1, {"Warsztaty", "1/2008", "2008-03-01", "1234,5", "2008-12-31", "1000", "1 000,25"});
+    fill(support, 2, {"Szkolenia", "2/2008", "", "200", "", "", "200"});
+    EXPECT_EQ(support->RowCount(), 4);
+    EXPECT_EQ(main->pageA->A9_TotalPrzyznana->text(), QStringLiteral("1 434,50 zł"));
+    EXPECT_EQ(main->pageA->A9_TotalRozliczona->text(), QStringLiteral("1 200,25 zł"));
+    // A long purpose makes its row taller, never lower.
+    const int before = support->RowHeights(1);
+    fill(support, 1, {QStringLiteral("Warsztaty ").repeated(20)});
+    EXPECT_GT(support->RowHeights(1), before);
+}
+
+TEST_F(FieldsTest, DateButtonOpensThePicker)
+{
+    showPage(TMain::PageWstep);
+    int shown = 0;
+    TDatePickerForm::SetRunner([&shown](TDatePickerForm &form) {
+        ++shown;
+        form.MonthCalendar()->setSelectedDate(QDate(2010, 3, 31));
+        return int(QDialog::Accepted);
+    });
+    main->pageWstep->W_DataKonkursu_Btn->click();
+    TDatePickerForm::SetRunner(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(main->pageWstep->W_DataKonkursu->text(), QStringLiteral("2010-03-31"));
 }
