@@ -7,10 +7,13 @@
 #include "GridHelpers.h"
 #include "StringGridEx.h"
 #include "WrapCheckBox.h"
+#include "Xml.h"
+#include "XmlIterator.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -262,6 +265,32 @@ QStringList optionCaptions(QWidget *panel)
 }
 
 } // namespace
+
+TEST_F(LayoutTest, TheTemplateHoldsTheseFields)
+{
+    // Every element of the built-in template with an id is either one of the
+    // fields above or one that no control stands for, and the other way round.
+    QFile file(QStringLiteral(":/xmltemplate.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const xml::Document templ = xml::Document::parse(file.readAll());
+    QStringList ids;
+    for (TXmlterator it(templ.documentElement(), imAttribute, QStringLiteral("id")); !it.Eof(); it.Next())
+        ids << it.Current().attribute(QStringLiteral("id"));
+    QStringList expected;
+    for (const auto &[id, field] : applicationFields())
+        expected << id;
+    expected << kNotFields;
+    QStringList inTemplateOnly;
+    for (const QString &id : ids)
+        if (!expected.contains(id))
+            inTemplateOnly << id;
+    QStringList inTableOnly;
+    for (const QString &id : expected)
+        if (!ids.contains(id))
+            inTableOnly << id;
+    EXPECT_TRUE(inTemplateOnly.isEmpty()) << inTemplateOnly.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(inTableOnly.isEmpty()) << inTableOnly.join(QLatin1Char(' ')).toStdString();
+}
 
 TEST_F(LayoutTest, EveryFieldHasOneControlOfItsKind)
 {
