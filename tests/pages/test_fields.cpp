@@ -508,7 +508,7 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
     EXPECT_EQ(tasks->toolTip(), QStringLiteral("Kliknij podwójnie aby przejść do wybranego Zadania."));
 
     TStringGrid *schedule = main->pageAZ4->AZ4_Grid;
-    EXPECT_EQ(schedule->RowCount(), 6);
+    EXPECT_EQ(schedule->RowCount(), 5); // six rows, then the reset of every field keeps one below the fixed ones
     EXPECT_EQ(schedule->ColCount(), 14);
     EXPECT_EQ(schedule->FixedRows(), 4);
     EXPECT_EQ(schedule->FixedCols(), 1);

@@ -8,10 +8,12 @@
 #include "Xml.h"
 #include "XmlFields.h"
 #include "XmlIterator.h"
+#include "StringGridEx.h"
 #include "document.h"
 
 #include "ui_Page_Zadania.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -62,6 +64,16 @@ QString shown(QWidget *w)
         return check->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
+    if (auto *grid = qobject_cast<TStringGrid *>(w)) {
+        QStringList rows;
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->ColCount(); ++c)
+                cells << grid->Cells(c, r);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
     if (isRadioPanel(w))
         return CheckedRadioCaption(w);
     return QString();
@@ -110,6 +122,8 @@ protected:
                 check->setChecked((qHash(id) + task) % 2 == 0);
             } else if (auto *label = qobject_cast<QLabel *>(w)) {
                 label->setText(value);
+            } else if (auto *grid = qobject_cast<TStringGridEx *>(w)) {
+                fillGrid(grid, task);
             } else if (isRadioPanel(w)) {
                 QList<QRadioButton *> radios;
                 for (QRadioButton *r : w->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly))
@@ -118,6 +132,36 @@ protected:
                 CheckRadioByCaption(w, radios.at((qHash(id) + task) % radios.size())->text());
             }
         }
+    }
+
+    // Two rows of values of the columns' kinds; a grid without column
+    // prototypes (the budget, laid out with the task's budget) gets a small
+    // table of texts.
+    static void fillGrid(TStringGridEx *grid, int task)
+    {
+        if (!grid->GetColumnCell(0)) {
+            grid->SetColCount(3);
+            grid->SetRowCount(3);
+            grid->SetFixedRows(1);
+        }
+        for (int row = grid->FixedRows(); row < grid->FixedRows() + 2; ++row) {
+            if (grid->RowCount() <= row)
+                grid->SetRowCount(row + 1);
+            for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
+                TCell *cell = grid->GetCell(col, row);
+                switch (cell->Kind()) {
+                case TCellKind::Cash: cell->SetCash(1234.5 * row + task); break;
+                case TCellKind::Date: cell->SetDate(QDate(2009 + task, row, 28)); break;
+                case TCellKind::Phone: cell->SetPhone(QStringLiteral("+48 22 %1").arg(row * 100 + task)); break;
+                case TCellKind::Email: cell->SetEmail(QStringLiteral("osoba%1@fundacja.org.pl").arg(row)); break;
+                case TCellKind::IBAN: cell->SetIBAN(QStringLiteral("72109010140000071219812870")); break;
+                default:
+                    cell->SetText(QStringLiteral("Wiersz %1 – Świętokrzyska %2\nciąg dalszy").arg(row).arg(task));
+                    break;
+                }
+            }
+        }
+        QApplication::processEvents(); // the table tidies its rows
     }
 
     // What every field of the application (task 0) or of a task shows.
@@ -158,6 +202,14 @@ TEST_F(RoundTripTest, EveryFieldComesBackAfterSaveAndOpen)
     fill(1);
     const auto application = snapshot(0);
     const auto task1 = snapshot(1);
+    const auto filledShare = [](const std::map<QString, QString> &values) {
+        int filled = 0;
+        for (const auto &[id, value] : values)
+            filled += value.isEmpty() ? 0 : 1;
+        return double(filled) / values.size();
+    };
+    EXPECT_GT(filledShare(application), 0.95);
+    EXPECT_GT(filledShare(task1), 0.95);
     main->document()->SelectJob(1, true);
     fill(2);
     const auto task2 = snapshot(2);
@@ -182,6 +234,15 @@ TEST_F(RoundTripTest, EveryFieldComesBackAfterSaveAndOpen)
     EXPECT_EQ(texts[1], QStringLiteral("Suma kontrolna poprawna!\r\n\r\n  [%1] - Suma kontrolna z pliku\r\n  [%1] - Suma "
                                        "kontrolna obliczona")
                             .arg(checksum));
+
+    // The tables came back with their rows: the heading, two entries and
+    // the empty row for a new one.
+    for (const char *name : {"A2_Reprezentanci", "A3_OsobyUpowaznione", "A9_InfoOKorzystaniu", "AZ3_Rachunki"}) {
+        auto *grid = qobject_cast<TStringGridEx *>(main->FindComponentByName(QString::fromLatin1(name)));
+        ASSERT_TRUE(grid) << name;
+        EXPECT_EQ(grid->RowCount(), 4) << name;
+    }
+    EXPECT_TRUE(application.at(QStringLiteral("AZ3_Rachunki")).contains(QStringLiteral("PL72 1090 1014 0000 0712 1981 2870")));
 
     auto expectSame = [](const std::map<QString, QString> &before, const std::map<QString, QString> &after,
                          const char *what) {
