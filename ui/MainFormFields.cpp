@@ -355,10 +355,17 @@ void TMain::setupFields()
                 ShowBalloonHint(guarded, QStringLiteral("Wskazówka"), Cp1250RefusedText(chars), IconInfo, false);
         });
     };
+    // (The grids' cell editors guard themselves.)
     const auto editors = MainNotebook->findChildren<QWidget *>();
-    for (QWidget *w : editors)
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+    for (QWidget *w : editors) {
+        if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w))
+            continue;
+        bool inGrid = false;
+        for (QWidget *p = w->parentWidget(); p && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<TStringGrid *>(p) != nullptr;
+        if (!inGrid)
             GuardCp1250(w, refused);
+    }
 
     // Actions of the pages.
     connect(action(QStringLiteral("EditNieDotyczy")), &QAction::triggered, this,

@@ -3,6 +3,7 @@
 // a person can look at the pages without a desktop.
 #include "FakeDesktop.h"
 #include "MainForm.h"
+#include "document.h"
 
 #include <QDir>
 #include <QScrollArea>
@@ -21,6 +22,11 @@ TEST(PageScreenshots, WrittenOnRequest)
     TMain main(fake.desktop);
     main.resize(main.minimumSize());
     main.show();
+    // A new application with one task, as a user sees the pages.
+    main.NewWniosekExecute();
+    ASSERT_TRUE(main.document());
+    main.document()->AddJob();
+    main.document()->SelectJob(0, true);
     QTest::qWait(50);
     QStackedWidget *notebook = main.mainNotebook();
     for (int page = 0; page < notebook->count(); ++page) {
