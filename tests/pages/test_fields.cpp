@@ -7,6 +7,7 @@
 #include "Notifications.h"
 #include "StringGridEx.h"
 #include "Validators.h"
+#include "WrapCheckBox.h"
 #include "Xml.h"
 #include "XmlIterator.h"
 
@@ -583,4 +584,18 @@ TEST_F(FieldsTest, DateButtonOpensThePicker)
     TDatePickerForm::SetRunner(nullptr);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(main->pageWstep->W_DataKonkursu->text(), QStringLiteral("2010-03-31"));
+}
+
+TEST(WrapCheckBox, LongCaptionWrapsToItsWidth)
+{
+    TWrapCheckBox box(QStringLiteral("c) Prowadzenie specjalistycznego poradnictwa zawodowego i pośrednictwa pracy, "
+                                     "mających na celu przygotowanie do aktywnego poszukiwania pracy."));
+    const int oneLine = box.heightForWidth(5000);
+    EXPECT_GT(box.heightForWidth(200), 2 * oneLine); // several lines in a narrow column
+    EXPECT_GE(box.heightForWidth(5000), box.fontMetrics().height());
+    EXPECT_TRUE(box.hasHeightForWidth());
+    EXPECT_LE(box.sizeHint().width(), 400);
+    box.resize(200, box.heightForWidth(200));
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(150, 5)); // on the caption
+    EXPECT_TRUE(box.isChecked());
 }
