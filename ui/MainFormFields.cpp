@@ -70,6 +70,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *field = static_cast<QWidget *>(watched);
+        if (m_main->isDestroying())
+            return false; // the window goes: nothing to check or tell any more
         if (event->type() == QEvent::KeyPress)
             return keyPress(field, static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::FocusOut) {

@@ -599,3 +599,12 @@ TEST(WrapCheckBox, LongCaptionWrapsToItsWidth)
     QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(150, 5)); // on the caption
     EXPECT_TRUE(box.isChecked());
 }
+
+TEST_F(FieldsTest, ClosingTheWindowInAWrongFieldChecksNothing)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    main->pageA->A1_KodPocztowy->setText(QStringLiteral("123"));
+    main->pageA->A1_KodPocztowy->setFocus();
+    main.reset(); // no notification is made while the window goes
+    SUCCEED();
+}
