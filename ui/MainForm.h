@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "BalloonHints.h"
 #include "DocumentView.h"
+#include "Xml.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -129,6 +130,52 @@ public:
     TBalloon *balloon() const { return m_balloon; }
     bool balloonShown() const;
     QWidget *balloonControl() const { return m_balloonControl; }
+
+    // --- fields: input filters, validators and field hints -------------------
+    // Validators run when their field is left, key filters for every typed
+    // character (a filter refuses a character by setting it to code 0).
+    QString GetEditText(QWidget *control) const;
+    void SetEditText(QWidget *control, const QString &text);
+    void ValidateAsDate(QWidget *Sender);
+    void ValidateAsTalmoNo(QWidget *Sender);
+    void ValidateAsPhoneNumber(QWidget *Sender);
+    void ValidateAsCurrency(QWidget *Sender);
+    void ValidateAsEmail(QWidget *Sender);
+    void A1_HomesiteExit(QWidget *Sender);
+    void A1_KodPocztowyExit(QWidget *Sender);
+    void ValidateAsKRS(QWidget *Sender);
+    void ValidateAsNIP(QWidget *Sender);
+    void ValidateAsRegon(QWidget *Sender);
+    void PhoneKeyPress(QWidget *Sender, QChar &Key);
+    void DateKeyPress(QWidget *Sender, QChar &Key);
+    void PositiveIntegerKeyPress(QWidget *Sender, QChar &Key);
+    void A1_EmailKeyPress(QWidget *Sender, QChar &Key);
+    void A1_KodPocztowyKeyPress(QWidget *Sender, QChar &Key);
+    void KRSKeyPress(QWidget *Sender, QChar &Key);
+    void NIPKeyPress(QWidget *Sender, QChar &Key);
+    void REGONKeyPress(QWidget *Sender, QChar &Key);
+    void CurrencyKeyPress(QWidget *Sender, QChar &Key);
+    void TalmoNoKeyPress(QWidget *Sender, QChar &Key);
+    void EditNieDotyczyExecute();
+    void EditDate_BtnClick(QWidget *Sender);
+    void DateEditChange(QWidget *Sender);
+    void B9_WysSrotFinansBenefi_Change();
+    void B9R2_WysSrotFinansBenefiChange();
+    void B9R3_WysSrotFinansBenefiChange();
+    void B9R4_WysSrotFinansBenefiChange();
+    void B9R5_WysSrotFinansBenefiChange();
+    void B9R2_WysSrotFinansChange();
+    void B9R3_WysSrotFinansChange();
+    void B9R4_WysSrotFinansChange();
+    void B9R5_WysSrotFinansChange();
+    // Tables of part A and of the bank accounts, after their rows changed.
+    void A2_ReprezentanciRowsChanged();
+    void A3_OsobyUpowaznioneRowsChanged();
+    void A9_InfoOKorzystaniuRowsChanged();
+    void A9_InfoOKorzystaniuExit();
+    void AZ3_RachunkiRowsChanged();
+    // The task types of the task name (the LISTAZADAN resource).
+    xml::Document ListaZadan;
 
     // --- state read by other parts and by tests ------------------------------
     Desktop &desktop() const { return m_desktop; }

@@ -1,0 +1,610 @@
+// Input filters, validators, hints and the "(Nie dotyczy)" action of the
+// fields, driven through the real window.
+#include "FakeDesktop.h"
+#include "MainForm.h"
+#include "DatePicker.h"
+#include "GridHelpers.h"
+#include "Notifications.h"
+#include "StringGridEx.h"
+#include "Validators.h"
+#include "WrapCheckBox.h"
+#include "Xml.h"
+#include "XmlIterator.h"
+
+#include "ui_Page_DaneWnioskodawcy.h"
+#include "ui_Page_JednoZadanie.h"
+#include "ui_Page_Wstep.h"
+#include "ui_Page_Zadania.h"
+#include "ui_Page_Zalacznik2.h"
+#include "ui_Page_Zalacznik3.h"
+#include "ui_Page_Zalacznik4A.h"
+#include "ui_Page_Zalacznik4B.h"
+#include "ui_Page_Zalacznik5.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QToolButton>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FieldsTest : public ::testing::Test
+{
+protected:
+    FakeDesktop fake;
+    std::unique_ptr<TMain> main = std::make_unique<TMain>(fake.desktop);
+
+    void showPage(int page)
+    {
+        main->show();
+        main->mainNotebook()->setCurrentIndex(page);
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+    }
+
+    // Types the text character by character, as a person would.
+    static void type(QWidget *field, const QString &text)
+    {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    // Leaves the field the way Tab leaves it.
+    static void leave(QWidget *field)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    }
+
+    QList<TNotification *> notes() const
+    {
+        return main->notificationsScrollBox()->widget()->findChildren<TNotification *>(QString(),
+                                                                                       Qt::FindDirectChildrenOnly);
+    }
+
+    QLineEdit *edit(const char *name) const
+    {
+        auto *e = qobject_cast<QLineEdit *>(main->FindComponentByName(QString::fromLatin1(name)));
+        EXPECT_TRUE(e) << name;
+        return e;
+    }
+};
+
+} // namespace
+
+TEST(FieldChecks, WebAddressesAndPostCodes)
+{
+    const std::tuple<bool (*)(const QString &), const char *, bool> cases[] = {
+        {IsWebAddressText, "HTTP://www.example.org", true},
+        {IsWebAddressText, "https://example.org/strona", true},
+        {IsWebAddressText, "www.example.org", false},
+        {IsWebAddressText, "ftp://example.org", false},
+        {IsWebAddressText, "http:/example.org", false},
+        {IsPostCodeText, "00-950", true},
+        {IsPostCodeText, "00950", false},
+        {IsPostCodeText, "00-9500", false},
+        {IsPostCodeText, "0a-950", false},
+        {IsPostCodeText, "00 950", false},
+    };
+    for (const auto &[check, text, ok] : cases)
+        EXPECT_EQ(check(QString::fromUtf8(text)), ok) << text;
+    EXPECT_EQ(TrimBlanks(QStringLiteral(" \t a b \r\n")), QStringLiteral("a b"));
+}
+
+TEST_F(FieldsTest, ValidatorsReportWrongValuesWithTheirMessages)
+{
+    const QString date = QStringLiteral(
+        "To nie jest prawidłowa data!\r\nPrawidłowa data składa się z trzech grup cyfr i dwóch separatorów \"-\", "
+        "w formacie \"RRRR-MM-DD\".");
+    const QString talmo = QStringLiteral(
+        "To nie jest prawidłowy numer rejestru TALMO!\r\nPrawidłowy numer rejestru TALMO składa się z dużych liter "
+        "i cyfr, wg schematu dwie cyfry, litera, cztery cyfry, litera, dwie cyfry (np. 22Q1234A8).");
+    const QString phone = QStringLiteral(
+        "To nie jest prawidłowy numer telefoniczny!\r\nPrawidłowy numer telefoniczny składa się ze cyfr i spacji, "
+        "może też zawierać znak \"+\" na początku.");
+    const QString cash = QStringLiteral(
+        "To nie jest prawidłowa kwota pieniężna!\r\nPrawidłowa kwota pieniężna ma ma format \"9 999,00\", plus "
+        "opcjonalnie \"zł\" lub \"PLN\".");
+    const QString email = QStringLiteral(
+        "To nie jest prawidłowy adres e-mail!\r\nPrawidłowy adres e-mail ma format \"user@example.com\".");
+    const QString web = QStringLiteral(
+        "To nie jest prawidłowy adres strony internetowej!\r\nPrawidłowy adres strony internetowej ma ma format "
+        "\"http://domena.tld\" plus opcjonalnie nazwę podstrony.");
+    const QString post = QStringLiteral(
+        "To nie jest prawidłowy kod pocztowy!\r\nPrawidłowy kod pocztowy ma format \"XX-XXX\", gdzie X to cyfry od "
+        "0 do 9.");
+    const QString krs = QStringLiteral(
+        "To nie jest prawidłowy numer KRS!\r\nPrawidłowy numer KRS zawiera dokładnie 10 cyfr, z czego pierwsze "
+        "trzy są zawsze zerami.");
+    const QString nip = QStringLiteral(
+        "To nie jest prawidłowy NIP!\r\nPrawidłowy NIP zawiera dokładnie 10 cyfr, opcjonalnie rozdzielonych "
+        "spacjami lub znakami \"-\". Ostatnia cyfra jest sumą kontrolną.");
+    const QString regon = QStringLiteral(
+        "To nie jest prawidłowy REGON!\r\nPrawidłowy REGON zawiera 9 lub 14 cyfr, opcjonalnie rozdzielonych "
+        "spacjami lub znakami \"-\". Ostatnia cyfra jest sumą kontrolną.");
+    struct Case
+    {
+        const char *field;
+        const char *value;
+        const QString &message;
+    };
+    const Case cases[] = {
+        {"W_DataKonkursu", "2010-13-01", date},
+        {"B1_Do", "2010-02-30", date},
+        {"AZ3_DataOsw", "1.05.2010", date},
+        {"A4_IdTalmo", "22Q1234A", talmo},
+        {"A1_NrFaxu", "12-34", phone},
+        {"A1_Kierunkowy", "++48", phone},
+        {"BZ5_Telefon", "tel. 123", phone},
+        {"A4_Kwota", "12a", cash},
+        {"B9R3_KosztyInwest", "dużo", cash},
+        {"A1_Email", "jan@example", email},
+        {"A1_Email", "a@b@example.com", email},
+        {"A1_Email", "@example.com", email},
+        {"A1_Email", "jan kowalski@example.com", email},
+        {"A1_Email", "józef@example.com", email},
+        {"A1_Homesite", "www.example.org", web},
+        {"A1_KodPocztowy", "00950", post},
+        {"A5_NrRejestru", "1234567890", krs},
+        {"AZ2_NIP", "1234567890", nip},
+        {"A5_REGON", "123456780", regon},
+    };
+    for (const Case &c : cases) {
+        QLineEdit *field = edit(c.field);
+        ASSERT_TRUE(field);
+        field->setText(QString::fromUtf8(c.value));
+        leave(field);
+        ASSERT_EQ(notes().size(), 1) << c.field;
+        TNotification *note = notes().first();
+        EXPECT_EQ(note->title(), QStringLiteral("Błąd weryfikacji!"));
+        EXPECT_EQ(note->text(), QString(c.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))) << c.field;
+        EXPECT_EQ(note->control(), field);
+        EXPECT_EQ(note->kind(), TNotification::Error);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.value)); // the wrong text stays
+        delete note;
+
+        // Empty, blank and "(Nie dotyczy)" fields are never checked.
+        for (const char *quiet : {"", "   ", "(Nie dotyczy)", "  (Nie dotyczy) "}) {
+            field->setText(QString::fromLatin1(quiet));
+            leave(field);
+            EXPECT_TRUE(notes().isEmpty()) << c.field << " '" << quiet << "'";
+        }
+    }
+}
+
+TEST_F(FieldsTest, ValidatorsPassRightValues)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"B12_Data2", "2010-03-31"},     {"A4_IdTalmo", "22Q1234A8"},  {"A1_Kierunkowy", "+48"},
+        {"AZ4_Telefon", "+"},            {"A1_Email", "biuro@fundacja.org.pl"},
+        {"A1_Homesite", "HTTPS://fundacja.org.pl"}, {"A1_KodPocztowy", "00-950"}, {"A1_NrTelefonu", "+48 22 123"},
+        {"A5_NrRejestru", "0000123456"}, {"A5_NIP", "123-456-32-18"}, {"A5_REGON", "123456785"},
+    };
+    for (const auto &[name, value] : cases) {
+        QLineEdit *field = edit(name);
+        ASSERT_TRUE(field);
+        field->setText(QString::fromLatin1(value));
+        leave(field);
+        EXPECT_TRUE(notes().isEmpty()) << name << " " << value;
+        EXPECT_EQ(field->text(), QString::fromLatin1(value));
+    }
+}
+
+TEST_F(FieldsTest, AmountsAreRewrittenWhenLeft)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"1234,5", "1 234,50 zł"},
+        {" 2 000 PLN ", "2 000,00 zł"},
+        {"-15", "-15,00 zł"},
+        {"0", "0,00 zł"},
+    };
+    for (QLineEdit *field : {edit("A4_Kwota"), edit("B9_WysSrotFinansBenefi"), edit("B9R5_WartWkladuRzecz")}) {
+        for (const auto &[typed, shown] : cases) {
+            field->setText(QString::fromUtf8(typed));
+            leave(field);
+            EXPECT_EQ(field->text(), QString::fromUtf8(shown)) << typed;
+        }
+    }
+    EXPECT_TRUE(notes().isEmpty());
+
+    // Enter does the same while typing; a text that is no amount becomes 0.
+    QLineEdit *amount = edit("A4_Kwota");
+    amount->setText(QStringLiteral("1234,5"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(amount->text(), QStringLiteral("1 234,50 zł"));
+    amount->setText(QStringLiteral("12a"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(amount->text(), QStringLiteral("0,00 zł"));
+    amount->setText(QStringLiteral("(Nie dotyczy)"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(amount->text(), QStringLiteral("(Nie dotyczy)"));
+    EXPECT_EQ(fake.sounds.beeps, 0);
+}
+
+TEST_F(FieldsTest, KeyFiltersLetOnlyTheirCharactersThrough)
+{
+    struct Case
+    {
+        const char *field;
+        const char *typed;
+        const char *kept;
+        int refused;
+    };
+    const Case cases[] = {
+        {"A1_NrTelefonu", "+48 12-3a4", "+48 1234", 2},
+        {"BZ4_Telefon", "(22) 1", "22 1", 2},
+        {"W_DataKonkursu", "2010/03 31", "20100331", 2},
+        {"B1_Od", "2010-01-0x1", "2010-01-01", 1},
+        {"A1_KodPocztowy", "00-95a0 ", "00-950", 2},
+        {"B3_1_1", "12a-3 ", "123", 3},
+        {"B3R4_LiczbaOsob", "-7", "7", 1},
+        {"A5_NrRejestru", "00 12-3", "00123", 2},
+        {"AZ2_NIP", "123-45 6x", "123-45 6", 1},
+        {"A5_REGON", "12 3.4", "12 34", 1},
+        {"A1_Email", "j\xC3\xB3zef@x.pl ", "jzef@x.pl", 2},
+        {"A4_Kwota", "1 234,50 z\xC5\x82x", "1 234,50 zł", 1},
+        {"B9R2_CalkowityKoszt", "-5 PLN!", "-5 PLN", 1},
+    };
+    for (const Case &c : cases) {
+        QLineEdit *field = edit(c.field);
+        ASSERT_TRUE(field);
+        field->clear();
+        const int beeps = fake.sounds.beeps;
+        type(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.kept)) << c.field;
+        EXPECT_EQ(fake.sounds.beeps - beeps, c.refused) << c.field;
+    }
+    // Keys that type nothing pass every filter.
+    QLineEdit *date = edit("A8_Data");
+    date->setText(QStringLiteral("2010"));
+    QTest::keyClick(date, Qt::Key_Backspace);
+    QTest::keyClick(date, Qt::Key_Left);
+    EXPECT_EQ(date->text(), QStringLiteral("201"));
+}
+
+TEST_F(FieldsTest, RegistryNumberIsTypedPositionByPosition)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *field = main->pageA->A4_IdTalmo;
+    main->pageA->A_ScrollBox->ensureWidgetVisible(field);
+    field->setFocus();
+    type(field, QStringLiteral("22q1234a8"));
+    EXPECT_EQ(field->text(), QStringLiteral("22Q1234A8")); // letters become capitals
+    EXPECT_EQ(fake.sounds.beeps, 0);
+
+    // The tenth character is refused; the balloon says the number is right.
+    type(field, QStringLiteral("1"));
+    EXPECT_EQ(field->text(), QStringLiteral("22Q1234A8"));
+    EXPECT_EQ(fake.sounds.beeps, 1);
+    ASSERT_TRUE(main->balloonShown());
+    EXPECT_EQ(main->balloon()->text(), TalmoNoIsValid);
+
+    field->setText(QStringLiteral("22"));
+    type(field, QStringLiteral("5"));
+    EXPECT_EQ(field->text(), QStringLiteral("22"));
+    EXPECT_EQ(main->balloon()->title(), QStringLiteral("Wskazówka"));
+    EXPECT_EQ(main->balloon()->text(), TalmoNoExpectedLetter);
+    type(field, QStringLiteral("QX"));
+    EXPECT_EQ(field->text(), QStringLiteral("22Q"));
+    EXPECT_EQ(main->balloon()->text(), TalmoNoExpectedDigit);
+    EXPECT_EQ(fake.sounds.beeps, 3);
+
+    // A wrong number of nine characters: refused without the balloon.
+    field->setText(QStringLiteral("223456789"));
+    main->HideBalloonHint();
+    type(field, QStringLiteral("1"));
+    EXPECT_FALSE(main->balloonShown());
+    EXPECT_EQ(fake.sounds.beeps, 4);
+}
+
+TEST_F(FieldsTest, CharactersOutsideTheCodePageNeverEnterAField)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *street = main->pageA->A1_Ulica;
+    street->setFocus();
+    type(street, QStringLiteral("Łąkowa→"));
+    EXPECT_EQ(street->text(), QStringLiteral("Łąkowa"));
+    street->insert(QStringLiteral(" 1😀2€")); // as a paste does it
+    EXPECT_EQ(street->text(), QStringLiteral("Łąkowa 12€"));
+    QApplication::processEvents();
+    ASSERT_TRUE(main->balloonShown());
+    EXPECT_EQ(main->balloon()->text(), Cp1250RefusedText(QStringLiteral("😀")));
+
+    QPlainTextEdit *memo = main->pageA->A6_Nieodplatna;
+    main->pageA->A_ScrollBox->ensureWidgetVisible(memo);
+    memo->setFocus();
+    type(memo, QStringLiteral("ab"));
+    memo->insertPlainText(QStringLiteral("c→\nd✓e"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc\nde"));
+    memo->insertPlainText(QStringLiteral("\u2192"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc\nde"));
+    QApplication::processEvents();
+    EXPECT_EQ(main->balloon()->text(), Cp1250RefusedText(QStringLiteral("→")));
+
+    // The task name is typed into an editable combo box.
+    showPage(TMain::PageJednoZadanie);
+    QComboBox *name = main->pageB->B1_NazwaZadania;
+    name->setFocus();
+    type(name, QStringLiteral("Zajęcia ☺"));
+    EXPECT_EQ(name->currentText(), QStringLiteral("Zajęcia "));
+}
+
+TEST_F(FieldsTest, NieDotyczyFillsTheFocusedField)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *field = main->pageA->A1_NrFaxu;
+    field->setFocus();
+    main->ApplicationEventsIdle(); // the action follows the focused field
+    main->action(QStringLiteral("EditNieDotyczy"))->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("(Nie dotyczy)"));
+    EXPECT_TRUE(fake.messages.shown.isEmpty()); // an empty field asks nothing
+
+    field->setText(QStringLiteral("123"));
+    fake.messages.answers = {MbCancel};
+    main->EditNieDotyczyExecute();
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_EQ(fake.messages.shown[0].text,
+              QStringLiteral("Aktualna kontrolka nie jest pusta!\r\nCzy na pewno chcesz wypełnić ją tekstem "
+                             "\"(Nie dotyczy)\"?"));
+    EXPECT_EQ(fake.messages.shown[0].buttons, MbYes | MbCancel);
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
+    fake.messages.answers = {MbYes};
+    main->EditNieDotyczyExecute();
+    EXPECT_EQ(field->text(), QStringLiteral("(Nie dotyczy)"));
+
+    QPlainTextEdit *memo = main->pageA->A7_Przedmiot;
+    memo->setPlainText(QStringLiteral("handel"));
+    memo->setFocus();
+    fake.messages.answers = {MbYes};
+    main->EditNieDotyczyExecute();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("(Nie dotyczy)"));
+
+    // A computed amount keeps its value.
+    QLineEdit *total = main->pageA->A9_TotalPrzyznana;
+    total->setText(QStringLiteral("0,00 zł"));
+    total->setFocus();
+    const int asked = static_cast<int>(fake.messages.shown.size());
+    main->EditNieDotyczyExecute();
+    EXPECT_EQ(total->text(), QStringLiteral("0,00 zł"));
+    EXPECT_EQ(fake.messages.shown.size(), asked);
+}
+
+TEST_F(FieldsTest, DateAndBudgetHintsWhileTyping)
+{
+    showPage(TMain::PageWstep);
+    QLineEdit *date = main->pageWstep->W_DataKonkursu;
+    date->setText(QStringLiteral("2008-1"));
+    EXPECT_FALSE(main->balloonShown()); // position 7 is not typed yet
+    date->setText(QStringLiteral("2008/"));
+    ASSERT_TRUE(main->balloonShown());
+    EXPECT_EQ(main->balloon()->text(), QStringLiteral("prawidłowy format Daty to \"RRRR-MM-DD\""));
+    main->HideBalloonHint();
+    date->setText(QStringLiteral("(Nie dotyczy)"));
+    EXPECT_FALSE(main->balloonShown());
+    // A field of a page that is not shown gets no hint.
+    main->pageA->A8_Data->setText(QStringLiteral("x"));
+    EXPECT_FALSE(main->balloonShown());
+
+    showPage(TMain::PageJednoZadanie);
+    main->pageB->B9_PageControl->setCurrentWidget(main->pageB->B9_Sheet2);
+    main->pageB->B_ScrollBox->ensureWidgetVisible(main->pageB->B9R2_WysSrotFinans);
+    QApplication::processEvents();
+    main->pageB->B9R2_WysSrotFinans->setText(QStringLiteral("100,00 zł"));
+    main->pageB->B9R2_WysSrotFinansBenefi->setText(QStringLiteral("50"));
+    EXPECT_FALSE(main->balloonShown());
+    main->pageB->B9R2_WysSrotFinansBenefi->setText(QStringLiteral("150"));
+    ASSERT_TRUE(main->balloonShown());
+    EXPECT_EQ(main->balloonControl(), main->pageB->B9R2_WysSrotFinansBenefi);
+    EXPECT_EQ(main->balloon()->text(), QStringLiteral("Suma w tym polu nie może być wyższa niż suma w polu "
+                                                      "\"B.1. Wysokość środków finansowych:\"."));
+    main->pageB->B9R2_WysSrotFinans->setText(QStringLiteral("90"));
+    EXPECT_EQ(main->balloonControl(), main->pageB->B9R2_WysSrotFinans);
+    EXPECT_EQ(main->balloon()->text(), QStringLiteral("Suma w tym polu nie może być niższa niż suma w polu "
+                                                      "\"W tym wpłaty i opłaty beneficjentów ostatecznych "
+                                                      "zadania:\"."));
+}
+
+TEST_F(FieldsTest, TaskTypesAndProjectTypes)
+{
+    QComboBox *name = main->pageB->B1_NazwaZadania;
+    ASSERT_EQ(name->count(), 12);
+    EXPECT_EQ(name->itemText(0), QStringLiteral("1) Prowadzenie rehabilitacji osób niepełnosprawnych"));
+    EXPECT_EQ(name->itemText(4), QStringLiteral("5) Prowadzenie grupowych i indywidualnych zajęć, które..."));
+    EXPECT_EQ(name->itemText(11), QStringLiteral("12) Opracowywanie lub wydawanie publikacji i wydawnictw"));
+    EXPECT_TRUE(name->currentText().isEmpty());
+    EXPECT_TRUE(name->isEditable()); // another name may be typed
+
+    // Every type has its description and the sub-tasks of types 5, 6 and 12.
+    int types = 0;
+    for (TXmlterator it(main->ListaZadan.documentElement(), imTagName, QString(), QStringLiteral("zadanie")); !it.Eof();
+         it.Next()) {
+        ++types;
+        const xml::Node opis = it.Current().firstChildElement(QStringLiteral("opis"));
+        ASSERT_FALSE(opis.isNull());
+        EXPECT_GE(opis.text().size(), 52);
+        EXPECT_LE(opis.text().size(), 612);
+        int subTasks = 0;
+        for (xml::Node n = it.Current().firstChildElement(QStringLiteral("podzadanie")); !n.isNull();
+             n = n.nextSiblingElement(QStringLiteral("podzadanie")))
+            ++subTasks;
+        EXPECT_EQ(subTasks, types == 5 || types == 6 ? 3 : types == 12 ? 2 : 0) << types;
+    }
+    EXPECT_EQ(types, 12);
+
+    // Two project types in the built-in configuration; the third button is hidden.
+    const auto *page = main->pageZadania.get();
+    EXPECT_EQ(page->RodzajProjektu1->text(), QStringLiteral("Projekt wieloletni"));
+    EXPECT_EQ(page->RodzajProjektu2->text(), QStringLiteral("Projekt jednoroczny"));
+    EXPECT_EQ(page->RodzajProjektu3->text(), QStringLiteral("#"));
+    EXPECT_FALSE(page->RodzajProjektu1->isHidden());
+    EXPECT_TRUE(page->RodzajProjektu3->isHidden());
+    EXPECT_FALSE(page->RodzajProjektu3->isEnabled());
+    for (QRadioButton *b : {page->RodzajProjektu1, page->RodzajProjektu2, page->RodzajProjektu3})
+        EXPECT_FALSE(b->isChecked());
+}
+
+TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
+{
+    struct Table
+    {
+        TStringGridEx *grid;
+        QStringList titles;
+        std::vector<TCellKind> kinds;
+    };
+    const Table tables[] = {
+        {main->pageA->A2_Reprezentanci, {"Imię i Nazwisko", "Funkcja"}, {TCellKind::Text, TCellKind::Text}},
+        {main->pageA->A3_OsobyUpowaznione,
+         {"Imię i Nazwisko", "Nr. Telefonu", "E-mail"},
+         {TCellKind::Text, TCellKind::Phone, TCellKind::Email}},
+        {main->pageA->A9_InfoOKorzystaniu,
+         {},
+         {TCellKind::Text, TCellKind::Text, TCellKind::Date, TCellKind::Cash, TCellKind::Date, TCellKind::Cash,
+          TCellKind::Cash}},
+        {main->pageAZ3->AZ3_Rachunki,
+         {"Nazwa banku", "Nr rachunku", "Informacja o ewentualnych obciążeniach"},
+         {TCellKind::Text, TCellKind::IBAN, TCellKind::Text}},
+    };
+    for (const Table &t : tables) {
+        const std::string name = t.grid->objectName().toStdString();
+        ASSERT_EQ(t.grid->ColCount(), int(t.kinds.size())) << name;
+        EXPECT_EQ(t.grid->FixedRows(), 1) << name;
+        EXPECT_EQ(t.grid->FixedCols(), 0) << name;
+        EXPECT_EQ(t.grid->RowCount(), 2) << name; // one empty row to start an entry in
+        for (int c = 0; c < t.grid->ColCount(); ++c) {
+            ASSERT_TRUE(t.grid->GetColumnCell(c)) << name << c;
+            EXPECT_EQ(t.grid->GetColumnCell(c)->Kind(), t.kinds[c]) << name << c;
+            EXPECT_EQ(t.grid->GetCell(c, 1)->Kind(), t.kinds[c]) << name << c;
+            if (!t.titles.isEmpty()) {
+                EXPECT_EQ(t.grid->Cells(c, 0), t.titles[c]) << name;
+            }
+        }
+        // The header control went into its grid.
+        auto *header = t.grid->findChild<THeaderControl *>(t.grid->objectName() + QStringLiteral("_Cfg"));
+        ASSERT_TRUE(header) << name;
+        EXPECT_TRUE(header->isHidden());
+    }
+    TStringGridEx *support = main->pageA->A9_InfoOKorzystaniu;
+    EXPECT_TRUE(support->GetColumnCell(0)->Multiline());
+    EXPECT_TRUE(support->GetColumnCell(1)->Multiline());
+    EXPECT_FALSE(support->GetColumnCell(2)->Multiline());
+    EXPECT_TRUE(support->GetCell(5, 0)->Multiline());
+    EXPECT_TRUE(support->GetCell(6, 0)->Multiline());
+    EXPECT_EQ(support->RowHeights(0), 50);
+    EXPECT_TRUE(support->Options() & goRowSizing);
+
+    TStringGrid *tasks = main->pageZadania->Zadania;
+    EXPECT_EQ(tasks->ColCount(), 3);
+    EXPECT_EQ(tasks->FixedCols(), 1);
+    EXPECT_EQ(tasks->FixedRows(), 1);
+    EXPECT_TRUE(tasks->Options() & goRowSelect);
+    EXPECT_EQ(tasks->toolTip(), QStringLiteral("Kliknij podwójnie aby przejść do wybranego Zadania."));
+
+    TStringGrid *schedule = main->pageAZ4->AZ4_Grid;
+    EXPECT_EQ(schedule->RowCount(), 5); // six rows, then the reset of every field keeps one below the fixed ones
+    EXPECT_EQ(schedule->ColCount(), 14);
+    EXPECT_EQ(schedule->FixedRows(), 4);
+    EXPECT_EQ(schedule->FixedCols(), 1);
+    EXPECT_EQ(schedule->ColWidths(0), 45);
+    EXPECT_EQ(schedule->ColWidths(1), 300);
+    EXPECT_EQ(schedule->ColWidths(13), 30);
+    const QStringList firstColumns = {"", "Rok", "", "Miesiąc", " ", "Czas trwania całego projektu", " ",
+                                      "Nazwa zadania i jego podzadań"};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(schedule->Cells(0, row), firstColumns[row * 2]);
+        EXPECT_EQ(schedule->Cells(1, row), firstColumns[row * 2 + 1]);
+    }
+
+    TStringGrid *taskSchedule = main->pageBZ4->BZ4_Grid;
+    EXPECT_EQ(taskSchedule->ColCount(), 13);
+    EXPECT_EQ(taskSchedule->RowCount(), 4);
+    EXPECT_EQ(taskSchedule->FixedRows(), 3);
+    EXPECT_EQ(taskSchedule->ColWidths(0), 200);
+    EXPECT_EQ(taskSchedule->ColWidths(12), 30);
+    EXPECT_EQ(taskSchedule->Cells(0, 0), QStringLiteral("Miesiąc"));
+    EXPECT_EQ(taskSchedule->Cells(0, 1), QStringLiteral("Czas trwania całego zadania"));
+    EXPECT_EQ(taskSchedule->Cells(0, 2), QStringLiteral("Nazwa podzadania"));
+    EXPECT_EQ(taskSchedule->Cells(1, 0), QStringLiteral(" I "));
+    EXPECT_EQ(taskSchedule->Cells(12, 0), QStringLiteral("XII"));
+    EXPECT_TRUE(taskSchedule->Options() & goAlwaysShowEditor);
+
+    EXPECT_TRUE(main->pageBZ5->BZ5_Grid);
+    EXPECT_TRUE(main->pageBZ5->BZ5_GridSmall);
+}
+
+TEST_F(FieldsTest, PartATablesKeepOneEmptyRowAndTheirTotals)
+{
+    TStringGridEx *people = main->pageA->A2_Reprezentanci;
+    auto fill = [](TStringGridEx *grid, int row, const QStringList &texts) {
+        for (int c = 0; c < texts.size(); ++c)
+            grid->GetCell(c, row)->SetText(texts[c]);
+        QApplication::processEvents(); // the rows are tidied once the change is done
+    };
+    fill(people, 1, {"Jan Kowalski", "Prezes"});
+    EXPECT_EQ(people->RowCount(), 3);
+    fill(people, 2, {"Anna Nowak", "Skarbnik"});
+    fill(people, 3, {"Piotr Wiśniewski", ""});
+    ASSERT_EQ(people->RowCount(), 5);
+    // A row emptied in the middle goes; the rows below move up.
+    fill(people, 2, {"", ""});
+    ASSERT_EQ(people->RowCount(), 4);
+    EXPECT_EQ(people->Cells(0, 2), QStringLiteral("Piotr Wiśniewski"));
+    EXPECT_TRUE(people->Cells(0, 3).isEmpty());
+
+    TStringGridEx *support = main->pageA->A9_InfoOKorzystaniu;
+    fill(support, 1, {"Warsztaty", "1/2008", "2008-03-01", "1234,5", "2008-12-31", "1000", "1 000,25"});
+    fill(support, 2, {"Szkolenia", "2/2008", "", "200", "", "", "200"});
+    EXPECT_EQ(support->RowCount(), 4);
+    EXPECT_EQ(main->pageA->A9_TotalPrzyznana->text(), QStringLiteral("1 434,50 zł"));
+    EXPECT_EQ(main->pageA->A9_TotalRozliczona->text(), QStringLiteral("1 200,25 zł"));
+    // A long purpose makes its row taller, never lower.
+    const int before = support->RowHeights(1);
+    fill(support, 1, {QStringLiteral("Warsztaty ").repeated(20)});
+    EXPECT_GT(support->RowHeights(1), before);
+}
+
+TEST_F(FieldsTest, DateButtonOpensThePicker)
+{
+    showPage(TMain::PageWstep);
+    int shown = 0;
+    TDatePickerForm::SetRunner([&shown](TDatePickerForm &form) {
+        ++shown;
+        form.MonthCalendar()->setSelectedDate(QDate(2010, 3, 31));
+        return int(QDialog::Accepted);
+    });
+    main->pageWstep->W_DataKonkursu_Btn->click();
+    TDatePickerForm::SetRunner(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(main->pageWstep->W_DataKonkursu->text(), QStringLiteral("2010-03-31"));
+}
+
+TEST(WrapCheckBox, LongCaptionWrapsToItsWidth)
+{
+    TWrapCheckBox box(QStringLiteral("c) Prowadzenie specjalistycznego poradnictwa zawodowego i pośrednictwa pracy, "
+                                     "mających na celu przygotowanie do aktywnego poszukiwania pracy."));
+    const int oneLine = box.heightForWidth(5000);
+    EXPECT_GT(box.heightForWidth(200), 2 * oneLine); // several lines in a narrow column
+    EXPECT_GE(box.heightForWidth(5000), box.fontMetrics().height());
+    EXPECT_TRUE(box.hasHeightForWidth());
+    EXPECT_LE(box.sizeHint().width(), 400);
+    box.resize(200, box.heightForWidth(200));
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(150, 5)); // on the caption
+    EXPECT_TRUE(box.isChecked());
+}
+
+TEST_F(FieldsTest, ClosingTheWindowInAWrongFieldChecksNothing)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    main->pageA->A1_KodPocztowy->setText(QStringLiteral("123"));
+    main->pageA->A1_KodPocztowy->setFocus();
+    main.reset(); // no notification is made while the window goes
+    SUCCEED();
+}
