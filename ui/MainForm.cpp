@@ -41,6 +41,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -540,23 +541,53 @@ void TMain::setVerificationStatus(int status)
     FVerificationStatus = status;
 }
 
-void TMain::GoToControl(QWidget *control, int /*taskIndex*/)
+void TMain::GoToControl(QWidget *control, int taskIndex)
 {
+    // 1. The task that was selected when the note was made. A note of a
+    // field outside the tasks (no task then) or of a task removed since
+    // leaves the selection as it is.
+    if (FDocument && taskIndex >= 0 && taskIndex < FDocument->JobCount()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            FDocument->SelectJob(taskIndex, true);
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+    }
     if (!control)
         return;
-    // Show the page that holds the control, then the control itself.
-    for (int i = 0; i < MainNotebook->count(); ++i) {
-        if (MainNotebook->widget(i)->isAncestorOf(control)) {
-            MainNotebook->setCurrentIndex(i);
-            break;
+    // 3. Up the parents: tab pages are brought to the front on the way, the
+    // page scroll box tells the page.
+    QScrollArea *box = nullptr;
+    int page = -1;
+    for (QWidget *w = control; w && !box; w = w->parentWidget()) {
+        if (w == MainNotebook)
+            return;
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget())) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+        }
+        for (int p = PageWstep; p <= PageZalacznik5; ++p) {
+            if (pageScrollBox(p) == w) {
+                box = pageScrollBox(p);
+                page = p;
+            }
         }
     }
-    for (QWidget *w = control->parentWidget(); w; w = w->parentWidget()) {
-        if (auto *box = qobject_cast<QScrollArea *>(w)) {
-            box->ensureWidgetVisible(control);
-            break;
-        }
-    }
+    if (!box)
+        return;
+    // 4. The page, laid out at once.
+    MainNotebook->setCurrentIndex(page);
+    FRelayoutPending = true;
+    ApplicationEventsIdle();
+    FRelayoutPending = false;
+    // 5. The control 35 pixels below the top of the visible area.
+    box->horizontalScrollBar()->setValue(0);
+    const QPoint inBox = control->mapTo(box->viewport(), QPoint(0, -35));
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() + inBox.y());
+    // 6. The focus.
     control->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,8 +1,10 @@
 #include "FakeDesktop.h"
 #include "MainForm.h"
+#include "Notifications.h"
 #include "document.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -191,4 +193,49 @@ TEST_F(FileActionsTest, BusyWindowRefusesNewOpenAndClose)
     EXPECT_EQ(fake.files.openAsked, 0);
     EXPECT_TRUE(fake.messages.shown.isEmpty());
     main->setOperationRunning(false);
+}
+
+TEST_F(FileActionsTest, NewFillsTheCompetitionFields)
+{
+    trigger("NewWniosek");
+    auto *number = main->findChild<QLineEdit *>(QStringLiteral("W_NumerKonkursu"));
+    auto *date = main->findChild<QLineEdit *>(QStringLiteral("W_DataKonkursu"));
+    ASSERT_TRUE(number && date);
+    EXPECT_EQ(number->text(), QStringLiteral("5"));
+    EXPECT_EQ(date->text(), QStringLiteral("2009-12-16"));
+}
+
+TEST_F(FileActionsTest, NotificationsLeadBackToTheirFieldAndTask)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    trigger("NewWniosek");
+    TDocument *doc = main->document();
+    doc->AddJob();
+    doc->AddJob();
+    doc->SelectJob(0, true);
+    // The title field of the first task, named for it.
+    auto *title = main->findChild<QLineEdit *>(QStringLiteral("B1_1_TytulZadania"));
+    ASSERT_TRUE(title);
+    auto *note = new TNotification(main.get(), TNotification::Error, QStringLiteral("Błąd weryfikacji!"),
+                                   QStringLiteral("Pole nie może być puste."), title);
+    doc->SelectJob(1, true);
+    EXPECT_EQ(title->objectName(), QStringLiteral("B1_2_TytulZadania"));
+    main->mainNotebook()->setCurrentIndex(TMain::PageWstep);
+
+    note->click();
+    EXPECT_EQ(doc->CurrentJob(), 0);
+    EXPECT_EQ(title->objectName(), QStringLiteral("B1_1_TytulZadania"));
+    EXPECT_EQ(main->mainNotebook()->currentIndex(), TMain::PageJednoZadanie);
+    EXPECT_TRUE(title->hasFocus());
+
+    // A field outside the tasks: its page, the task selection untouched.
+    auto *postal = main->findChild<QLineEdit *>(QStringLiteral("A1_KodPocztowy"));
+    ASSERT_TRUE(postal);
+    doc->SelectJob(1, true);
+    auto *second = new TNotification(main.get(), TNotification::Warning, QString(), QStringLiteral("x"), postal);
+    second->click();
+    EXPECT_EQ(main->mainNotebook()->currentIndex(), TMain::PageDaneWnioskodawcy);
+    EXPECT_EQ(doc->CurrentJob(), 1);
+    EXPECT_TRUE(postal->hasFocus());
 }
