@@ -13,7 +13,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStatusTipEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -234,6 +236,45 @@ TEST_F(MainWindowTest, PrintingGetsTheWindowsProgress)
         EXPECT_EQ(form->position(), 1);
     }
     EXPECT_FALSE(main->findChild<TProgressForm *>()); // freed with its owner
+}
+
+TEST_F(MainWindowTest, WheelScrollsThePageUnlessAFocusedMemoTakesIt)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    QScrollArea *box = main->pageScrollBox(TMain::PageDaneWnioskodawcy);
+    auto *memo = main->findChild<QPlainTextEdit *>(QStringLiteral("A6_Nieodplatna"));
+    ASSERT_TRUE(memo);
+    memo->setPlainText(QString(QStringLiteral("wiersz\n")).repeated(200));
+    QApplication::processEvents();
+    box->ensureWidgetVisible(memo);
+    QApplication::processEvents();
+    QWidget *viewport = memo->viewport();
+    auto wheel = [&] {
+        const QPoint local = viewport->rect().center();
+        QWheelEvent event(local, viewport->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+
+    const int pageBefore = box->verticalScrollBar()->value();
+    wheel(); // an unfocused memo: the page moves down by 120
+    EXPECT_EQ(box->verticalScrollBar()->value(), pageBefore + 120);
+
+    memo->setFocus();
+    const int pageNow = box->verticalScrollBar()->value();
+    wheel(); // a focused memo scrolls itself
+    EXPECT_EQ(box->verticalScrollBar()->value(), pageNow);
+    EXPECT_GT(memo->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(MainWindowTest, HintsGoToTheStatusBar)
+{
+    QStatusTipEvent tip(main->action(QStringLiteral("OpenWniosek"))->statusTip());
+    QApplication::sendEvent(main.get(), &tip);
+    EXPECT_EQ(main->statusPanelText(1), QStringLiteral("Otwiera istniejący plik wniosku RVX"));
+    EXPECT_EQ(main->statusPanelText(0), QStringLiteral("Wersja Formulant: 1.0.000.001"));
 }
 
 int main(int argc, char **argv)
