@@ -316,11 +316,17 @@ void TMain::FormDestroy()
     m_destroying = true;
     qApp->removeEventFilter(this);
     qDeleteAll(NotificationsScrollBox->widget()->findChildren<TNotification *>(QString(), Qt::FindDirectChildrenOnly));
-    freeDocument();
+    // The document goes without resetting the fields: they go next.
+    FDocument.reset();
+    m_binding.reset();
     if (m_balloon)
         HideBalloonHint(false);
     removeBalloonHints();
     removePrintHost();
+    // The pages go while the window is still whole, so that whatever their
+    // controls report on their way out reaches a window that knows it is
+    // going.
+    delete takeCentralWidget();
     if (&userMessages() == m_desktop.messages)
         setUserMessages(nullptr);
 }

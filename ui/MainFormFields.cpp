@@ -80,7 +80,7 @@ protected:
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
                 if (const ExitHandler exit = m_exits.value(watched))
-                    RunGuarded(*m_main->desktop().messages, [&] { (m_main->*exit)(field); });
+                    RunGuarded(*m_main->desktop().messages, [main = m_main, exit, field] { (main->*exit)(field); });
             }
         }
         return false;
@@ -97,7 +97,7 @@ private:
         bool changed = false;
         for (QChar original : typed) {
             QChar key = original;
-            RunGuarded(*m_main->desktop().messages, [&] { (m_main->*handler)(field, key); });
+            RunGuarded(*m_main->desktop().messages, [main = m_main, handler, field, &key] { (main->*handler)(field, key); });
             if (key.isNull())
                 return true; // refused (or handled) by the filter
             changed = changed || key != original;
