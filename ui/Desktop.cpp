@@ -68,21 +68,20 @@ class QtFileDialogs : public FileDialogs
 public:
     QString openFileName(QWidget *parent, const FileDialogSpec &spec) override
     {
-        QFileDialog dialog(parent, spec.title.isEmpty() ? QStringLiteral("Otwórz wniosek") : spec.title);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(spec.filter);
-        dialog.setDefaultSuffix(spec.defaultSuffix);
-        dialog.selectFile(spec.initialName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().first();
+        return run(parent, spec, QStringLiteral("Otwórz wniosek"), QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
     }
     QString saveFileName(QWidget *parent, const FileDialogSpec &spec) override
     {
-        QFileDialog dialog(parent, spec.title.isEmpty() ? QStringLiteral("Zapisz wniosek") : spec.title);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
+        return run(parent, spec, QStringLiteral("Zapisz wniosek"), QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    }
+
+private:
+    static QString run(QWidget *parent, const FileDialogSpec &spec, const QString &defaultTitle,
+                       QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
+    {
+        QFileDialog dialog(parent, spec.title.isEmpty() ? defaultTitle : spec.title);
+        dialog.setAcceptMode(accept);
+        dialog.setFileMode(mode);
         dialog.setNameFilter(spec.filter);
         dialog.setDefaultSuffix(spec.defaultSuffix);
         dialog.selectFile(spec.initialName);
