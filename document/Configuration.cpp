@@ -1,6 +1,7 @@
 #include "Configuration.h"
 
 #include "Formats.h"
+#include "LineBreaks.h"
 #include "UserMessages.h"
 #include "Xml.h"
 #include "XmlFields.h"
@@ -13,19 +14,10 @@ namespace {
 
 const QString kConfigResource = QStringLiteral(":/config.xml");
 
-// Line breaks of every text of the program are CR LF; the XML parser hands
-// them over as LF.
-QString withCrLf(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
 QString firstDescendantText(const xml::Node &element, const QString &tag)
 {
     TXmlterator it(element, imTagName, QString(), tag);
-    return it.Eof() ? QString() : withCrLf(it.Current().text());
+    return it.Eof() ? QString() : ToCrLf(it.Current().text());
 }
 
 std::unique_ptr<TConfiguration> g_configuration;

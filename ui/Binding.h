@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineBreaks.h"
+
 #include <QHash>
 #include <QString>
 
@@ -48,10 +50,6 @@ private:
 QString CheckedRadioCaption(QWidget *panel);
 bool CheckRadioByCaption(QWidget *panel, const QString &value);
 bool HasRadioButtons(QWidget *panel);
-
-// Memos hold LF line breaks; every value of the program uses CR LF.
-QString ToCrLf(const QString &text);
-QString ToLf(const QString &text);
 
 // Every field under root back to its empty state: edits, memos and combo box
 // texts empty, nothing selected, buttons unchecked.

@@ -1,5 +1,7 @@
 #include "Desktop.h"
 
+#include "LineBreaks.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -19,7 +21,7 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(QApplication::applicationDisplayName());
-        box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        box.setText(ToLf(text));
         switch (kind) {
         case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
         case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;

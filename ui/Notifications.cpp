@@ -1,5 +1,6 @@
 #include "Notifications.h"
 
+#include "LineBreaks.h"
 #include "MainForm.h"
 
 #include <QApplication>
@@ -91,7 +92,7 @@ TNotification::TNotification(TMain *main, int kind, const QString &title, const 
         m_title->installEventFilter(this);
         column->addWidget(m_title);
     }
-    m_text = new QLabel(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
+    m_text = new QLabel(ToLf(text), this);
     m_text->setObjectName(QStringLiteral("NotificationText"));
     m_text->setWordWrap(true);
     m_text->installEventFilter(this);
@@ -213,13 +214,13 @@ void TBalloon::showAt(const QPoint &anchor, const QString &title, const QString 
 {
     m_title = title;
     m_text = text;
+    m_lines = ToLf(text);
     m_icon = icon;
     const QFontMetrics fm(font());
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics bfm(bold);
-    const QString plain = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QRect textRect = fm.boundingRect(QRect(0, 0, kMaxTextWidth, 10000), Qt::TextWordWrap, plain);
+    const QRect textRect = fm.boundingRect(QRect(0, 0, kMaxTextWidth, 10000), Qt::TextWordWrap, m_lines);
     const int iconSize = icon ? 16 : 0;
     const int titleWidth = bfm.horizontalAdvance(title) + iconSize + (icon ? 4 : 0) + 20;
     const int width = std::max({textRect.width(), titleWidth, 60}) + 2 * kPadding;
@@ -276,7 +277,7 @@ void TBalloon::paintEvent(QPaintEvent *)
     p.setFont(font());
     const int textTop = y + std::max(bfm.height(), m_icon ? 16 : 0) + 4;
     p.drawText(QRect(m_body.left() + kPadding, textTop, m_body.width() - 2 * kPadding, m_body.bottom() - textTop),
-               Qt::TextWordWrap, QString(m_text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+               Qt::TextWordWrap, m_lines);
 }
 
 void TBalloon::mousePressEvent(QMouseEvent *event)

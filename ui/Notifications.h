@@ -71,6 +71,7 @@ private:
     QRect closeButtonRect() const;
     QString m_title;
     QString m_text;
+    QString m_lines; // the text with LF line breaks, as it is painted
     int m_icon = 0;
     QRect m_body;
 };

@@ -1,5 +1,8 @@
 #include "CellEditor.h"
 
+#include "LineBreaks.h"
+#include "functions.h"
+
 #include "BalloonHints.h"
 #include "Cp1250.h"
 #include "DatePicker.h"
@@ -30,25 +33,6 @@ bool isInside(const QWidget *widget, const QWidget *root)
         if (w == root)
             return true;
     return false;
-}
-
-QString toCrLf(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-QString toLf(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
-
-bool isDigit(QChar ch)
-{
-    return ch.unicode() >= '0' && ch.unicode() <= '9';
 }
 
 Qt::Alignment horizontalAlignment(quint8 alignment)
@@ -99,14 +83,14 @@ QWidget *TCellInplaceEdit::ActiveEdit() const
 
 QString TCellInplaceEdit::Text() const
 {
-    return m_multiline ? toCrLf(m_memo->toPlainText()) : m_line->text();
+    return m_multiline ? ToCrLf(m_memo->toPlainText()) : m_line->text();
 }
 
 void TCellInplaceEdit::SetText(const QString &text)
 {
     m_settingText = true;
     if (m_multiline)
-        m_memo->setPlainText(toLf(text));
+        m_memo->setPlainText(ToLf(text));
     else
         m_line->setText(text);
     m_settingText = false;
@@ -550,23 +534,23 @@ bool TCellEditor::KindAllowsChar(int kind, QChar ch, const QString &text)
     case TCellKind::Empty:
         return true;
     case TCellKind::Cash:
-        return u <= 32 || ch == QLatin1Char(',') || ch == QLatin1Char('-') || isDigit(ch)
+        return u <= 32 || ch == QLatin1Char(',') || ch == QLatin1Char('-') || IsDigit(ch)
             || QStringLiteral("LNPZlnpz\u0141\u0142").contains(ch);
     case TCellKind::Date:
     case TCellKind::Integer:
-        return u < 32 || ch == QLatin1Char('-') || isDigit(ch);
+        return u < 32 || ch == QLatin1Char('-') || IsDigit(ch);
     case TCellKind::Percent:
-        return u < 32 || ch == QLatin1Char('%') || ch == QLatin1Char('-') || isDigit(ch);
+        return u < 32 || ch == QLatin1Char('%') || ch == QLatin1Char('-') || IsDigit(ch);
     case TCellKind::Email:
         return u < 32 || EmailChars.contains(ch);
     case TCellKind::Phone:
-        return u <= 32 || ch == QLatin1Char('+') || isDigit(ch);
+        return u <= 32 || ch == QLatin1Char('+') || IsDigit(ch);
     case TCellKind::IBAN:
         if (text.isEmpty())
-            return u <= 32 || isDigit(ch) || ch == QLatin1Char('P');
+            return u <= 32 || IsDigit(ch) || ch == QLatin1Char('P');
         if (text == QLatin1String("P"))
-            return u <= 32 || isDigit(ch) || ch == QLatin1Char('L');
-        return u < 32 || isDigit(ch);
+            return u <= 32 || IsDigit(ch) || ch == QLatin1Char('L');
+        return u < 32 || IsDigit(ch);
     }
     return true;
 }
