@@ -76,11 +76,10 @@ double TConfigurationItem::AsFloat() const
 
 bool TConfigurationItem::AsBoolean() const
 {
-    double number = 0;
-    if (TryStrToFloat(Value, number))
-        return number != 0;
-    return Value.compare(QStringLiteral("Tak"), Qt::CaseInsensitive) == 0
-        || Value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+    // A number counts when it is not zero; otherwise the boolean words
+    // registered when the configuration was read ("Tak"/"True", "Nie"/"False").
+    bool value = false;
+    return TryStrToBool(Value, value) && value;
 }
 
 bool TConfigurationItem::IsDate() const
