@@ -1,11 +1,11 @@
-#include "Checksum.h"
+#include "document/Checksum.h"
 
-#include "Cp1250.h"
-#include "Crc.h"
-#include "Errors.h"
-#include "Formats.h"
-#include "XmlIterator.h"
-#include "stringResources.h"
+#include "document/Cp1250.h"
+#include "document/Crc.h"
+#include "document/Errors.h"
+#include "document/Formats.h"
+#include "document/XmlIterator.h"
+#include "document/stringResources.h"
 
 #include <QByteArray>
 

@@ -1,12 +1,12 @@
-#include "Configuration.h"
+#include "document/Configuration.h"
 
-#include "Formats.h"
-#include "LineBreaks.h"
-#include "UserMessages.h"
-#include "Xml.h"
-#include "XmlFields.h"
-#include "XmlIterator.h"
-#include "stringResources.h"
+#include "document/Formats.h"
+#include "document/LineBreaks.h"
+#include "document/UserMessages.h"
+#include "document/Xml.h"
+#include "document/XmlFields.h"
+#include "document/XmlIterator.h"
+#include "document/stringResources.h"
 
 #include <QFile>
 

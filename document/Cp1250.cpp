@@ -1,4 +1,4 @@
-#include "Cp1250.h"
+#include "document/Cp1250.h"
 
 #include <algorithm>
 #include <array>

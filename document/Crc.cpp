@@ -1,4 +1,4 @@
-#include "Crc.h"
+#include "document/Crc.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Tasks, attachments, the navigator's task and attachment nodes, and the
 // schedule sub-tasks of the application document.
 
-#include "document.h"
+#include "document/document.h"
 
-#include "Configuration.h"
-#include "DocumentView.h"
-#include "Errors.h"
-#include "JobNumbering.h"
-#include "XmlFields.h"
-#include "stringResources.h"
+#include "document/Configuration.h"
+#include "document/DocumentView.h"
+#include "document/Errors.h"
+#include "document/JobNumbering.h"
+#include "document/XmlFields.h"
+#include "document/stringResources.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Errors.h"
+#include "document/Errors.h"
 
 Exception::Exception(const QString &message)
     : m_message(message), m_utf8(message.toUtf8())

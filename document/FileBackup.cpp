@@ -1,6 +1,6 @@
-#include "FileBackup.h"
+#include "document/FileBackup.h"
 
-#include "Errors.h"
+#include "document/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "document/Formats.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "Guard.h"
+#include "document/Guard.h"
 
-#include "Errors.h"
-#include "UserMessages.h"
+#include "document/Errors.h"
+#include "document/UserMessages.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
-#include "JobNumbering.h"
+#include "document/JobNumbering.h"
 
-#include "stringResources.h"
+#include "document/stringResources.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Xml.h"
+#include "document/Xml.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LineBreaks.h"
+#include "document/LineBreaks.h"
 
 QString ToCrLf(const QString &text)
 {

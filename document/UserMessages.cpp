@@ -1,4 +1,4 @@
-#include "UserMessages.h"
+#include "document/UserMessages.h"
 
 #include <cstdio>
 

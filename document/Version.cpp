@@ -1,4 +1,4 @@
-#include "Version.h"
+#include "document/Version.h"
 
 ProgramVersion GetProgramVersion()
 {

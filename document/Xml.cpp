@@ -1,6 +1,6 @@
-#include "Xml.h"
+#include "document/Xml.h"
 
-#include "Errors.h"
+#include "document/Errors.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

@@ -1,9 +1,9 @@
-#include "XmlFields.h"
+#include "document/XmlFields.h"
 
-#include "Cp1250.h"
-#include "Errors.h"
-#include "base64.h"
-#include "stringResources.h"
+#include "document/Cp1250.h"
+#include "document/Errors.h"
+#include "document/base64.h"
+#include "document/stringResources.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "XmlIterator.h"
+#include "document/XmlIterator.h"
 
-#include "XmlFields.h"
+#include "document/XmlFields.h"
 
 #include <libxml/tree.h>
 

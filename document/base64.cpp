@@ -1,4 +1,4 @@
-#include "base64.h"
+#include "document/base64.h"
 
 #include <array>
 

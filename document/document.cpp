@@ -1,16 +1,16 @@
-#include "document.h"
+#include "document/document.h"
 
-#include "Checksum.h"
-#include "Configuration.h"
-#include "DocumentView.h"
-#include "Errors.h"
-#include "FileBackup.h"
-#include "Formats.h"
-#include "UserMessages.h"
-#include "Version.h"
-#include "XmlFields.h"
-#include "XmlIterator.h"
-#include "stringResources.h"
+#include "document/Checksum.h"
+#include "document/Configuration.h"
+#include "document/DocumentView.h"
+#include "document/Errors.h"
+#include "document/FileBackup.h"
+#include "document/Formats.h"
+#include "document/UserMessages.h"
+#include "document/Version.h"
+#include "document/XmlFields.h"
+#include "document/XmlIterator.h"
+#include "document/stringResources.h"
 
 #include <QFile>
 #include <QFileInfo>

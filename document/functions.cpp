@@ -1,7 +1,7 @@
-#include "functions.h"
+#include "document/functions.h"
 
-#include "Errors.h"
-#include "Formats.h"
+#include "document/Errors.h"
+#include "document/Formats.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "AdvPrintDialog.h"
+#include "print/AdvPrintDialog.h"
 
-#include "PrintHost.h"
+#include "print/PrintHost.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "AdvPrinters.h"
+#include "print/AdvPrinters.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "CommaText.h"
+#include "print/CommaText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "PrintFormBase.h"
+#include "print/PrintFormBase.h"
 
-#include "PrintMgr.h"
-#include "XmlFields.h"
+#include "print/PrintMgr.h"
+#include "document/XmlFields.h"
 
 #include <QFont>
 #include <QPalette>

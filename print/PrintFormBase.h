@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AdvPrinters.h"
-#include "Xml.h"
+#include "print/AdvPrinters.h"
+#include "document/Xml.h"
 
 #include <QWidget>
 

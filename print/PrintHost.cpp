@@ -1,4 +1,4 @@
-#include "PrintHost.h"
+#include "print/PrintHost.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
-#include "PrintMgr.h"
+#include "print/PrintMgr.h"
 
-#include "StringGridEx.h"
+#include "grid/StringGridEx.h"
 
-#include "CommaText.h"
-#include "Configuration.h"
-#include "PrintFormBase.h"
-#include "PrintHost.h"
-#include "XmlFields.h"
+#include "print/CommaText.h"
+#include "document/Configuration.h"
+#include "print/PrintFormBase.h"
+#include "print/PrintHost.h"
+#include "document/XmlFields.h"
 
 #include <QFontMetricsF>
 #include <QtMath>

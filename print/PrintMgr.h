@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AdvPrinters.h"
+#include "print/AdvPrinters.h"
 
 #include <QMargins>
 #include <QPicture>

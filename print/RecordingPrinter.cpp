@@ -1,4 +1,4 @@
-#include "RecordingPrinter.h"
+#include "print/RecordingPrinter.h"
 
 #include <QPageSize>
 

@@ -3,7 +3,7 @@
 // own; only a job that was written whole reaches its destination (the queue,
 // or the chosen file by an atomic rename). So a failure in the middle of a
 // printout never sends or leaves a partial document.
-#include "AdvPrinters.h"
+#include "print/AdvPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "Formats.h"
-#include "MainForm.h"
+#include "document/Formats.h"
+#include "ui/window/MainForm.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

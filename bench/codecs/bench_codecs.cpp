@@ -1,7 +1,7 @@
 // CRC-32 and Base64 over 1 MiB of Base64 text, each beside zlib's crc32 over
 // the same bytes in the same run ("ratio_to_zlib" = our time / zlib's time).
-#include "Crc.h"
-#include "base64.h"
+#include "document/Crc.h"
+#include "document/base64.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

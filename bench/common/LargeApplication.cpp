@@ -1,10 +1,10 @@
-#include "LargeApplication.h"
+#include "bench/common/LargeApplication.h"
 
-#include "Errors.h"
-#include "XmlFields.h"
-#include "XmlIterator.h"
-#include "document.h"
-#include "stringResources.h"
+#include "document/Errors.h"
+#include "document/XmlFields.h"
+#include "document/XmlIterator.h"
+#include "document/document.h"
+#include "document/stringResources.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 // the program's own document and saved as the program saves it, so its
 // checksum and version are right and it opens without a complaint.
 
-#include "DocumentView.h"
-#include "UserMessages.h"
+#include "document/DocumentView.h"
+#include "document/UserMessages.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,9 +4,9 @@
 //   vs_parse      our time / a bare libxml2 parse of the file's bytes
 //   vs_serialise  our time / a bare libxml2 serialisation of the parsed file
 //   vs_crc32      our time / zlib's crc32 over the file's bytes
-#include "LargeApplication.h"
+#include "bench/common/LargeApplication.h"
 
-#include "document.h"
+#include "document/document.h"
 
 #include <QDir>
 #include <QFile>

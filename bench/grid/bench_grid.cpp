@@ -1,6 +1,6 @@
 // Writing, reading and painting the XHTML table of a 200-row budget grid.
-#include "StringGridEx.h"
-#include "Xml.h"
+#include "grid/StringGridEx.h"
+#include "document/Xml.h"
 
 #include <QApplication>
 #include <QImage>

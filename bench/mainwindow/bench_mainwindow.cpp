@@ -1,9 +1,9 @@
 // The main window on the large generated application, offscreen: start-up to
 // the shown window, New, Open with the values copied into the controls, and
 // Save with the values copied out of them.
-#include "LargeApplication.h"
-#include "MainForm.h"
-#include "document.h"
+#include "bench/common/LargeApplication.h"
+#include "ui/window/MainForm.h"
+#include "document/document.h"
 
 #include <QApplication>
 #include <QAction>

@@ -1,7 +1,7 @@
 // Lays out a 30-page printout of test units (wrapped Polish text under a
 // page header and footer) and prints it as a trial to a PDF file. Counters:
 // pages, and milliseconds per page of the whole run (layout + printing).
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-#include "Errors.h"
-#include "Formats.h"
-#include "functions.h"
+#include "document/Errors.h"
+#include "document/Formats.h"
+#include "document/functions.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "Binding.h"
-#include "Errors.h"
-#include "FakeDesktop.h"
-#include "StringGrid.h"
-#include "Xml.h"
-#include "XmlFields.h"
+#include "ui/binding/Binding.h"
+#include "document/Errors.h"
+#include "tests/support/FakeDesktop.h"
+#include "grid/StringGrid.h"
+#include "document/Xml.h"
+#include "document/XmlFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>

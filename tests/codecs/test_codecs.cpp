@@ -1,6 +1,6 @@
-#include "Cp1250.h"
-#include "Crc.h"
-#include "base64.h"
+#include "document/Cp1250.h"
+#include "document/Crc.h"
+#include "document/base64.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

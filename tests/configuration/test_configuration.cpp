@@ -1,6 +1,6 @@
-#include "Configuration.h"
-#include "Errors.h"
-#include "UserMessages.h"
+#include "document/Configuration.h"
+#include "document/Errors.h"
+#include "document/UserMessages.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

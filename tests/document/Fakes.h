@@ -4,16 +4,16 @@
 // they record what the document asked and keep control values by name the way
 // the window's binding does.
 
-#include "Printers.h"
+#include "tests/document/Printers.h"
 
-#include "Configuration.h"
-#include "DocumentView.h"
-#include "JobNumbering.h"
-#include "UserMessages.h"
-#include "Xml.h"
-#include "XmlFields.h"
-#include "XmlIterator.h"
-#include "stringResources.h"
+#include "document/Configuration.h"
+#include "document/DocumentView.h"
+#include "document/JobNumbering.h"
+#include "document/UserMessages.h"
+#include "document/Xml.h"
+#include "document/XmlFields.h"
+#include "document/XmlIterator.h"
+#include "document/stringResources.h"
 
 #include <QFile>
 #include <QList>

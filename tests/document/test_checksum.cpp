@@ -1,10 +1,10 @@
-#include "Printers.h"
+#include "tests/document/Printers.h"
 
-#include "Checksum.h"
-#include "Cp1250.h"
-#include "Errors.h"
-#include "Xml.h"
-#include "XmlFields.h"
+#include "document/Checksum.h"
+#include "document/Cp1250.h"
+#include "document/Errors.h"
+#include "document/Xml.h"
+#include "document/XmlFields.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "Fakes.h"
+#include "tests/document/Fakes.h"
 
-#include "Checksum.h"
-#include "Errors.h"
-#include "FileBackup.h"
-#include "document.h"
+#include "document/Checksum.h"
+#include "document/Errors.h"
+#include "document/FileBackup.h"
+#include "document/document.h"
 
 #include <QDir>
 #include <QFile>

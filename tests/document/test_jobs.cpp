@@ -1,8 +1,8 @@
-#include "Fakes.h"
+#include "tests/document/Fakes.h"
 
-#include "Errors.h"
-#include "JobNumbering.h"
-#include "document.h"
+#include "document/Errors.h"
+#include "document/JobNumbering.h"
+#include "document/document.h"
 
 namespace {
 

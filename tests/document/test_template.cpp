@@ -1,9 +1,9 @@
-#include "Printers.h"
+#include "tests/document/Printers.h"
 
-#include "Xml.h"
-#include "XmlFields.h"
-#include "XmlIterator.h"
-#include "stringResources.h"
+#include "document/Xml.h"
+#include "document/XmlFields.h"
+#include "document/XmlIterator.h"
+#include "document/stringResources.h"
 
 #include <QFile>
 #include <QStringList>

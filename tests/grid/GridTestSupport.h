@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BalloonHints.h"
-#include "StringGridEx.h"
+#include "grid/BalloonHints.h"
+#include "grid/StringGridEx.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "GridHelpers.h"
-#include "GridTestSupport.h"
-#include "StringGrid.h"
+#include "grid/GridHelpers.h"
+#include "tests/grid/GridTestSupport.h"
+#include "grid/StringGrid.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "CellEditor.h"
-#include "Errors.h"
-#include "Formats.h"
-#include "GridTestSupport.h"
+#include "grid/CellEditor.h"
+#include "document/Errors.h"
+#include "document/Formats.h"
+#include "tests/grid/GridTestSupport.h"
 
 using Cells = GridTest;
 

@@ -1,6 +1,6 @@
-#include "CellEditor.h"
-#include "DatePicker.h"
-#include "GridTestSupport.h"
+#include "grid/CellEditor.h"
+#include "grid/DatePicker.h"
+#include "tests/grid/GridTestSupport.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>

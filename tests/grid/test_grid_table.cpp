@@ -1,6 +1,6 @@
-#include "Errors.h"
-#include "GridTestSupport.h"
-#include "Xml.h"
+#include "document/Errors.h"
+#include "tests/grid/GridTestSupport.h"
+#include "document/Xml.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "FakeDesktop.h"
-#include "MainForm.h"
-#include "Notifications.h"
-#include "document.h"
+#include "tests/support/FakeDesktop.h"
+#include "ui/window/MainForm.h"
+#include "ui/notify/Notifications.h"
+#include "document/document.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "FakeDesktop.h"
-#include "WindowHelpers.h"
+#include "tests/support/FakeDesktop.h"
+#include "ui/window/WindowHelpers.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>

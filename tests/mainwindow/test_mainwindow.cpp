@@ -1,9 +1,9 @@
-#include "FakeDesktop.h"
-#include "Formats.h"
-#include "MainForm.h"
-#include "PrintHost.h"
-#include "Progress.h"
-#include "functions.h"
+#include "tests/support/FakeDesktop.h"
+#include "document/Formats.h"
+#include "ui/window/MainForm.h"
+#include "print/PrintHost.h"
+#include "ui/progress/Progress.h"
+#include "document/functions.h"
 
 #include <QAction>
 #include <QLineEdit>

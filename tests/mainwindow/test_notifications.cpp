@@ -1,6 +1,6 @@
-#include "FakeDesktop.h"
-#include "MainForm.h"
-#include "Notifications.h"
+#include "tests/support/FakeDesktop.h"
+#include "ui/window/MainForm.h"
+#include "ui/notify/Notifications.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

@@ -1,4 +1,4 @@
-#include "Progress.h"
+#include "ui/progress/Progress.h"
 
 #include <gtest/gtest.h>
 

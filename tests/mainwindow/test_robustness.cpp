@@ -1,8 +1,8 @@
 // The program never crashes on a file it did not write: damaged copies of a
 // saved application are opened through the window, and each either opens or
 // is refused with a message, after which New still works.
-#include "FakeDesktop.h"
-#include "MainForm.h"
+#include "tests/support/FakeDesktop.h"
+#include "ui/window/MainForm.h"
 
 #include <QAction>
 #include <QFile>

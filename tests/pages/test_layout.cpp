@@ -2,13 +2,13 @@
 // one control of the right kind under its name, every control that the
 // window's handlers name exists, and every page reads at the window's
 // minimum size.
-#include "FakeDesktop.h"
-#include "MainForm.h"
-#include "GridHelpers.h"
-#include "StringGridEx.h"
-#include "WrapCheckBox.h"
-#include "Xml.h"
-#include "XmlIterator.h"
+#include "tests/support/FakeDesktop.h"
+#include "ui/window/MainForm.h"
+#include "grid/GridHelpers.h"
+#include "grid/StringGridEx.h"
+#include "ui/window/WrapCheckBox.h"
+#include "document/Xml.h"
+#include "document/XmlIterator.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 // The whole application through the real window: New, every field of every
 // page filled (two tasks), Save, Open: every control shows its value again,
 // the checksum is right, and saving again without a change keeps it.
-#include "Binding.h"
-#include "FakeDesktop.h"
-#include "JobNumbering.h"
-#include "MainForm.h"
-#include "Xml.h"
-#include "XmlFields.h"
-#include "XmlIterator.h"
-#include "StringGridEx.h"
-#include "document.h"
+#include "ui/binding/Binding.h"
+#include "tests/support/FakeDesktop.h"
+#include "document/JobNumbering.h"
+#include "ui/window/MainForm.h"
+#include "document/Xml.h"
+#include "document/XmlFields.h"
+#include "document/XmlIterator.h"
+#include "grid/StringGridEx.h"
+#include "document/document.h"
 
 #include "ui_Page_Zadania.h"
 

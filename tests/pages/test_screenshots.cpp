@@ -1,9 +1,9 @@
 // On request (FORMULANT_SCREENSHOTS=<folder>) writes one picture of every page
 // at the window's minimum size, and one of each page's whole content, so that
 // a person can look at the pages without a desktop.
-#include "FakeDesktop.h"
-#include "MainForm.h"
-#include "document.h"
+#include "tests/support/FakeDesktop.h"
+#include "ui/window/MainForm.h"
+#include "document/document.h"
 
 #include <QDir>
 #include <QScrollArea>

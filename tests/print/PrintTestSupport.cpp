@@ -1,6 +1,6 @@
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
-#include "RecordingPrinter.h"
+#include "print/RecordingPrinter.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -4,9 +4,9 @@
 // print forms whose units behave as a test asks, a page frame like the real
 // one, and a paint device that records what a page draws.
 
-#include "PrintFormBase.h"
-#include "PrintHost.h"
-#include "PrintMgr.h"
+#include "print/PrintFormBase.h"
+#include "print/PrintHost.h"
+#include "print/PrintMgr.h"
 
 #include <QColor>
 #include <QFrame>

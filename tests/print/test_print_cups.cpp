@@ -1,8 +1,8 @@
 // Printing to a CUPS queue. The test runs its own CUPS daemon on a socket of
 // its own, with a queue on the generic PDF driver that writes into a file,
 // and stops the daemon by its process id. Without CUPS installed it is skipped.
-#include "PrintTestSupport.h"
-#include "RecordingPrinter.h"
+#include "tests/print/PrintTestSupport.h"
+#include "print/RecordingPrinter.h"
 
 #include <QDir>
 #include <QElapsedTimer>

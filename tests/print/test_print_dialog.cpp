@@ -1,8 +1,8 @@
 // The print dialog: Qt's dialog filled from the printer object and written
 // back to it, driven offscreen by a runner that sets its controls and
 // confirms or cancels it.
-#include "AdvPrintDialog.h"
-#include "PrintTestSupport.h"
+#include "print/AdvPrintDialog.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

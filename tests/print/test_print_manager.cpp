@@ -1,9 +1,9 @@
 // Layout of print units on pages, the page frame, and printing with the
 // recording printer.
-#include "PrintTestSupport.h"
-#include "RecordingPrinter.h"
+#include "tests/print/PrintTestSupport.h"
+#include "print/RecordingPrinter.h"
 
-#include "XmlFields.h"
+#include "document/XmlFields.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

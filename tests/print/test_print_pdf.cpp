@@ -1,8 +1,8 @@
 // A whole printout through the machine's PDF printer, read back with
 // poppler-utils, and the preview of a page at several zooms.
-#include "GridCell.h"
-#include "PrintTestSupport.h"
-#include "StringGridEx.h"
+#include "grid/GridCell.h"
+#include "tests/print/PrintTestSupport.h"
+#include "grid/StringGridEx.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The printer object: its state checks, printers, settings and jobs, on the
 // recording printer and on the machine's PDF printer.
-#include "PrintTestSupport.h"
-#include "RecordingPrinter.h"
+#include "tests/print/PrintTestSupport.h"
+#include "print/RecordingPrinter.h"
 
 #include <QDir>
 #include <QFile>

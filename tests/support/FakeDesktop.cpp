@@ -1,6 +1,6 @@
-#include "FakeDesktop.h"
+#include "tests/support/FakeDesktop.h"
 
-#include "Formats.h"
+#include "document/Formats.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
-#include "Errors.h"
-#include "Xml.h"
-#include "XmlFields.h"
-#include "stringResources.h"
+#include "document/Errors.h"
+#include "document/Xml.h"
+#include "document/XmlFields.h"
+#include "document/stringResources.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

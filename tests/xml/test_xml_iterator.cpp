@@ -1,6 +1,6 @@
-#include "Xml.h"
-#include "XmlIterator.h"
-#include "stringResources.h"
+#include "document/Xml.h"
+#include "document/XmlIterator.h"
+#include "document/stringResources.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,0 +1,269 @@
+#include "grid/GridDrawing.h"
+
+#include <QHash>
+#include <QStaticText>
+#include <QtMath>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+int roundHalfEven(double v)
+{
+    return static_cast<int>(std::nearbyint(v)); // the default rounding mode rounds halves to even
+}
+
+int clampChannel(double v)
+{
+    const int r = roundHalfEven(v);
+    return r < 0 ? 0 : (r > 255 ? 255 : r);
+}
+
+QString normalizedLines(const QString &text, bool singleLine)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (singleLine)
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+// Word-wrapped lines of text within width, breaking at blanks like an edit
+// control; a word wider than the line is kept whole on its own line. Each
+// word is measured once.
+QStringList wrapLines(const QFontMetrics &fm, const QString &text, int width)
+{
+    QStringList out;
+    const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (const QString &para : paragraphs) {
+        const QStringList words = para.split(QLatin1Char(' '));
+        QString line;
+        int lineWidth = 0;
+        for (int i = 0; i < words.size(); ++i) {
+            const int w = fm.horizontalAdvance(words[i]);
+            if (i == 0) {
+                line = words[i];
+                lineWidth = w;
+            } else if (lineWidth + blank + w > width && !line.isEmpty()) {
+                out << line;
+                line = words[i];
+                lineWidth = w;
+            } else {
+                line += QLatin1Char(' ') + words[i];
+                lineWidth += blank + w;
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+QFont GridPixelFont(const QFont &font)
+{
+    if (font.pixelSize() > 0)
+        return font;
+    QFont f = font;
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 8.0;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
+    return f;
+}
+
+namespace {
+
+// Grids repaint the same texts again and again (every scroll, every change
+// of the current cell): the laid-out lines are kept, a bounded number of them.
+const QStaticText &laidOutLine(const QFont &font, const QString &line)
+{
+    struct Cache
+    {
+        QFont font;
+        QHash<QString, QStaticText> lines;
+    };
+    static Cache *cache = new Cache;
+    if (!(cache->font == font)) {
+        cache->font = font;
+        cache->lines.clear();
+    }
+    auto it = cache->lines.constFind(line);
+    if (it == cache->lines.cend()) {
+        if (cache->lines.size() > 20000)
+            cache->lines.clear();
+        QStaticText st(line);
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), font);
+        it = cache->lines.insert(line, st);
+    }
+    return *it;
+}
+
+void drawLine(QPainter &painter, const QFont &font, const QPoint &topLeft, const QString &line)
+{
+    painter.drawStaticText(topLeft, laidOutLine(font, line));
+}
+
+} // namespace
+
+QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, const QString &text, unsigned flags,
+                   bool measure)
+{
+    // The grids paint many cells in one font: its metrics are kept (GUI
+    // thread only; never freed, so nothing of Qt's is touched at exit).
+    struct MetricsCache
+    {
+        QFont font;
+        QFont pixelFont;
+        std::optional<QFontMetrics> metrics;
+    };
+    static MetricsCache *cache = new MetricsCache;
+    if (!cache->metrics || !(font == cache->font)) {
+        cache->font = font;
+        cache->pixelFont = GridPixelFont(font);
+        cache->metrics.emplace(cache->pixelFont);
+    }
+    const QFont &f = cache->pixelFont;
+    const QFontMetrics &fm = *cache->metrics;
+    const bool singleLine = (flags & gtSingleLine) != 0;
+    const QString t = normalizedLines(text, singleLine);
+    QStringList lines;
+    if (singleLine)
+        lines << t;
+    else if (flags & gtWordBreak)
+        lines = wrapLines(fm, t, rect.width());
+    else
+        lines = t.split(QLatin1Char('\n'));
+
+    const int lineHeight = fm.height();
+    std::vector<int> widths;
+    widths.reserve(lines.size());
+    int textWidth = 0;
+    const bool leftAligned = !(flags & (gtRight | gtCenter));
+    for (const QString &line : lines) {
+        // A left-aligned line that surely fits needs no measuring to be painted.
+        const int bound = int(line.size()) * fm.maxWidth();
+        widths.push_back(!measure && leftAligned && bound <= rect.width()
+                             ? bound
+                             : qCeil(laidOutLine(f, line).size().width()));
+        textWidth = std::max(textWidth, widths.back());
+    }
+    const int textHeight = lineHeight * int(lines.size());
+
+    if (measure)
+        return QRect(rect.left(), rect.top(), std::max(textWidth, singleLine ? textWidth : rect.width()), textHeight);
+
+    int y = rect.top();
+    if (flags & gtBottom)
+        y = rect.top() + rect.height() - textHeight;
+    else if (flags & gtVCenter)
+        y = rect.top() + (rect.height() - textHeight) / 2;
+
+    // Clipping costs; it is needed only when the text does not fit.
+    const bool clip = textWidth > rect.width() || textHeight > rect.height();
+    if (clip) {
+        painter->save();
+        painter->setClipRect(rect, Qt::IntersectClip);
+    }
+    if (painter->font() != f)
+        painter->setFont(f);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        int w = widths[size_t(i)];
+        if (singleLine && (flags & gtEndEllipsis) && w > rect.width()) {
+            line = fm.elidedText(line, Qt::ElideRight, rect.width());
+            w = fm.horizontalAdvance(line);
+        }
+        int x = rect.left();
+        if (flags & gtRight)
+            x = rect.left() + rect.width() - w;
+        else if (flags & gtCenter)
+            x = rect.left() + (rect.width() - w) / 2;
+        drawLine(*painter, f, QPoint(x, y), line);
+        y += lineHeight;
+    }
+    if (clip)
+        painter->restore();
+    return QRect(rect.left(), rect.top(), textWidth, textHeight);
+}
+
+namespace grid {
+
+QColor ScaleColor(const QColor &color, double factor)
+{
+    return QColor(clampChannel(color.red() * factor), clampChannel(color.green() * factor),
+                  clampChannel(color.blue() * factor));
+}
+
+QColor BlendColors(const QColor &color1, const QColor &color2, double weight1, double weight2)
+{
+    double w1 = weight1 < 0 ? 0 : weight1;
+    double w2 = weight2 < 0 ? 0 : weight2;
+    if (w1 + w2 == 0) {
+        w1 = 0.5;
+        w2 = 0.5;
+    } else {
+        const double sum = w1 + w2;
+        w1 /= sum;
+        w2 /= sum;
+    }
+    return QColor(clampChannel(color1.red() * w1 + color2.red() * w2),
+                  clampChannel(color1.green() * w1 + color2.green() * w2),
+                  clampChannel(color1.blue() * w1 + color2.blue() * w2));
+}
+
+void GradientFillRect(QPainter &painter, const QRect &rect, const QColor &color1, int direction, const QColor &color2)
+{
+    if (rect.isEmpty())
+        return;
+    QLinearGradient gradient(rect.topLeft(), direction == 0 ? QPointF(rect.left(), rect.top() + rect.height())
+                                                            : QPointF(rect.left() + rect.width(), rect.top()));
+    gradient.setColorAt(0, color1);
+    gradient.setColorAt(1, color2);
+    painter.fillRect(rect, gradient);
+}
+
+void DrawCheckBox(QPainter &painter, const QRect &rect, bool checked, bool pressed, bool hot, bool enabled,
+                  unsigned alignment)
+{
+    QStyle *style = QApplication::style();
+    const int w = style->pixelMetric(QStyle::PM_IndicatorWidth);
+    const int h = style->pixelMetric(QStyle::PM_IndicatorHeight);
+    int x = rect.left() + (rect.width() - w) / 2;
+    if (alignment & 16)
+        x = rect.left() + rect.width() - w;
+    else if (alignment & 8)
+        x = rect.left();
+    int y = rect.top() + (rect.height() - h) / 2;
+    if (alignment & 4)
+        y = rect.top() + rect.height() - h;
+    else if (alignment & 2)
+        y = rect.top();
+    QStyleOptionButton option;
+    option.rect = QRect(x, y, w, h);
+    option.state = checked ? QStyle::State_On : QStyle::State_Off;
+    if (enabled)
+        option.state |= QStyle::State_Enabled;
+    if (hot)
+        option.state |= QStyle::State_MouseOver;
+    if (pressed)
+        option.state |= QStyle::State_Sunken;
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
+}
+
+int GetFontHeight(const QFont &font)
+{
+    return QFontMetrics(GridPixelFont(font)).height();
+}
+
+} // namespace grid

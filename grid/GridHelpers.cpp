@@ -1,0 +1,114 @@
+#include "grid/GridHelpers.h"
+
+#include "document/Formats.h"
+#include "grid/GridDrawing.h"
+#include "grid/StringGridEx.h"
+
+THeaderControl::THeaderControl(QWidget *parent) : QWidget(parent) {}
+
+void THeaderControl::AddSection(const QString &text, int width)
+{
+    m_sections.push_back(Section{text, width});
+}
+
+QStringList THeaderControl::Sections() const
+{
+    QStringList items;
+    for (const Section &s : m_sections)
+        items << QStringLiteral("%1:%2").arg(s.width).arg(s.text);
+    return items;
+}
+
+void THeaderControl::SetSections(const QStringList &items)
+{
+    m_sections.clear();
+    for (const QString &item : items) {
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
+        int width = 64;
+        if (colon < 0 || !TryStrToInt(item.left(colon).trimmed(), width))
+            AddSection(item, 64);
+        else
+            AddSection(item.mid(colon + 1), std::max(0, width));
+    }
+}
+
+namespace {
+
+void takeHeader(TStringGrid *grid, THeaderControl *header)
+{
+    header->setParent(grid);
+    header->hide();
+}
+
+} // namespace
+
+void SetupGridFromHeaderShort(TStringGrid *grid, THeaderControl *header)
+{
+    if (!grid || !header)
+        return;
+    grid->SetColCount(std::max(1, header->SectionCount()));
+    for (int c = 0; c < header->SectionCount(); ++c)
+        grid->SetCells(c, 0, header->SectionAt(c).text);
+    takeHeader(grid, header);
+}
+
+void SetupGridFromHeader(TStringGrid *grid, THeaderControl *header)
+{
+    if (!grid || !header)
+        return;
+    grid->SetColCount(std::max(1, header->SectionCount()));
+    grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goTabs
+                     | goThumbTracking);
+    grid->SetDefaultRowHeight(grid::GetFontHeight(grid->font()) + 6);
+    grid->SetRowCount(2);
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(0);
+    for (int c = 0; c < header->SectionCount(); ++c) {
+        grid->SetCells(c, 0, header->SectionAt(c).text);
+        grid->SetColWidths(c, header->SectionAt(c).width);
+    }
+    takeHeader(grid, header);
+}
+
+bool IsGridRowEmpty(TStringGrid *grid, int row)
+{
+    auto *typed = qobject_cast<TStringGridEx *>(grid);
+    for (int c = grid->FixedCols(); c < grid->ColCount(); ++c) {
+        if (typed) {
+            if (!typed->GetCell(c, row)->IsEmpty())
+                return false;
+        } else if (!grid->Cells(c, row).isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsGridRowValid(TStringGrid *grid, int row)
+{
+    for (int c = grid->FixedCols(); c < grid->ColCount(); ++c)
+        if (auto *cell = qobject_cast<TCell *>(grid->Objects(c, row)); cell && !cell->IsValid())
+            return false;
+    return true;
+}
+
+bool IsGridEmpty(TStringGrid *grid)
+{
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+        if (!IsGridRowEmpty(grid, r))
+            return false;
+    return true;
+}
+
+void DeleteGridRow(TStringGrid *grid, int row)
+{
+    if (row < 0 || row >= grid->RowCount())
+        return;
+    // A typed grid moves its cells' positions along.
+    if (auto *typed = qobject_cast<TStringGridEx *>(grid)) {
+        typed->DeleteRow(row);
+        return;
+    }
+    grid->MoveRow(row, grid->RowCount() - 1);
+    grid->SetRowCount(grid->RowCount() - 1);
+}

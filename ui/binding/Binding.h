@@ -1,0 +1,56 @@
+#pragma once
+
+#include "document/LineBreaks.h"
+
+#include <QHash>
+#include <QString>
+
+class QWidget;
+namespace xml {
+class Document;
+class Node;
+} // namespace xml
+
+// Copies field values between the application XML and the controls of a
+// window by name: every element with an id belongs to the control whose
+// objectName equals that id, compared without regard to case. Elements
+// without a control and controls without an element are passed over.
+class FieldBinding
+{
+public:
+    explicit FieldBinding(QWidget *root);
+
+    // Controls to XML. templateXml supplies the row templates of plain grids.
+    void SyncXmlToGui(xml::Document &xml, const xml::Document &templateXml);
+    // XML to controls.
+    void SyncGuiToXml(const xml::Document &xml);
+
+    // One pair, in each direction.
+    void SyncSingleControlXmlToGui(QWidget *control, xml::Node element, const QString &id,
+                                   const xml::Document &templateXml);
+    void SyncSingleControlGuiToXml(QWidget *control, xml::Node element, const QString &id);
+
+    // The control named id (case-insensitive), or none.
+    QWidget *controlFor(const QString &id) const;
+
+    // Plain string grids and their table rows.
+    void SaveStringGrid(class TStringGrid *grid, xml::Node element, const QString &id,
+                        const xml::Document &templateXml);
+    void LoadStringGrid(class TStringGrid *grid, xml::Node element);
+
+private:
+    void index();
+    QWidget *m_root;
+    QHash<QString, QWidget *> m_byName;
+};
+
+// Radio panels: the caption of the checked button among the direct children
+// (empty when none is checked), and checking the button whose caption equals
+// a value (none when no caption does). A group may end with nothing checked.
+QString CheckedRadioCaption(QWidget *panel);
+bool CheckRadioByCaption(QWidget *panel, const QString &value);
+bool HasRadioButtons(QWidget *panel);
+
+// Every field under root back to its empty state: edits, memos and combo box
+// texts empty, nothing selected, buttons unchecked.
+void ClearControls(QWidget *root);

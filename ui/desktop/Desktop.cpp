@@ -1,0 +1,177 @@
+#include "ui/desktop/Desktop.h"
+
+#include "document/LineBreaks.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+class QtMessageBoxes : public UserMessages
+{
+public:
+    MessageButton ask(MessageKind kind, const QString &text, int buttons, MessageButton defaultButton) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        box.setText(ToLf(text));
+        switch (kind) {
+        case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+        case MessageKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+        case MessageKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        // Button texts are set explicitly: they are Polish whatever Qt's
+        // translation says.
+        struct Entry
+        {
+            MessageButton button;
+            QMessageBox::ButtonRole role;
+            const char *text;
+        };
+        const Entry entries[] = {
+            {MbYes, QMessageBox::YesRole, "Tak"},
+            {MbNo, QMessageBox::NoRole, "Nie"},
+            {MbOk, QMessageBox::AcceptRole, "OK"},
+            {MbCancel, QMessageBox::RejectRole, "Anuluj"},
+        };
+        QAbstractButton *escape = nullptr;
+        std::vector<std::pair<QAbstractButton *, MessageButton>> map;
+        for (const Entry &e : entries) {
+            if (!(buttons & e.button))
+                continue;
+            QPushButton *b = box.addButton(QString::fromUtf8(e.text), e.role);
+            map.emplace_back(b, e.button);
+            if (e.button == defaultButton)
+                box.setDefaultButton(b);
+            if (e.button == MbCancel || (!(buttons & MbCancel) && (e.button == MbNo || e.button == MbOk)))
+                escape = b;
+        }
+        if (escape)
+            box.setEscapeButton(escape);
+        box.exec();
+        for (const auto &[b, result] : map)
+            if (box.clickedButton() == b)
+                return result;
+        return (buttons & MbCancel) ? MbCancel : (buttons & MbNo) ? MbNo : MbOk;
+    }
+};
+
+class QtFileDialogs : public FileDialogs
+{
+public:
+    QString openFileName(QWidget *parent, const FileDialogSpec &spec) override
+    {
+        return run(parent, spec, QStringLiteral("Otwórz wniosek"), QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+    }
+    QString saveFileName(QWidget *parent, const FileDialogSpec &spec) override
+    {
+        return run(parent, spec, QStringLiteral("Zapisz wniosek"), QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    }
+
+private:
+    static QString run(QWidget *parent, const FileDialogSpec &spec, const QString &defaultTitle,
+                       QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
+    {
+        QFileDialog dialog(parent, spec.title.isEmpty() ? defaultTitle : spec.title);
+        dialog.setAcceptMode(accept);
+        dialog.setFileMode(mode);
+        dialog.setNameFilter(spec.filter);
+        dialog.setDefaultSuffix(spec.defaultSuffix);
+        dialog.selectFile(spec.initialName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().first();
+    }
+};
+
+// Opens a page or file with xdg-open and reads its exit code, since Qt's own
+// opener reports success even when nothing can open the target.
+class XdgShell : public Shell
+{
+public:
+    bool open(const QString &target, QString &errorText) override
+    {
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty()) {
+            errorText = QStringLiteral("Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.");
+            return false;
+        }
+        QProcess process;
+        process.start(opener, {target});
+        if (!process.waitForStarted(5000)) {
+            errorText = QStringLiteral("Nieznany błąd w trakcie wykonywania ShellExecute()!");
+            return false;
+        }
+        process.waitForFinished(15000);
+        switch (process.exitCode()) {
+        case 0:
+            errorText.clear();
+            return true;
+        case 2:
+            errorText = QStringLiteral("Określony plik nie został znaleziony.");
+            return false;
+        case 3:
+            errorText = QStringLiteral("Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.");
+            return false;
+        default:
+            errorText = QStringLiteral("Nieznany błąd w trakcie wykonywania ShellExecute()!");
+            return false;
+        }
+    }
+};
+
+// The desktop's event sounds where a player for the freedesktop sound theme
+// exists; otherwise the system beep for refusals and silence for the rest.
+class DesktopSounds : public Sounds
+{
+public:
+    void beep() override { QApplication::beep(); }
+    void notification() override { play(QStringLiteral("message")); }
+    void navigation() override { play(QStringLiteral("dialog-information")); }
+
+private:
+    void play(const QString &id)
+    {
+        if (m_player.isNull())
+            m_player = QStandardPaths::findExecutable(QStringLiteral("canberra-gtk-play"));
+        if (m_player.isEmpty()) {
+            m_player = QStringLiteral("-");
+            return;
+        }
+        if (m_player != QLatin1String("-"))
+            QProcess::startDetached(m_player, {QStringLiteral("--id=") + id});
+    }
+    QString m_player;
+};
+
+class SystemClipboard : public Clipboard
+{
+public:
+    bool hasText() const override
+    {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        return data && data->hasText();
+    }
+};
+
+} // namespace
+
+Desktop &realDesktop()
+{
+    static QtMessageBoxes messages;
+    static QtFileDialogs files;
+    static XdgShell shell;
+    static DesktopSounds sounds;
+    static SystemClipboard clipboard;
+    static Desktop desktop{&messages, &files, &shell, &sounds, &clipboard};
+    return desktop;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "document/UserMessages.h"
+
+#include <QString>
+
+class QWidget;
+
+// Everything that talks to the desktop sits behind one of these small
+// interfaces, so that tests can drive the window without a person.
+
+struct FileDialogSpec
+{
+    QString title;
+    QString defaultSuffix = QStringLiteral("rvx");
+    QString initialName = QStringLiteral("Wniosek");
+    QString filter = QStringLiteral("Wniosek RVX (*.rvx)");
+};
+
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen file, or an empty text when the user cancelled.
+    virtual QString openFileName(QWidget *parent, const FileDialogSpec &spec) = 0;
+    virtual QString saveFileName(QWidget *parent, const FileDialogSpec &spec) = 0;
+};
+
+class Shell
+{
+public:
+    virtual ~Shell() = default;
+    // Opens a web page or a file with the desktop's program; on failure
+    // returns false and a Polish description.
+    virtual bool open(const QString &target, QString &errorText) = 0;
+};
+
+class Sounds
+{
+public:
+    virtual ~Sounds() = default;
+    virtual void beep() = 0;          // refusal, error
+    virtual void notification() = 0; // a notification or a balloon appears
+    virtual void navigation() = 0;    // a page or chapter is reached
+};
+
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+    virtual bool hasText() const = 0;
+};
+
+// The set of services the main window uses.
+struct Desktop
+{
+    UserMessages *messages = nullptr;
+    FileDialogs *files = nullptr;
+    Shell *shell = nullptr;
+    Sounds *sounds = nullptr;
+    Clipboard *clipboard = nullptr;
+};
+
+// The real desktop: Qt's message boxes and file dialogs, xdg-open, the
+// desktop's sounds and clipboard. Lives for the whole program.
+Desktop &realDesktop();

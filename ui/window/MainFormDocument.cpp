@@ -1,0 +1,282 @@
+// The main window's side of the document: New, Open, Save and Save As, and
+// what the document asks of the window (reset, navigator, binding, task
+// controls).
+#include "ui/window/MainForm.h"
+
+#include "ui/binding/Binding.h"
+#include "document/Errors.h"
+#include "document/JobNumbering.h"
+#include "document/document.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kSaveQuestionNew = QStringLiteral(
+    "Wniosek mógł nie zostać zapisany od czasu ostatniej modyfikacji.\r\nCzy chcesz go zapisać teraz?");
+const QString kSaveQuestionOpen = QStringLiteral(
+    "Aktualny Wniosek mógł nie zostać zapisany od czasu ostatniej modyfikacji.\r\nCzy chcesz go zapisać teraz?");
+
+FileDialogSpec rvxDialog(const QString &title)
+{
+    FileDialogSpec spec;
+    spec.title = title;
+    return spec;
+}
+
+void fillItem(QTreeWidgetItem *item, const NavigatorNode &node)
+{
+    item->setText(0, node.text);
+    for (const NavigatorNode &child : node.children)
+        fillItem(new QTreeWidgetItem(item), child);
+    item->setExpanded(node.expanded);
+}
+
+} // namespace
+
+bool TMain::hasDocument() const
+{
+    return FDocument != nullptr;
+}
+
+QString TMain::documentFileName() const
+{
+    return FDocument ? FDocument->FileName() : QString();
+}
+
+int TMain::currentTaskIndex() const
+{
+    return FDocument ? FDocument->CurrentJob() : -1;
+}
+
+FieldBinding &TMain::binding()
+{
+    if (!m_binding)
+        m_binding = std::make_unique<FieldBinding>(MainNotebook);
+    return *m_binding;
+}
+
+// --- file actions ------------------------------------------------------------
+
+bool TMain::closeCurrentDocument(const QString &question)
+{
+    if (!FDocument)
+        return true;
+    const MessageButton answer =
+        m_desktop.messages->ask(MessageKind::Confirmation, question, MbYes | MbNo | MbCancel, MbCancel);
+    if (answer == MbCancel)
+        return false;
+    if (answer == MbYes)
+        SaveWniosekExecute(); // a cancelled file dialog ends the whole action (SilentAbort)
+    freeDocument();
+    return true;
+}
+
+void TMain::freeDocument()
+{
+    if (!FDocument)
+        return;
+    // The document gives the task controls their plain names back and resets
+    // the window as it goes.
+    FDocument->Reset();
+    FDocument.reset();
+    m_binding.reset();
+}
+
+void TMain::clearAllFields()
+{
+    ResetView();
+}
+
+void TMain::NewWniosekExecute()
+{
+    if (!isEditPageShown())
+        return;
+    if (isBusy()) {
+        m_desktop.sounds->beep();
+        return;
+    }
+    if (!closeCurrentDocument(kSaveQuestionNew))
+        return;
+    FVerificationStatus = 0;
+    FDocument = TDocument::CreateNew(*this, *m_desktop.messages);
+    MainNotebook->setCurrentIndex(PageWstep);
+}
+
+void TMain::OpenWniosekExecute()
+{
+    if (!isEditPageShown())
+        return;
+    if (isBusy()) {
+        m_desktop.sounds->beep();
+        return;
+    }
+    if (!closeCurrentDocument(kSaveQuestionOpen))
+        return;
+    FVerificationStatus = 0;
+    // The current document is gone before the dialog opens: a cancelled
+    // dialog leaves the window without any document.
+    const QString fileName = m_desktop.files->openFileName(this, rvxDialog(QStringLiteral("Otwórz wniosek")));
+    if (fileName.isEmpty())
+        return;
+    try {
+        FDocument = TDocument::Open(*this, *m_desktop.messages, fileName);
+    } catch (...) {
+        // A failed load leaves the window as after start-up.
+        FDocument.reset();
+        m_binding.reset();
+        ResetView();
+        throw;
+    }
+    MainNotebook->setCurrentIndex(PageWstep);
+}
+
+bool TMain::saveAsWithDialog()
+{
+    const QString fileName = m_desktop.files->saveFileName(this, rvxDialog(QStringLiteral("Zapisz wniosek")));
+    if (fileName.isEmpty())
+        throw SilentAbort();
+    return FDocument->SaveAs(fileName);
+}
+
+void TMain::SaveWniosekExecute()
+{
+    if (!FDocument)
+        return;
+    if (FDocument->FileName().trimmed().isEmpty())
+        saveAsWithDialog();
+    else
+        FDocument->Save();
+    m_desktop.messages->show(MessageKind::Plain, QStringLiteral("Dokument zapisany!"));
+}
+
+void TMain::SaveWnisekAsExecute()
+{
+    if (!isEditPageShown() || !FDocument)
+        return;
+    saveAsWithDialog();
+}
+
+// --- the document's view of the window ------------------------------------------
+
+void TMain::ResetView()
+{
+    MainNotebook->setCurrentIndex(PageTalmoLogo);
+    NavigatorTreeView->clear();
+    ClearControls(MainNotebook);
+    for (int page = 0; page < MainNotebook->count(); ++page) {
+        if (QScrollArea *box = pageScrollBox(page)) {
+            box->verticalScrollBar()->setValue(0);
+            box->horizontalScrollBar()->setValue(0);
+        }
+    }
+}
+
+void TMain::SetNavigatorTree(const QList<NavigatorNode> &topLevel)
+{
+    const QSignalBlocker block(NavigatorTreeView);
+    NavigatorTreeView->setUpdatesEnabled(false);
+    NavigatorTreeView->clear();
+    for (const NavigatorNode &node : topLevel)
+        fillItem(new QTreeWidgetItem(NavigatorTreeView), node);
+    NavigatorTreeView->setUpdatesEnabled(true);
+    if (NavigatorTreeView->topLevelItemCount() > 0)
+        NavigatorTreeView->scrollToItem(NavigatorTreeView->topLevelItem(0));
+}
+
+QTreeWidgetItem *TMain::navigatorNode(const QStringList &path, int &found) const
+{
+    found = 0;
+    QTreeWidgetItem *current = nullptr;
+    for (const QString &text : path) {
+        QTreeWidgetItem *next = nullptr;
+        const int count = current ? current->childCount() : NavigatorTreeView->topLevelItemCount();
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem *candidate = current ? current->child(i) : NavigatorTreeView->topLevelItem(i);
+            if (candidate->text(0) == text)
+                next = candidate;
+        }
+        if (!next)
+            return nullptr;
+        current = next;
+        ++found;
+    }
+    return current;
+}
+
+int TMain::SetNavigatorChildren(const QStringList &path, const QList<NavigatorNode> &children)
+{
+    int found = 0;
+    QTreeWidgetItem *node = navigatorNode(path, found);
+    if (!node)
+        return found;
+    const QSignalBlocker block(NavigatorTreeView);
+    NavigatorTreeView->setUpdatesEnabled(false);
+    qDeleteAll(node->takeChildren());
+    for (const NavigatorNode &child : children)
+        fillItem(new QTreeWidgetItem(node), child);
+    node->setExpanded(true);
+    NavigatorTreeView->setUpdatesEnabled(true);
+    return found;
+}
+
+int TMain::SelectNavigatorNode(const QStringList &path)
+{
+    int found = 0;
+    QTreeWidgetItem *node = navigatorNode(path, found);
+    if (node) {
+        const QSignalBlocker block(NavigatorTreeView);
+        NavigatorTreeView->setCurrentItem(node);
+    }
+    return found;
+}
+
+void TMain::RebuildBudgetGrids()
+{
+    // The budget grids are laid out with the task budget.
+}
+
+void TMain::ProjectScheduleChanged()
+{
+    // The project schedule grid is filled again with the schedule grids.
+}
+
+void TMain::CopyControlsToXml(xml::Document &xml, const xml::Document &templateXml)
+{
+    binding().SyncXmlToGui(xml, templateXml);
+}
+
+void TMain::CopyXmlToControls(const xml::Document &xml)
+{
+    binding().SyncGuiToXml(xml);
+}
+
+void TMain::RenameJobControls(int currentJob, int newJob)
+{
+    if (currentJob == newJob)
+        return;
+    for (QScrollArea *box : {pageScrollBox(PageJednoZadanie), pageScrollBox(PageZalacznik4B), pageScrollBox(PageZalacznik5)}) {
+        const auto controls = box->widget()->findChildren<QWidget *>();
+        for (QWidget *control : controls) {
+            const QString name = control->objectName();
+            if (name.startsWith(QLatin1Char('B')))
+                control->setObjectName(JobControlName(name, currentJob, newJob));
+        }
+    }
+    m_binding.reset(); // names changed: the next copy looks them up again
+}
+
+void TMain::ShowJobPage()
+{
+    QScrollArea *box = pageScrollBox(PageJednoZadanie);
+    box->verticalScrollBar()->setValue(0);
+    box->horizontalScrollBar()->setValue(0);
+    m_desktop.sounds->navigation();
+    MainNotebook->setCurrentIndex(PageJednoZadanie);
+}
