@@ -83,9 +83,9 @@ int TDocument::AddJobImpl(bool createNodes, bool syncFirst)
     ++m_jobCount;
     RebuildJobsTreeGUI();
     if (useBZ4())
-        AddAttachment(QStringLiteral("Harmonogram realizacji zadania"), akHarmonogramZadania,
+        AddAttachment(QStringLiteral("Harmonogram realizacji zadania"), AttachmentKind::TaskSchedule,
                       QStringLiteral("BZ4_ScrollBox"), index, QStringLiteral("B_AttHarmonogram"));
-    AddAttachment(QStringLiteral("Budżet zadania"), akBudzetZadania, QStringLiteral("BZ5_ScrollBox"), index,
+    AddAttachment(QStringLiteral("Budżet zadania"), AttachmentKind::TaskBudget, QStringLiteral("BZ5_ScrollBox"), index,
                   QStringLiteral("B_AttBudzet"));
     m_view.ProjectScheduleChanged();
     return index;

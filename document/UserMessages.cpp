@@ -7,14 +7,14 @@ namespace {
 class ConsoleMessages : public UserMessages
 {
 public:
-    MessageButton ask(MessageKind, const QString &text, int buttons, MessageButton) override
+    MessageButton ask(MessageKind, const QString &text, MessageButtons buttons, MessageButton) override
     {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        if (buttons & MbCancel)
-            return MbCancel;
-        if (buttons & MbNo)
-            return MbNo;
-        return MbOk;
+        if (buttons & MessageButton::Cancel)
+            return MessageButton::Cancel;
+        if (buttons & MessageButton::No)
+            return MessageButton::No;
+        return MessageButton::Ok;
     }
 };
 

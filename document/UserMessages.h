@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QString>
 
 // Message boxes, as the document and the printing layer see them. The main
@@ -7,13 +8,15 @@
 // that records what was asked and answers from a script.
 enum class MessageKind { Plain, Information, Warning, Error, Confirmation };
 
-enum MessageButton : int {
-    MbNone = 0,
-    MbOk = 1,
-    MbYes = 2,
-    MbNo = 4,
-    MbCancel = 8,
+enum class MessageButton : int {
+    None = 0,
+    Ok = 1,
+    Yes = 2,
+    No = 4,
+    Cancel = 8,
 };
+Q_DECLARE_FLAGS(MessageButtons, MessageButton)
+Q_DECLARE_OPERATORS_FOR_FLAGS(MessageButtons)
 
 class UserMessages
 {
@@ -23,9 +26,9 @@ public:
     // Shows text with the given buttons (a combination of MessageButton) and
     // returns the button chosen; closing the box counts as Cancel (or OK
     // where there is no Cancel).
-    virtual MessageButton ask(MessageKind kind, const QString &text, int buttons, MessageButton defaultButton) = 0;
+    virtual MessageButton ask(MessageKind kind, const QString &text, MessageButtons buttons, MessageButton defaultButton) = 0;
 
-    void show(MessageKind kind, const QString &text) { ask(kind, text, MbOk, MbOk); }
+    void show(MessageKind kind, const QString &text) { ask(kind, text, MessageButton::Ok, MessageButton::Ok); }
     void showError(const QString &text) { show(MessageKind::Error, text); }
 };
 

@@ -161,12 +161,12 @@ void TDocument::BuildNavigatorTree()
 
 void TDocument::AddApplicationAttachments()
 {
-    AddAttachment(QStringLiteral("Oświadczenie o nieposiadaniu wymagalnych zobowiązań"), akOswiadczenieZobowiazania,
+    AddAttachment(QStringLiteral("Oświadczenie o nieposiadaniu wymagalnych zobowiązań"), AttachmentKind::LiabilitiesDeclaration,
                   QStringLiteral("AZ2_ScrollBox"), -1, QStringLiteral("A_OswONieposWymZobow"));
-    AddAttachment(QStringLiteral("Oświadczenie o posiadaniu rachunku bankowego"), akOswiadczenieRachunek,
+    AddAttachment(QStringLiteral("Oświadczenie o posiadaniu rachunku bankowego"), AttachmentKind::BankAccountDeclaration,
                   QStringLiteral("AZ3_ScrollBox"), -1, QStringLiteral("A_OswOPosRachBank"));
     if (ConfigItem(QStringLiteral("UseAZ4")).AsBoolean())
-        AddAttachment(QStringLiteral("Harmonogram realizacji projektu"), akHarmonogramProjektu,
+        AddAttachment(QStringLiteral("Harmonogram realizacji projektu"), AttachmentKind::ProjectSchedule,
                       QStringLiteral("AZ4_ScrollBox"), -1, QStringLiteral("A_AttHarmonogram"));
 }
 
@@ -252,9 +252,9 @@ void TDocument::LoadSteps(const QString &fileName)
 
     if (fileVersion[0] != program.major || fileVersion[1] != program.minor || fileVersion[2] != program.release) {
         if (computedCrc == storedCrc)
-            m_messages.ask(MessageKind::Information, checksumRightText(storedCrc, computedCrc), MbOk, MbOk);
+            m_messages.ask(MessageKind::Information, checksumRightText(storedCrc, computedCrc), MessageButton::Ok, MessageButton::Ok);
         else
-            m_messages.ask(MessageKind::Error, checksumWrongText(storedCrc, computedCrc), MbOk, MbOk);
+            m_messages.ask(MessageKind::Error, checksumWrongText(storedCrc, computedCrc), MessageButton::Ok, MessageButton::Ok);
         throw Exception(
             QStringLiteral("Plik Wniosku który chcesz wczytać został utworzony w innej wersji Formulant (%1).\r\n\r\n"
                            "Niestety plik nie jest kompatybilny z tą wersją Formulant (%2), i w związku z tym nie "
@@ -278,14 +278,14 @@ void TDocument::LoadSteps(const QString &fileName)
     if (storedCrc.isEmpty())
         return;
     if (computedCrc != storedCrc) {
-        m_messages.ask(MessageKind::Error, checksumWrongText(storedCrc, computedCrc), MbOk, MbOk);
+        m_messages.ask(MessageKind::Error, checksumWrongText(storedCrc, computedCrc), MessageButton::Ok, MessageButton::Ok);
     } else if (printoutCrc.isEmpty()) {
-        m_messages.ask(MessageKind::Information, checksumRightText(storedCrc, computedCrc), MbOk, MbOk);
+        m_messages.ask(MessageKind::Information, checksumRightText(storedCrc, computedCrc), MessageButton::Ok, MessageButton::Ok);
     } else if (printoutCrc == storedCrc) {
         m_messages.ask(MessageKind::Information,
                        checksumRightText(storedCrc, computedCrc)
                            + QStringLiteral("\r\n\r\nTen Wniosek został już wydrukowany.\r\n"),
-                       MbOk, MbOk);
+                       MessageButton::Ok, MessageButton::Ok);
     } else {
         m_messages.ask(
             MessageKind::Warning,
@@ -299,7 +299,7 @@ void TDocument::LoadSteps(const QString &fileName)
                       "Jeżeli suma kontrolna w pliku będzie różna od sumy kontrolnej na wydruku, Wniosek zostanie "
                       "automatycznie odrzucony jako niespełniający wymogów!")
                       .arg(printoutCrc),
-            MbOk, MbOk);
+            MessageButton::Ok, MessageButton::Ok);
     }
 }
 
@@ -365,8 +365,8 @@ bool TDocument::Save()
                            "automatycznie odrzucony jako niespełniający wymogów!\r\n\r\n"
                            "Czy mimo niezgodności sum kontrolnych checsz kontynuować zapis Wniosku?")
                 .arg(printoutCrc, newCrc),
-            MbYes | MbCancel, MbCancel);
-        if (answer != MbYes)
+            MessageButton::Yes | MessageButton::Cancel, MessageButton::Cancel);
+        if (answer != MessageButton::Yes)
             throw SilentAbort();
     }
 

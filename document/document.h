@@ -13,13 +13,15 @@ class TDocument;
 class UserMessages;
 
 // Kinds of attachments.
-enum TAttachmentKind : int {
-    akOswiadczenieZobowiazania = 5, // declaration on liabilities
-    akOswiadczenieRachunek = 6,     // declaration on the bank account
-    akHarmonogramProjektu = 7,      // project schedule
-    akHarmonogramZadania = 8,       // task schedule
-    akBudzetZadania = 9,            // task budget
+namespace AttachmentKind {
+enum : int {
+    LiabilitiesDeclaration = 5, // declaration on liabilities
+    BankAccountDeclaration = 6,     // declaration on the bank account
+    ProjectSchedule = 7,      // project schedule
+    TaskSchedule = 8,       // task schedule
+    TaskBudget = 9,            // task budget
 };
+} // namespace AttachmentKind
 
 // One attachment of the application.
 class TAttachment

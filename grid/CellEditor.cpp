@@ -37,9 +37,9 @@ bool isInside(const QWidget *widget, const QWidget *root)
 
 Qt::Alignment horizontalAlignment(quint8 alignment)
 {
-    if (alignment & caLeft)
+    if (alignment & CellAlignment::Left)
         return Qt::AlignLeft;
-    if (alignment & caRight)
+    if (alignment & CellAlignment::Right)
         return Qt::AlignRight;
     return Qt::AlignHCenter;
 }
@@ -253,7 +253,7 @@ bool TCellInplaceEdit::KeyDown(QKeyEvent *event)
     TStringGridEx *grid = m_editor->Grid();
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
-    const bool forward = grid->Options() & goAlwaysShowEditor;
+    const bool forward = grid->Options() & GridOption::AlwaysShowEditor;
     int key = event->key();
     auto sendToGrid = [&] {
         int k = key;
@@ -296,7 +296,7 @@ bool TCellInplaceEdit::KeyDown(QKeyEvent *event)
     case Qt::Key_Backtab:
         if (mods & Qt::AltModifier)
             return false;
-        if (!(grid->Options() & goTabs))
+        if (!(grid->Options() & GridOption::Tabs))
             return false; // the window moves the focus on, which commits
         sendToGrid();
         if (m_editor->IsOpen() && isInside(QApplication::focusWidget(), m_editor)) {
@@ -331,7 +331,7 @@ bool TCellInplaceEdit::KeyDown(QKeyEvent *event)
         if (key == 0)
             return true;
     }
-    QChar ch = TStringGrid::KeyChar(event);
+    QChar ch = StringGrid::KeyChar(event);
     if (ch.isNull())
         return false;
     return m_editor->KeyPress(ch);

@@ -175,13 +175,13 @@ TCell::TCell(TStringGridEx *grid, int col, int row, xml::Node element)
             else if (is("SGE_Multiline"))
                 m_multiline = true;
             else if (is("SGE_A_Top"))
-                m_alignment |= caTop;
+                m_alignment |= CellAlignment::Top;
             else if (is("SGE_A_Bottom"))
-                m_alignment |= caBottom;
+                m_alignment |= CellAlignment::Bottom;
             else if (is("SGE_A_Left"))
-                m_alignment |= caLeft;
+                m_alignment |= CellAlignment::Left;
             else if (is("SGE_A_Right"))
-                m_alignment |= caRight;
+                m_alignment |= CellAlignment::Right;
             else
                 for (int k = 0; k <= int(TCellKind::Empty); ++k)
                     if (word.compare(KindClassWord(TCellKind(k)), Qt::CaseInsensitive) == 0)
@@ -634,7 +634,7 @@ void TCell::ShowEditor()
 {
     if (m_readOnly || m_kind == TCellKind::Empty)
         return;
-    if (!(m_grid->Selection() == TGridRect{m_col, m_row, m_col, m_row}))
+    if (!(m_grid->Selection() == GridRect{m_col, m_row, m_col, m_row}))
         m_grid->FocusCell(m_col, m_row);
     m_grid->CellEditor()->Show(this);
 }
@@ -684,22 +684,22 @@ QRect TCell::GetRect() const
 unsigned TCell::TextFlags(bool ellipsis) const
 {
     unsigned flags = 0;
-    if (m_alignment & caRight)
-        flags |= gtRight;
-    else if (m_alignment & caLeft)
-        flags |= gtLeft;
+    if (m_alignment & CellAlignment::Right)
+        flags |= GridTextFlag::Right;
+    else if (m_alignment & CellAlignment::Left)
+        flags |= GridTextFlag::Left;
     else
-        flags |= gtCenter;
-    if (m_alignment & caBottom)
-        flags |= gtBottom;
-    else if (m_alignment & caTop)
-        flags |= gtTop;
+        flags |= GridTextFlag::Center;
+    if (m_alignment & CellAlignment::Bottom)
+        flags |= GridTextFlag::Bottom;
+    else if (m_alignment & CellAlignment::Top)
+        flags |= GridTextFlag::Top;
     else
-        flags |= gtVCenter;
+        flags |= GridTextFlag::VCenter;
     if (m_multiline)
-        flags |= gtWordBreak;
+        flags |= GridTextFlag::WordBreak;
     else
-        flags |= gtSingleLine | (ellipsis ? unsigned(gtEndEllipsis) : 0u);
+        flags |= GridTextFlag::SingleLine | (ellipsis ? unsigned(GridTextFlag::EndEllipsis) : 0u);
     return flags;
 }
 
@@ -813,15 +813,15 @@ void TCell::SaveToXHtml(xml::Node rowElement) const
     for (int r = m_row; r < m_row + m_rowSpan; ++r)
         height += m_grid->RowHeights(r);
     style << QStringLiteral("width: %1px").arg(width) << QStringLiteral("height: %1px").arg(height);
-    if (m_alignment & caTop)
+    if (m_alignment & CellAlignment::Top)
         style << QStringLiteral("vertical-align: top");
-    else if (m_alignment & caBottom)
+    else if (m_alignment & CellAlignment::Bottom)
         style << QStringLiteral("vertical-align: bottom");
     else
         style << QStringLiteral("vertical-align: middle");
-    if (m_alignment & caLeft)
+    if (m_alignment & CellAlignment::Left)
         style << QStringLiteral("text-align: left");
-    else if (m_alignment & caRight)
+    else if (m_alignment & CellAlignment::Right)
         style << QStringLiteral("text-align: right");
     else
         style << QStringLiteral("text-align: center");
@@ -834,13 +834,13 @@ void TCell::SaveToXHtml(xml::Node rowElement) const
         words << QStringLiteral("SGE_Fixed");
     if (m_multiline)
         words << QStringLiteral("SGE_Multiline");
-    if (m_alignment & caTop)
+    if (m_alignment & CellAlignment::Top)
         words << QStringLiteral("SGE_A_Top");
-    if (m_alignment & caBottom)
+    if (m_alignment & CellAlignment::Bottom)
         words << QStringLiteral("SGE_A_Bottom");
-    if (m_alignment & caLeft)
+    if (m_alignment & CellAlignment::Left)
         words << QStringLiteral("SGE_A_Left");
-    if (m_alignment & caRight)
+    if (m_alignment & CellAlignment::Right)
         words << QStringLiteral("SGE_A_Right");
     words << KindClassWord(m_kind);
     el.setAttribute(sr::Class, JoinStrings(QStringLiteral(" "), words));

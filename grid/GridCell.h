@@ -26,12 +26,14 @@ enum class TCellKind : quint8 {
 
 // Alignment bits of a cell. Without Top and Bottom the text is centred
 // vertically, without Left and Right horizontally.
-enum TCellAlignment : quint8 {
-    caTop = 2,
-    caBottom = 4,
-    caLeft = 8,
-    caRight = 16,
+namespace CellAlignment {
+enum : quint8 {
+    Top = 2,
+    Bottom = 4,
+    Left = 8,
+    Right = 16,
 };
+} // namespace CellAlignment
 
 // The marker of a field that does not apply; every kind accepts it.
 inline const QString NieDotyczy = QStringLiteral("(Nie dotyczy)");
@@ -150,7 +152,7 @@ private:
     bool m_readOnly = false;
     bool m_fixed = false;
     TCellKind m_kind = TCellKind::Text;
-    quint8 m_alignment = caTop | caLeft;
+    quint8 m_alignment = CellAlignment::Top | CellAlignment::Left;
     QColor m_color;
     bool m_multiline = false;
 };

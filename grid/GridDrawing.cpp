@@ -135,12 +135,12 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     }
     const QFont &f = cache->pixelFont;
     const QFontMetrics &fm = *cache->metrics;
-    const bool singleLine = (flags & gtSingleLine) != 0;
+    const bool singleLine = (flags & GridTextFlag::SingleLine) != 0;
     const QString t = normalizedLines(text, singleLine);
     QStringList lines;
     if (singleLine)
         lines << t;
-    else if (flags & gtWordBreak)
+    else if (flags & GridTextFlag::WordBreak)
         lines = wrapLines(fm, t, rect.width());
     else
         lines = t.split(QLatin1Char('\n'));
@@ -149,7 +149,7 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     std::vector<int> widths;
     widths.reserve(lines.size());
     int textWidth = 0;
-    const bool leftAligned = !(flags & (gtRight | gtCenter));
+    const bool leftAligned = !(flags & (GridTextFlag::Right | GridTextFlag::Center));
     for (const QString &line : lines) {
         // A left-aligned line that surely fits needs no measuring to be painted.
         const int bound = int(line.size()) * fm.maxWidth();
@@ -164,9 +164,9 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
         return QRect(rect.left(), rect.top(), std::max(textWidth, singleLine ? textWidth : rect.width()), textHeight);
 
     int y = rect.top();
-    if (flags & gtBottom)
+    if (flags & GridTextFlag::Bottom)
         y = rect.top() + rect.height() - textHeight;
-    else if (flags & gtVCenter)
+    else if (flags & GridTextFlag::VCenter)
         y = rect.top() + (rect.height() - textHeight) / 2;
 
     // Clipping costs; it is needed only when the text does not fit.
@@ -180,14 +180,14 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         int w = widths[size_t(i)];
-        if (singleLine && (flags & gtEndEllipsis) && w > rect.width()) {
+        if (singleLine && (flags & GridTextFlag::EndEllipsis) && w > rect.width()) {
             line = fm.elidedText(line, Qt::ElideRight, rect.width());
             w = fm.horizontalAdvance(line);
         }
         int x = rect.left();
-        if (flags & gtRight)
+        if (flags & GridTextFlag::Right)
             x = rect.left() + rect.width() - w;
-        else if (flags & gtCenter)
+        else if (flags & GridTextFlag::Center)
             x = rect.left() + (rect.width() - w) / 2;
         drawLine(*painter, f, QPoint(x, y), line);
         y += lineHeight;

@@ -10,17 +10,19 @@ class QPainter;
 // Text placement flags of the grids, in the sense of the cell painting:
 // horizontal and vertical alignment, word wrap or a single line cut with an
 // ellipsis.
-enum GridTextFlag : unsigned {
-    gtLeft = 0,
-    gtCenter = 1,
-    gtRight = 2,
-    gtTop = 0,
-    gtVCenter = 4,
-    gtBottom = 8,
-    gtWordBreak = 16,
-    gtSingleLine = 32,
-    gtEndEllipsis = 64,
+namespace GridTextFlag {
+enum : unsigned {
+    Left = 0,
+    Center = 1,
+    Right = 2,
+    Top = 0,
+    VCenter = 4,
+    Bottom = 8,
+    WordBreak = 16,
+    SingleLine = 32,
+    EndEllipsis = 64,
 };
+} // namespace GridTextFlag
 
 // Layout is done at 96 pixels per inch whatever the device: a font given in
 // points is turned into the same font in pixels, so a grid paints alike on

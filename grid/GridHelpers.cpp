@@ -4,14 +4,14 @@
 #include "grid/GridDrawing.h"
 #include "grid/StringGridEx.h"
 
-THeaderControl::THeaderControl(QWidget *parent) : QWidget(parent) {}
+HeaderControl::HeaderControl(QWidget *parent) : QWidget(parent) {}
 
-void THeaderControl::AddSection(const QString &text, int width)
+void HeaderControl::AddSection(const QString &text, int width)
 {
     m_sections.push_back(Section{text, width});
 }
 
-QStringList THeaderControl::Sections() const
+QStringList HeaderControl::Sections() const
 {
     QStringList items;
     for (const Section &s : m_sections)
@@ -19,7 +19,7 @@ QStringList THeaderControl::Sections() const
     return items;
 }
 
-void THeaderControl::SetSections(const QStringList &items)
+void HeaderControl::SetSections(const QStringList &items)
 {
     m_sections.clear();
     for (const QString &item : items) {
@@ -34,7 +34,7 @@ void THeaderControl::SetSections(const QStringList &items)
 
 namespace {
 
-void takeHeader(TStringGrid *grid, THeaderControl *header)
+void takeHeader(StringGrid *grid, HeaderControl *header)
 {
     header->setParent(grid);
     header->hide();
@@ -42,7 +42,7 @@ void takeHeader(TStringGrid *grid, THeaderControl *header)
 
 } // namespace
 
-void SetupGridFromHeaderShort(TStringGrid *grid, THeaderControl *header)
+void SetupGridFromHeaderShort(StringGrid *grid, HeaderControl *header)
 {
     if (!grid || !header)
         return;
@@ -52,13 +52,13 @@ void SetupGridFromHeaderShort(TStringGrid *grid, THeaderControl *header)
     takeHeader(grid, header);
 }
 
-void SetupGridFromHeader(TStringGrid *grid, THeaderControl *header)
+void SetupGridFromHeader(StringGrid *grid, HeaderControl *header)
 {
     if (!grid || !header)
         return;
     grid->SetColCount(std::max(1, header->SectionCount()));
-    grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goTabs
-                     | goThumbTracking);
+    grid->SetOptions(GridOption::FixedVertLine | GridOption::FixedHorzLine | GridOption::VertLine | GridOption::HorzLine | GridOption::ColSizing | GridOption::Tabs
+                     | GridOption::ThumbTracking);
     grid->SetDefaultRowHeight(grid::GetFontHeight(grid->font()) + 6);
     grid->SetRowCount(2);
     grid->SetFixedRows(1);
@@ -70,7 +70,7 @@ void SetupGridFromHeader(TStringGrid *grid, THeaderControl *header)
     takeHeader(grid, header);
 }
 
-bool IsGridRowEmpty(TStringGrid *grid, int row)
+bool IsGridRowEmpty(StringGrid *grid, int row)
 {
     auto *typed = qobject_cast<TStringGridEx *>(grid);
     for (int c = grid->FixedCols(); c < grid->ColCount(); ++c) {
@@ -84,7 +84,7 @@ bool IsGridRowEmpty(TStringGrid *grid, int row)
     return true;
 }
 
-bool IsGridRowValid(TStringGrid *grid, int row)
+bool IsGridRowValid(StringGrid *grid, int row)
 {
     for (int c = grid->FixedCols(); c < grid->ColCount(); ++c)
         if (auto *cell = qobject_cast<TCell *>(grid->Objects(c, row)); cell && !cell->IsValid())
@@ -92,7 +92,7 @@ bool IsGridRowValid(TStringGrid *grid, int row)
     return true;
 }
 
-bool IsGridEmpty(TStringGrid *grid)
+bool IsGridEmpty(StringGrid *grid)
 {
     for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
         if (!IsGridRowEmpty(grid, r))
@@ -100,7 +100,7 @@ bool IsGridEmpty(TStringGrid *grid)
     return true;
 }
 
-void DeleteGridRow(TStringGrid *grid, int row)
+void DeleteGridRow(StringGrid *grid, int row)
 {
     if (row < 0 || row >= grid->RowCount())
         return;

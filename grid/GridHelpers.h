@@ -6,19 +6,19 @@
 
 #include <vector>
 
-class TStringGrid;
+class StringGrid;
 
 // The header configuration control of a grid (the control named like the
 // grid with "_Cfg" behind it): the grid's column titles and widths as laid
 // out in the window's layout. In a layout file it is a promoted widget whose
 // "sections" property lists one "width:title" item per column.
-class THeaderControl : public QWidget
+class HeaderControl : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QStringList sections READ Sections WRITE SetSections)
 
 public:
-    explicit THeaderControl(QWidget *parent = nullptr);
+    explicit HeaderControl(QWidget *parent = nullptr);
 
     struct Section
     {
@@ -43,14 +43,14 @@ private:
 // and inner lines both ways, column sizing, tabs, thumb tracking), a default
 // row height of the font height + 6, two rows, one fixed row and no fixed
 // column. The header becomes a hidden child of the grid.
-void SetupGridFromHeader(TStringGrid *grid, THeaderControl *header);
-void SetupGridFromHeaderShort(TStringGrid *grid, THeaderControl *header);
+void SetupGridFromHeader(StringGrid *grid, HeaderControl *header);
+void SetupGridFromHeaderShort(StringGrid *grid, HeaderControl *header);
 
 // Row tests over the positions from the first non-fixed column on. A typed
 // grid asks its cells (empty text, the marker "(Nie dotyczy)", a zero or no
 // number in a number cell); a plain grid looks at the texts.
-bool IsGridRowEmpty(TStringGrid *grid, int row);
-bool IsGridRowValid(TStringGrid *grid, int row);
-bool IsGridEmpty(TStringGrid *grid);
+bool IsGridRowEmpty(StringGrid *grid, int row);
+bool IsGridRowValid(StringGrid *grid, int row);
+bool IsGridEmpty(StringGrid *grid);
 // Every row below moves up by one, then the count drops by one.
-void DeleteGridRow(TStringGrid *grid, int row);
+void DeleteGridRow(StringGrid *grid, int row);

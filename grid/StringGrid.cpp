@@ -35,7 +35,7 @@ bool isInside(const QWidget *widget, const QWidget *root)
 
 } // namespace
 
-TStringGrid::TStringGrid(QWidget *parent) : QAbstractScrollArea(parent)
+StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent)
 {
     m_colWidths.assign(m_colCount, m_defaultColWidth);
     m_rows.resize(5);
@@ -63,7 +63,7 @@ TStringGrid::TStringGrid(QWidget *parent) : QAbstractScrollArea(parent)
     UpdateScrollBars();
 }
 
-TStringGrid::~TStringGrid()
+StringGrid::~StringGrid()
 {
     // Destroying the children moves the focus: no handler of a grid that is
     // going away may run then.
@@ -72,7 +72,7 @@ TStringGrid::~TStringGrid()
 
 // ---- counts ---------------------------------------------------------------
 
-void TStringGrid::SetColCount(int value)
+void StringGrid::SetColCount(int value)
 {
     value = std::clamp(value, 1, 4096);
     if (value == m_colCount)
@@ -89,7 +89,7 @@ void TStringGrid::SetColCount(int value)
     InvalidateGrid();
 }
 
-void TStringGrid::SetRowCount(int value)
+void StringGrid::SetRowCount(int value)
 {
     value = std::max(value, 1);
     if (value == RowCount())
@@ -108,7 +108,7 @@ void TStringGrid::SetRowCount(int value)
     InvalidateGrid();
 }
 
-void TStringGrid::SetFixedCols(int value)
+void StringGrid::SetFixedCols(int value)
 {
     value = std::clamp(value, 0, m_colCount - 1);
     if (value == m_fixedCols)
@@ -119,7 +119,7 @@ void TStringGrid::SetFixedCols(int value)
     InvalidateGrid();
 }
 
-void TStringGrid::SetFixedRows(int value)
+void StringGrid::SetFixedRows(int value)
 {
     value = std::clamp(value, 0, RowCount() - 1);
     if (value == m_fixedRows)
@@ -130,7 +130,7 @@ void TStringGrid::SetFixedRows(int value)
     InvalidateGrid();
 }
 
-void TStringGrid::ClampCurrent()
+void StringGrid::ClampCurrent()
 {
     m_col = std::clamp(m_col, m_fixedCols, m_colCount - 1);
     m_row = std::clamp(m_row, m_fixedRows, RowCount() - 1);
@@ -141,12 +141,12 @@ void TStringGrid::ClampCurrent()
 
 // ---- contents -------------------------------------------------------------
 
-QString TStringGrid::Cells(int col, int row) const
+QString StringGrid::Cells(int col, int row) const
 {
     return InsideGrid(col, row) ? m_rows[row].items[col].text : QString();
 }
 
-void TStringGrid::SetCells(int col, int row, const QString &text)
+void StringGrid::SetCells(int col, int row, const QString &text)
 {
     if (!InsideGrid(col, row))
         return;
@@ -154,23 +154,23 @@ void TStringGrid::SetCells(int col, int row, const QString &text)
     InvalidateCell(col, row);
 }
 
-QObject *TStringGrid::Objects(int col, int row) const
+QObject *StringGrid::Objects(int col, int row) const
 {
     return InsideGrid(col, row) ? m_rows[row].items[col].object : nullptr;
 }
 
-void TStringGrid::SetObjects(int col, int row, QObject *object)
+void StringGrid::SetObjects(int col, int row, QObject *object)
 {
     if (InsideGrid(col, row))
         m_rows[row].items[col].object = object;
 }
 
-qint64 TStringGrid::Data(int col, int row) const
+qint64 StringGrid::Data(int col, int row) const
 {
     return InsideGrid(col, row) ? m_rows[row].items[col].data : 0;
 }
 
-void TStringGrid::SetData(int col, int row, qint64 value)
+void StringGrid::SetData(int col, int row, qint64 value)
 {
     if (InsideGrid(col, row))
         m_rows[row].items[col].data = value;
@@ -178,12 +178,12 @@ void TStringGrid::SetData(int col, int row, qint64 value)
 
 // ---- sizes ----------------------------------------------------------------
 
-int TStringGrid::ColWidths(int col) const
+int StringGrid::ColWidths(int col) const
 {
     return col >= 0 && col < m_colCount ? m_colWidths[col] : 0;
 }
 
-void TStringGrid::SetColWidths(int col, int width)
+void StringGrid::SetColWidths(int col, int width)
 {
     if (col < 0 || col >= m_colCount)
         return;
@@ -196,12 +196,12 @@ void TStringGrid::SetColWidths(int col, int width)
     InvalidateGrid();
 }
 
-int TStringGrid::RowHeights(int row) const
+int StringGrid::RowHeights(int row) const
 {
     return row >= 0 && row < RowCount() ? m_rows[row].height : 0;
 }
 
-void TStringGrid::SetRowHeights(int row, int height)
+void StringGrid::SetRowHeights(int row, int height)
 {
     if (row < 0 || row >= RowCount())
         return;
@@ -214,7 +214,7 @@ void TStringGrid::SetRowHeights(int row, int height)
     InvalidateGrid();
 }
 
-void TStringGrid::SetDefaultColWidth(int width)
+void StringGrid::SetDefaultColWidth(int width)
 {
     m_defaultColWidth = std::clamp(width, 0, kMaxExtent);
     std::fill(m_colWidths.begin(), m_colWidths.end(), m_defaultColWidth);
@@ -223,7 +223,7 @@ void TStringGrid::SetDefaultColWidth(int width)
     InvalidateGrid();
 }
 
-void TStringGrid::SetDefaultRowHeight(int height)
+void StringGrid::SetDefaultRowHeight(int height)
 {
     m_defaultRowHeight = std::clamp(height, 0, kMaxExtent);
     for (RowData &r : m_rows)
@@ -233,26 +233,26 @@ void TStringGrid::SetDefaultRowHeight(int height)
     InvalidateGrid();
 }
 
-void TStringGrid::SetGridLineWidth(int width)
+void StringGrid::SetGridLineWidth(int width)
 {
     m_gridLineWidth = std::clamp(width, 0, 16);
     UpdateScrollBars();
     InvalidateGrid();
 }
 
-void TStringGrid::SetColor(const QColor &color)
+void StringGrid::SetColor(const QColor &color)
 {
     m_color = color;
     InvalidateGrid();
 }
 
-void TStringGrid::SetFixedColor(const QColor &color)
+void StringGrid::SetFixedColor(const QColor &color)
 {
     m_fixedColor = color;
     InvalidateGrid();
 }
 
-void TStringGrid::SetOptions(GridOptions options)
+void StringGrid::SetOptions(GridOptions options)
 {
     if (m_options == options)
         return;
@@ -262,26 +262,26 @@ void TStringGrid::SetOptions(GridOptions options)
     InvalidateGrid();
 }
 
-void TStringGrid::SetScrollBarsVisible(bool visible)
+void StringGrid::SetScrollBarsVisible(bool visible)
 {
     const Qt::ScrollBarPolicy policy = visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     setHorizontalScrollBarPolicy(policy);
     setVerticalScrollBarPolicy(policy);
 }
 
-void TStringGrid::SetBorderVisible(bool visible)
+void StringGrid::SetBorderVisible(bool visible)
 {
     setFrameShape(visible ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
 // ---- geometry -------------------------------------------------------------
 
-QSize TStringGrid::ClientSize() const
+QSize StringGrid::ClientSize() const
 {
     // A grid that was never shown (a print form's) lays its client area
     // out now rather than at its first showing.
     if (testAttribute(Qt::WA_PendingResizeEvent)) {
-        auto *self = const_cast<TStringGrid *>(this);
+        auto *self = const_cast<StringGrid *>(this);
         self->setAttribute(Qt::WA_PendingResizeEvent, false);
         QResizeEvent event(size(), QSize());
         QCoreApplication::sendEvent(self, &event);
@@ -289,7 +289,7 @@ QSize TStringGrid::ClientSize() const
     return viewport()->size();
 }
 
-int TStringGrid::FixedWidth() const
+int StringGrid::FixedWidth() const
 {
     int w = 0;
     for (int c = 0; c < m_fixedCols; ++c)
@@ -297,7 +297,7 @@ int TStringGrid::FixedWidth() const
     return w;
 }
 
-int TStringGrid::FixedHeight() const
+int StringGrid::FixedHeight() const
 {
     int h = 0;
     for (int r = 0; r < m_fixedRows; ++r)
@@ -305,7 +305,7 @@ int TStringGrid::FixedHeight() const
     return h;
 }
 
-int TStringGrid::VisibleRowCount() const
+int StringGrid::VisibleRowCount() const
 {
     const int limit = ClientSize().height();
     int y = FixedHeight();
@@ -319,7 +319,7 @@ int TStringGrid::VisibleRowCount() const
     return n;
 }
 
-int TStringGrid::VisibleColCount() const
+int StringGrid::VisibleColCount() const
 {
     const int limit = ClientSize().width();
     int x = FixedWidth();
@@ -333,7 +333,7 @@ int TStringGrid::VisibleColCount() const
     return n;
 }
 
-int TStringGrid::MaxTopRow() const
+int StringGrid::MaxTopRow() const
 {
     const int avail = ClientSize().height() - FixedHeight();
     int top = RowCount() - 1;
@@ -345,7 +345,7 @@ int TStringGrid::MaxTopRow() const
     return std::max(top, m_fixedRows);
 }
 
-int TStringGrid::MaxLeftCol() const
+int StringGrid::MaxLeftCol() const
 {
     const int avail = ClientSize().width() - FixedWidth();
     int left = m_colCount - 1;
@@ -357,12 +357,12 @@ int TStringGrid::MaxLeftCol() const
     return std::max(left, m_fixedCols);
 }
 
-QRect TStringGrid::CellRect(int col, int row) const
+QRect StringGrid::CellRect(int col, int row) const
 {
     return BoxRect(col, row, col, row);
 }
 
-void TStringGrid::EnsurePositions() const
+void StringGrid::EnsurePositions() const
 {
     const QSize client = ClientSize();
     if (!m_positionsDirty && client == m_positionsClient && int(m_colPos.size()) == m_colCount
@@ -387,7 +387,7 @@ void TStringGrid::EnsurePositions() const
     lay(m_rowPos, RowCount(), m_fixedRows, m_topRow, client.height(), [this](int r) { return m_rows[r].height; });
 }
 
-bool TStringGrid::ColumnExtent(int col, int &x, int &width) const
+bool StringGrid::ColumnExtent(int col, int &x, int &width) const
 {
     if (col < 0 || col >= m_colCount)
         return false;
@@ -399,7 +399,7 @@ bool TStringGrid::ColumnExtent(int col, int &x, int &width) const
     return width > 0;
 }
 
-bool TStringGrid::RowExtent(int row, int &y, int &height) const
+bool StringGrid::RowExtent(int row, int &y, int &height) const
 {
     if (row < 0 || row >= RowCount())
         return false;
@@ -411,7 +411,7 @@ bool TStringGrid::RowExtent(int row, int &y, int &height) const
     return height > 0;
 }
 
-QRect TStringGrid::BoxRect(int left, int top, int right, int bottom) const
+QRect StringGrid::BoxRect(int left, int top, int right, int bottom) const
 {
     if (left > right)
         std::swap(left, right);
@@ -440,7 +440,7 @@ QRect TStringGrid::BoxRect(int left, int top, int right, int bottom) const
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-bool TStringGrid::MouseToCell(int x, int y, int &col, int &row) const
+bool StringGrid::MouseToCell(int x, int y, int &col, int &row) const
 {
     col = -1;
     row = -1;
@@ -473,17 +473,17 @@ bool TStringGrid::MouseToCell(int x, int y, int &col, int &row) const
 
 // ---- scrolling ------------------------------------------------------------
 
-void TStringGrid::SetTopRow(int row)
+void StringGrid::SetTopRow(int row)
 {
     SetTopLeft(m_leftCol, row);
 }
 
-void TStringGrid::SetLeftCol(int col)
+void StringGrid::SetLeftCol(int col)
 {
     SetTopLeft(col, m_topRow);
 }
 
-void TStringGrid::SetTopLeft(int col, int row)
+void StringGrid::SetTopLeft(int col, int row)
 {
     col = std::clamp(col, m_fixedCols, std::max(m_fixedCols, MaxLeftCol()));
     row = std::clamp(row, m_fixedRows, std::max(m_fixedRows, MaxTopRow()));
@@ -497,13 +497,13 @@ void TStringGrid::SetTopLeft(int col, int row)
     TopLeftChanged();
 }
 
-void TStringGrid::TopLeftChanged()
+void StringGrid::TopLeftChanged()
 {
     if (OnTopLeftChanged)
         OnTopLeftChanged(this);
 }
 
-void TStringGrid::ScrollIntoView(int col, int row)
+void StringGrid::ScrollIntoView(int col, int row)
 {
     int top = m_topRow;
     if (row >= m_fixedRows) {
@@ -539,7 +539,7 @@ void TStringGrid::ScrollIntoView(int col, int row)
     SetTopLeft(left, top);
 }
 
-void TStringGrid::UpdateScrollBars()
+void StringGrid::UpdateScrollBars()
 {
     MarkLayoutDirty();
     QScrollBar *v = verticalScrollBar();
@@ -556,26 +556,26 @@ void TStringGrid::UpdateScrollBars()
     h->setValue(m_leftCol);
 }
 
-void TStringGrid::ClampView()
+void StringGrid::ClampView()
 {
     SetTopLeft(m_leftCol, m_topRow);
 }
 
 // ---- current position -----------------------------------------------------
 
-TGridRect TStringGrid::Selection() const
+GridRect StringGrid::Selection() const
 {
-    if (m_options & goRowSelect)
-        return TGridRect{m_fixedCols, m_row, m_colCount - 1, m_row};
-    return TGridRect{m_col, m_row, m_col, m_row};
+    if (m_options & GridOption::RowSelect)
+        return GridRect{m_fixedCols, m_row, m_colCount - 1, m_row};
+    return GridRect{m_col, m_row, m_col, m_row};
 }
 
-void TStringGrid::SetSelection(const TGridRect &rect)
+void StringGrid::SetSelection(const GridRect &rect)
 {
     FocusCell(rect.Left, rect.Top);
 }
 
-bool TStringGrid::SelectCell(int col, int row)
+bool StringGrid::SelectCell(int col, int row)
 {
     bool can = true;
     if (OnSelectCell)
@@ -583,7 +583,7 @@ bool TStringGrid::SelectCell(int col, int row)
     return can;
 }
 
-bool TStringGrid::FocusCell(int col, int row)
+bool StringGrid::FocusCell(int col, int row)
 {
     col = std::clamp(col, m_fixedCols, m_colCount - 1);
     row = std::clamp(row, m_fixedRows, RowCount() - 1);
@@ -599,30 +599,30 @@ bool TStringGrid::FocusCell(int col, int row)
     m_col = col;
     m_row = row;
     ScrollIntoView(col, row);
-    if (m_options & goRowSelect) {
+    if (m_options & GridOption::RowSelect) {
         InvalidateGrid();
     } else {
         InvalidateCell(oldCol, oldRow);
         InvalidateCell(col, row);
     }
-    if ((m_options & goAlwaysShowEditor) && CanShowInplaceEditor())
+    if ((m_options & GridOption::AlwaysShowEditor) && CanShowInplaceEditor())
         ShowEditor();
     return true;
 }
 
-void TStringGrid::MoveBy(int dCol, int dRow)
+void StringGrid::MoveBy(int dCol, int dRow)
 {
     FocusCell(m_col + dCol, m_row + dRow);
 }
 
 // ---- the simple in-place editor --------------------------------------------
 
-bool TStringGrid::EditorMode() const
+bool StringGrid::EditorMode() const
 {
     return m_editor && !m_editor->isHidden();
 }
 
-void TStringGrid::ShowEditor()
+void StringGrid::ShowEditor()
 {
     if (!CanShowInplaceEditor())
         return;
@@ -666,7 +666,7 @@ void TStringGrid::ShowEditor()
     m_editor->setFocus();
 }
 
-void TStringGrid::HideEditor()
+void StringGrid::HideEditor()
 {
     if (!EditorMode())
         return;
@@ -676,7 +676,7 @@ void TStringGrid::HideEditor()
         setFocus();
 }
 
-void TStringGrid::SetEditText(int col, int row, const QString &value)
+void StringGrid::SetEditText(int col, int row, const QString &value)
 {
     if (!InsideGrid(col, row))
         return;
@@ -685,7 +685,7 @@ void TStringGrid::SetEditText(int col, int row, const QString &value)
         OnSetEditText(this, col, row, value);
 }
 
-void TStringGrid::UpdateEditorGeometry()
+void StringGrid::UpdateEditorGeometry()
 {
     if (!m_editor || m_editor->isHidden())
         return;
@@ -695,7 +695,7 @@ void TStringGrid::UpdateEditorGeometry()
 
 // ---- painting -------------------------------------------------------------
 
-void TStringGrid::InvalidateCell(int col, int row)
+void StringGrid::InvalidateCell(int col, int row)
 {
     const QRect r = CellRect(col, row);
     if (!r.isEmpty())
@@ -703,12 +703,12 @@ void TStringGrid::InvalidateCell(int col, int row)
                                       m_gridLineWidth + 1));
 }
 
-void TStringGrid::InvalidateGrid()
+void StringGrid::InvalidateGrid()
 {
     viewport()->update();
 }
 
-void TStringGrid::PaintClient(QPainter &painter, const QRect &clip)
+void StringGrid::PaintClient(QPainter &painter, const QRect &clip)
 {
     const QSize client = ClientSize();
     const QRect area = QRect(QPoint(0, 0), client) & clip;
@@ -746,7 +746,7 @@ void TStringGrid::PaintClient(QPainter &painter, const QRect &clip)
     const Band scrollRows =
         makeBand(m_topRow, RowCount(), fixedRows.end, client.height(), m_gridLineWidth, false, rowExtent);
 
-    const TGridRect sel = Selection();
+    const GridRect sel = Selection();
     const bool focused = hasFocus();
     const Band *rowBands[2] = {&fixedRows, &scrollRows};
     const Band *colBands[2] = {&fixedCols, &scrollCols};
@@ -762,8 +762,8 @@ void TStringGrid::PaintClient(QPainter &painter, const QRect &clip)
             const bool fixedArea = rows->fixed || cols->fixed;
             // Grid lines first: cells paint over them where they choose to.
             if (m_gridLineWidth > 0) {
-                const bool vert = fixedArea ? (m_options & goFixedVertLine) : (m_options & goVertLine);
-                const bool horz = fixedArea ? (m_options & goFixedHorzLine) : (m_options & goHorzLine);
+                const bool vert = fixedArea ? (m_options & GridOption::FixedVertLine) : (m_options & GridOption::VertLine);
+                const bool horz = fixedArea ? (m_options & GridOption::FixedHorzLine) : (m_options & GridOption::HorzLine);
                 const QColor lineColor = fixedArea ? kFixedLineColor : kLineColor;
                 const int lastRow = rows->lines.back();
                 const int lastCol = cols->lines.back();
@@ -789,11 +789,11 @@ void TStringGrid::PaintClient(QPainter &painter, const QRect &clip)
                         continue;
                     unsigned state = 0;
                     if (c < m_fixedCols || r < m_fixedRows)
-                        state |= gdFixed;
+                        state |= GridDrawState::Fixed;
                     else if (c >= sel.Left && c <= sel.Right && r >= sel.Top && r <= sel.Bottom)
-                        state |= gdSelected;
+                        state |= GridDrawState::Selected;
                     if (focused && c == m_col && r == m_row)
-                        state |= gdFocused;
+                        state |= GridDrawState::Focused;
                     DrawCell(painter, c, r, rect, state);
                 }
             }
@@ -802,20 +802,20 @@ void TStringGrid::PaintClient(QPainter &painter, const QRect &clip)
     }
 }
 
-void TStringGrid::DrawCell(QPainter &painter, int col, int row, const QRect &rect, unsigned state)
+void StringGrid::DrawCell(QPainter &painter, int col, int row, const QRect &rect, unsigned state)
 {
     if (m_defaultDrawing) {
-        QColor back = (state & gdFixed) ? m_fixedColor : m_color;
+        QColor back = (state & GridDrawState::Fixed) ? m_fixedColor : m_color;
         QColor fore = palette().color(QPalette::Text);
         const bool current = col == m_col && row == m_row;
-        if ((state & gdSelected) && (!current || (m_options & (goDrawFocusSelected | goRowSelect)))) {
+        if ((state & GridDrawState::Selected) && (!current || (m_options & (GridOption::DrawFocusSelected | GridOption::RowSelect)))) {
             back = palette().color(QPalette::Highlight);
             fore = palette().color(QPalette::HighlightedText);
         }
         painter.fillRect(rect, back);
         painter.setPen(fore);
-        DrawGridText(&painter, font(), rect.adjusted(2, 2, -2, 0), Cells(col, row), gtSingleLine);
-        if ((state & gdFocused) && !(state & gdFixed) && !(m_options & goRowSelect)) {
+        DrawGridText(&painter, font(), rect.adjusted(2, 2, -2, 0), Cells(col, row), GridTextFlag::SingleLine);
+        if ((state & GridDrawState::Focused) && !(state & GridDrawState::Fixed) && !(m_options & GridOption::RowSelect)) {
             painter.save();
             painter.setPen(QPen(fore, 1, Qt::DotLine));
             painter.setBrush(Qt::NoBrush);
@@ -827,18 +827,18 @@ void TStringGrid::DrawCell(QPainter &painter, int col, int row, const QRect &rec
         OnDrawCell(this, painter, col, row, rect, state);
 }
 
-void TStringGrid::paintEvent(QPaintEvent *event)
+void StringGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     RunGuarded([&] { PaintClient(painter, event->rect()); });
 }
 
-bool TStringGrid::viewportEvent(QEvent *event)
+bool StringGrid::viewportEvent(QEvent *event)
 {
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-void TStringGrid::resizeEvent(QResizeEvent *event)
+void StringGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     ClampView();
@@ -846,7 +846,7 @@ void TStringGrid::resizeEvent(QResizeEvent *event)
     UpdateEditorGeometry();
 }
 
-void TStringGrid::changeEvent(QEvent *event)
+void StringGrid::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
@@ -855,7 +855,7 @@ void TStringGrid::changeEvent(QEvent *event)
 
 // ---- rows -----------------------------------------------------------------
 
-void TStringGrid::MoveRow(int from, int to)
+void StringGrid::MoveRow(int from, int to)
 {
     if (from < 0 || to < 0 || from >= RowCount() || to >= RowCount() || from == to)
         return;
@@ -867,7 +867,7 @@ void TStringGrid::MoveRow(int from, int to)
     InvalidateGrid();
 }
 
-void TStringGrid::DeleteRow(int row)
+void StringGrid::DeleteRow(int row)
 {
     if (row < 0 || row >= RowCount())
         return;
@@ -887,7 +887,7 @@ void TStringGrid::DeleteRow(int row)
 
 // ---- keyboard -------------------------------------------------------------
 
-QChar TStringGrid::KeyChar(const QKeyEvent *event)
+QChar StringGrid::KeyChar(const QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -911,7 +911,7 @@ QChar TStringGrid::KeyChar(const QKeyEvent *event)
     return text.at(0);
 }
 
-void TStringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
+void StringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
 {
     if (OnKeyDown)
         OnKeyDown(this, key, modifiers);
@@ -924,13 +924,13 @@ void TStringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
         MoveBy(0, 1);
         break;
     case Qt::Key_Left:
-        if (m_options & goRowSelect)
+        if (m_options & GridOption::RowSelect)
             SetLeftCol(m_leftCol - 1);
         else
             MoveBy(-1, 0);
         break;
     case Qt::Key_Right:
-        if (m_options & goRowSelect)
+        if (m_options & GridOption::RowSelect)
             SetLeftCol(m_leftCol + 1);
         else
             MoveBy(1, 0);
@@ -949,7 +949,7 @@ void TStringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
         break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (!(m_options & goTabs))
+        if (!(m_options & GridOption::Tabs))
             return;
         if (key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier)) {
             if (m_col > m_fixedCols)
@@ -974,7 +974,7 @@ void TStringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
     key = 0;
 }
 
-void TStringGrid::GridKeyPress(QChar &key)
+void StringGrid::GridKeyPress(QChar &key)
 {
     if (OnKeyPress)
         OnKeyPress(this, key);
@@ -994,7 +994,7 @@ void TStringGrid::GridKeyPress(QChar &key)
     }
 }
 
-void TStringGrid::keyPressEvent(QKeyEvent *event)
+void StringGrid::keyPressEvent(QKeyEvent *event)
 {
     RunGuarded([&] {
         int key = event->key();
@@ -1008,11 +1008,11 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-bool TStringGrid::event(QEvent *event)
+bool StringGrid::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
-        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (m_options & goTabs)) {
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (m_options & GridOption::Tabs)) {
             keyPressEvent(ke);
             return true;
         }
@@ -1020,14 +1020,14 @@ bool TStringGrid::event(QEvent *event)
     return QAbstractScrollArea::event(event);
 }
 
-bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
+bool StringGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
         bool consumed = false;
         RunGuarded([&] {
             int key = ke->key();
-            const bool always = m_options & goAlwaysShowEditor;
+            const bool always = m_options & GridOption::AlwaysShowEditor;
             switch (key) {
             case Qt::Key_Up:
             case Qt::Key_Down:
@@ -1038,7 +1038,7 @@ bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
                 return;
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
-                if (m_options & goTabs) {
+                if (m_options & GridOption::Tabs) {
                     GridKeyDown(key, ke->modifiers());
                     consumed = true;
                 }
@@ -1097,9 +1097,9 @@ bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
 
 // ---- mouse ----------------------------------------------------------------
 
-int TStringGrid::SizingLineAt(const QPoint &pos, bool &isColumn) const
+int StringGrid::SizingLineAt(const QPoint &pos, bool &isColumn) const
 {
-    if ((m_options & goColSizing) && pos.y() < FixedHeight()) {
+    if ((m_options & GridOption::ColSizing) && pos.y() < FixedHeight()) {
         for (int c = 0; c < m_colCount; ++c) {
             const QRect r = CellRect(c, 0);
             if (r.isEmpty())
@@ -1111,7 +1111,7 @@ int TStringGrid::SizingLineAt(const QPoint &pos, bool &isColumn) const
             }
         }
     }
-    if ((m_options & goRowSizing) && pos.x() < FixedWidth()) {
+    if ((m_options & GridOption::RowSizing) && pos.x() < FixedWidth()) {
         for (int r = 0; r < RowCount(); ++r) {
             const QRect rect = CellRect(0, r);
             if (rect.isEmpty())
@@ -1126,7 +1126,7 @@ int TStringGrid::SizingLineAt(const QPoint &pos, bool &isColumn) const
     return -1;
 }
 
-void TStringGrid::mousePressEvent(QMouseEvent *event)
+void StringGrid::mousePressEvent(QMouseEvent *event)
 {
     RunGuarded([&] {
         const QPoint pos = event->position().toPoint();
@@ -1155,7 +1155,7 @@ void TStringGrid::mousePressEvent(QMouseEvent *event)
     });
 }
 
-void TStringGrid::mouseMoveEvent(QMouseEvent *event)
+void StringGrid::mouseMoveEvent(QMouseEvent *event)
 {
     RunGuarded([&] {
         const QPoint pos = event->position().toPoint();
@@ -1178,7 +1178,7 @@ void TStringGrid::mouseMoveEvent(QMouseEvent *event)
     });
 }
 
-void TStringGrid::mouseReleaseEvent(QMouseEvent *event)
+void StringGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     RunGuarded([&] {
         if (m_sizingIndex >= 0) {
@@ -1191,7 +1191,7 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent *event)
     });
 }
 
-void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event)
+void StringGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     RunGuarded([&] {
         if (OnDblClick)
@@ -1203,7 +1203,7 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event)
     });
 }
 
-bool TStringGrid::GridMouseWheel(QWheelEvent *event)
+bool StringGrid::GridMouseWheel(QWheelEvent *event)
 {
     const int steps = event->angleDelta().y() / 120;
     if (steps == 0)
@@ -1212,20 +1212,20 @@ bool TStringGrid::GridMouseWheel(QWheelEvent *event)
     return true;
 }
 
-void TStringGrid::wheelEvent(QWheelEvent *event)
+void StringGrid::wheelEvent(QWheelEvent *event)
 {
     bool handled = false;
     RunGuarded([&] { handled = GridMouseWheel(event); });
     event->setAccepted(handled);
 }
 
-void TStringGrid::focusInEvent(QFocusEvent *event)
+void StringGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     InvalidateCell(m_col, m_row);
 }
 
-void TStringGrid::focusOutEvent(QFocusEvent *event)
+void StringGrid::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     InvalidateCell(m_col, m_row);

@@ -14,38 +14,42 @@ class QLineEdit;
 class QPainter;
 
 // Options of a grid.
-enum GridOption : unsigned {
-    goFixedVertLine = 1u << 0,
-    goFixedHorzLine = 1u << 1,
-    goVertLine = 1u << 2,
-    goHorzLine = 1u << 3,
-    goRangeSelect = 1u << 4,
-    goDrawFocusSelected = 1u << 5,
-    goRowSizing = 1u << 6,
-    goColSizing = 1u << 7,
-    goEditing = 1u << 10,
-    goTabs = 1u << 11,
-    goRowSelect = 1u << 12,
-    goAlwaysShowEditor = 1u << 13,
-    goThumbTracking = 1u << 14,
+namespace GridOption {
+enum : unsigned {
+    FixedVertLine = 1u << 0,
+    FixedHorzLine = 1u << 1,
+    VertLine = 1u << 2,
+    HorzLine = 1u << 3,
+    RangeSelect = 1u << 4,
+    DrawFocusSelected = 1u << 5,
+    RowSizing = 1u << 6,
+    ColSizing = 1u << 7,
+    Editing = 1u << 10,
+    Tabs = 1u << 11,
+    RowSelect = 1u << 12,
+    AlwaysShowEditor = 1u << 13,
+    ThumbTracking = 1u << 14,
 };
+} // namespace GridOption
 using GridOptions = unsigned;
 
 // State of a position being drawn.
-enum GridDrawState : unsigned {
-    gdSelected = 1u << 0,
-    gdFocused = 1u << 1,
-    gdFixed = 1u << 2,
+namespace GridDrawState {
+enum : unsigned {
+    Selected = 1u << 0,
+    Focused = 1u << 1,
+    Fixed = 1u << 2,
 };
+} // namespace GridDrawState
 
 // A range of positions, inclusive on every side.
-struct TGridRect
+struct GridRect
 {
     int Left = 0;
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
-    bool operator==(const TGridRect &o) const
+    bool operator==(const GridRect &o) const
     {
         return Left == o.Left && Top == o.Top && Right == o.Right && Bottom == o.Bottom;
     }
@@ -58,13 +62,13 @@ struct TGridRect
 // sizing and a simple in-place line editor. It paints itself with a
 // QPainter, so the same code serves the screen, pictures and printers; all
 // geometry is in the pixels of the client area (the viewport).
-class TStringGrid : public QAbstractScrollArea
+class StringGrid : public QAbstractScrollArea
 {
     Q_OBJECT
 
 public:
-    explicit TStringGrid(QWidget *parent = nullptr);
-    ~TStringGrid() override;
+    explicit StringGrid(QWidget *parent = nullptr);
+    ~StringGrid() override;
 
     // Counts. RowCount and ColCount are at least 1; the fixed counts stay
     // below them.
@@ -143,10 +147,10 @@ public:
     // Moves the current position there (through SelectCell) and scrolls it
     // into view; false when the move was refused.
     bool FocusCell(int col, int row);
-    TGridRect Selection() const;
-    void SetSelection(const TGridRect &rect);
+    GridRect Selection() const;
+    void SetSelection(const GridRect &rect);
 
-    // The simple in-place line editor (grids with goEditing).
+    // The simple in-place line editor (grids with GridOption::Editing).
     bool EditorMode() const;
     void ShowEditor();
     void HideEditor();
@@ -170,18 +174,18 @@ public:
     void InvalidateGrid();
 
     // Events, named after the form designer's events.
-    std::function<void(TStringGrid *, QPainter &, int col, int row, const QRect &, unsigned state)> OnDrawCell;
-    std::function<void(TStringGrid *, int col, int row, bool &canSelect)> OnSelectCell;
-    std::function<void(TStringGrid *, int col, int row, const QString &value)> OnSetEditText;
-    std::function<void(TStringGrid *)> OnTopLeftChanged;
-    std::function<void(TStringGrid *, int &key, Qt::KeyboardModifiers)> OnKeyDown;
-    std::function<void(TStringGrid *, QChar &key)> OnKeyPress;
-    std::function<void(TStringGrid *, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseDown;
-    std::function<void(TStringGrid *, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;
-    std::function<void(TStringGrid *, Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
-    std::function<void(TStringGrid *)> OnDblClick;
-    std::function<void(TStringGrid *)> OnEnter;
-    std::function<void(TStringGrid *)> OnExit;
+    std::function<void(StringGrid *, QPainter &, int col, int row, const QRect &, unsigned state)> OnDrawCell;
+    std::function<void(StringGrid *, int col, int row, bool &canSelect)> OnSelectCell;
+    std::function<void(StringGrid *, int col, int row, const QString &value)> OnSetEditText;
+    std::function<void(StringGrid *)> OnTopLeftChanged;
+    std::function<void(StringGrid *, int &key, Qt::KeyboardModifiers)> OnKeyDown;
+    std::function<void(StringGrid *, QChar &key)> OnKeyPress;
+    std::function<void(StringGrid *, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseDown;
+    std::function<void(StringGrid *, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;
+    std::function<void(StringGrid *, Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
+    std::function<void(StringGrid *)> OnDblClick;
+    std::function<void(StringGrid *)> OnEnter;
+    std::function<void(StringGrid *)> OnExit;
 
     // The grid's own handling of a key (navigation and the key events),
     // also used by in-place editors that pass keys on.
@@ -204,7 +208,7 @@ protected:
     // A click on the position that is already current.
     virtual void CurrentCellClicked() {}
     // Whether the simple line editor may open (typed grids have their own).
-    virtual bool CanShowInplaceEditor() const { return (m_options & goEditing) != 0; }
+    virtual bool CanShowInplaceEditor() const { return (m_options & GridOption::Editing) != 0; }
     virtual QString GetEditText(int col, int row) const { return Cells(col, row); }
     virtual void SetEditText(int col, int row, const QString &value);
     // Hook after the counts changed.
@@ -271,7 +275,7 @@ private:
     int m_gridLineWidth = 1;
     QColor m_color = QColor(255, 255, 255);
     QColor m_fixedColor = QColor(240, 240, 240);
-    GridOptions m_options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+    GridOptions m_options = GridOption::FixedVertLine | GridOption::FixedHorzLine | GridOption::VertLine | GridOption::HorzLine | GridOption::RangeSelect;
     bool m_defaultDrawing = true;
     int m_topRow = 1;
     int m_leftCol = 1;

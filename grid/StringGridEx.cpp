@@ -55,7 +55,7 @@ void checkLimit(const QString &name, int value, int limit)
 
 } // namespace
 
-TStringGridEx::TStringGridEx(QWidget *parent) : TStringGrid(parent)
+TStringGridEx::TStringGridEx(QWidget *parent) : StringGrid(parent)
 {
     FCellEditor = new TCellEditor(this);
     FdefaultCell = new TCell(this, -1, -1, 1, 1);
@@ -76,7 +76,7 @@ TStringGridEx::~TStringGridEx()
     qDeleteAll(cells);
 }
 
-TStringGridEx *TStringGridEx::CreateReplacing(TStringGrid *grid)
+TStringGridEx *TStringGridEx::CreateReplacing(StringGrid *grid)
 {
     QWidget *parent = grid->parentWidget();
     auto *result = new TStringGridEx(parent);
@@ -181,10 +181,10 @@ void TStringGridEx::DeleteRow(int row)
         return;
     FCellEditor->Hide();
     if (RowCount() == 1) {
-        TStringGrid::DeleteRow(row);
+        StringGrid::DeleteRow(row);
         return;
     }
-    TStringGrid::DeleteRow(row);
+    StringGrid::DeleteRow(row);
     for (int r = row; r < RowCount(); ++r)
         for (int c = 0; c < ColCount(); ++c)
             if (auto *cell = qobject_cast<TCell *>(Objects(c, r)); cell && cell->m_col == c && cell->m_row == r + 1)
@@ -282,7 +282,7 @@ bool TStringGridEx::SelectCell(int col, int row)
             return false;
         setFocus();
     }
-    if (!TStringGrid::SelectCell(col, row))
+    if (!StringGrid::SelectCell(col, row))
         return false;
     if (InsideGrid(FLastCol, FLastRow))
         GetCell(FLastCol, FLastRow)->Invalidate();
@@ -318,7 +318,7 @@ void TStringGridEx::CurrentCellClicked()
 
 void TStringGridEx::TopLeftChanged()
 {
-    TStringGrid::TopLeftChanged();
+    StringGrid::TopLeftChanged();
     if (FCellEditor->IsOpen())
         FCellEditor->PlaceOverCell();
     InvalidateGrid();
@@ -326,14 +326,14 @@ void TStringGridEx::TopLeftChanged()
 
 void TStringGridEx::changeEvent(QEvent *event)
 {
-    TStringGrid::changeEvent(event);
+    StringGrid::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         InvalidateGrid();
 }
 
 void TStringGridEx::wheelEvent(QWheelEvent *event)
 {
-    TStringGrid::wheelEvent(event);
+    StringGrid::wheelEvent(event);
     InvalidateGrid();
 }
 

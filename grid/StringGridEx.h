@@ -18,7 +18,7 @@ enum class GridRenderMode { Fast, Compatible };
 // rows and columns, one in-place cell editor per grid edits them, the grid
 // paints itself for the screen and for printing, and its whole content is
 // stored as an XHTML table.
-class TStringGridEx : public TStringGrid
+class TStringGridEx : public StringGrid
 {
     Q_OBJECT
 
@@ -34,7 +34,7 @@ public:
     // takes the old grid's parent, place in the layout, geometry, look,
     // options, sizes and name; the old grid is destroyed. Counts, fixed
     // colour, column widths and events are the caller's to set.
-    static TStringGridEx *CreateReplacing(TStringGrid *grid);
+    static TStringGridEx *CreateReplacing(StringGrid *grid);
 
     TCellEditor *CellEditor() const { return FCellEditor; }
     TCell *DefaultCell() const { return FdefaultCell; }

@@ -66,9 +66,9 @@ void TAdvPrintDialog::SetCopies(int copies)
 
 std::pair<int, int> TAdvPrintDialog::ZeroBasedRange(int previewPage) const
 {
-    if (PrintRange == prAllPages)
+    if (PrintRange == PrintRangeKind::AllPages)
         return {0, -1};
-    if (PrintRange == prSelection && previewPage >= 0)
+    if (PrintRange == PrintRangeKind::Selection && previewPage >= 0)
         return {previewPage, previewPage};
     return {FromPage - 1, ToPage - 1};
 }
@@ -101,7 +101,7 @@ void TAdvPrintDialog::DoShow(QPrintDialog &dialog)
 bool TAdvPrintDialog::Execute(QWidget *parent)
 {
     TAdvPrinter &printer = *m_printer;
-    printer.CheckPrinting(TAdvPrinter::pcNotPrinting | TAdvPrinter::pcNotInPage);
+    printer.CheckPrinting(TAdvPrinter::PrintCheck::NotPrinting | TAdvPrinter::PrintCheck::NotInPage);
 
     QPrinter qt(QPrinter::HighResolution);
     PrinterDevice &device = printer.Device();
@@ -122,23 +122,23 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
     // The PDF file is a printer of its own: always offered.
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies;
-    if (Options & poPageNums)
+    if (Options & PrintDialogOption::PageNums)
         options |= QAbstractPrintDialog::PrintPageRange;
-    if (Options & poSelection)
+    if (Options & PrintDialogOption::Selection)
         options |= QAbstractPrintDialog::PrintSelection;
     dialog.setOptions(options);
     if (MinPage <= MaxPage)
         dialog.setMinMax(MinPage, MaxPage);
     const int from = qBound(qMax(1, MinPage), FromPage, qMax(1, MaxPage));
     const int to = qBound(from, ToPage, qMax(from, MaxPage));
-    if (Options & poPageNums)
+    if (Options & PrintDialogOption::PageNums)
         dialog.setFromTo(from, to);
     switch (PrintRange) {
-    case prSelection:
-        dialog.setPrintRange((Options & poSelection) ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    case PrintRangeKind::Selection:
+        dialog.setPrintRange((Options & PrintDialogOption::Selection) ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
         break;
-    case prPageNums:
-        dialog.setPrintRange((Options & poPageNums) ? QAbstractPrintDialog::PageRange : QAbstractPrintDialog::AllPages);
+    case PrintRangeKind::PageNums:
+        dialog.setPrintRange((Options & PrintDialogOption::PageNums) ? QAbstractPrintDialog::PageRange : QAbstractPrintDialog::AllPages);
         break;
     default: dialog.setPrintRange(QAbstractPrintDialog::AllPages); break;
     }
@@ -168,14 +168,14 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
     switch (dialog.printRange()) {
     case QAbstractPrintDialog::Selection:
     case QAbstractPrintDialog::CurrentPage:
-        PrintRange = (Options & poSelection) ? prSelection : prAllPages;
+        PrintRange = (Options & PrintDialogOption::Selection) ? PrintRangeKind::Selection : PrintRangeKind::AllPages;
         break;
     case QAbstractPrintDialog::PageRange:
-        PrintRange = (Options & poPageNums) ? prPageNums : prAllPages;
+        PrintRange = (Options & PrintDialogOption::PageNums) ? PrintRangeKind::PageNums : PrintRangeKind::AllPages;
         break;
-    default: PrintRange = prAllPages; break;
+    default: PrintRange = PrintRangeKind::AllPages; break;
     }
-    if (PrintRange == prPageNums) {
+    if (PrintRange == PrintRangeKind::PageNums) {
         FromPage = dialog.fromPage();
         ToPage = dialog.toPage();
     }

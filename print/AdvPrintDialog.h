@@ -19,16 +19,18 @@ public:
     virtual bool Run(QPrintDialog &dialog) = 0;
 };
 
-enum TAdvPrintDialogOption : int {
-    poPrintToFile = 1,
-    poPageNums = 2,
-    poSelection = 4,
-    poWarning = 8,
-    poHelp = 16,
-    poDisablePrintToFile = 32,
+namespace PrintDialogOption {
+enum : int {
+    PrintToFile = 1,
+    PageNums = 2,
+    Selection = 4,
+    Warning = 8,
+    Help = 16,
+    DisablePrintToFile = 32,
 };
+} // namespace PrintDialogOption
 
-enum TPrintRange { prAllPages, prSelection, prPageNums };
+enum class PrintRangeKind { AllPages, Selection, PageNums };
 
 // The print dialog: Qt's own, filled from the printer object and written
 // back to it when confirmed, with two additions: the render mode of the
@@ -62,7 +64,7 @@ public:
     bool Collate = false;
     int Options = 0;
     bool PrintToFile = false;
-    TPrintRange PrintRange = prAllPages;
+    PrintRangeKind PrintRange = PrintRangeKind::AllPages;
 
     // Texts of the render-mode choice.
     static const QString kFastMode;

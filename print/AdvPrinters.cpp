@@ -25,19 +25,19 @@ TAdvPrinter::~TAdvPrinter()
 
 void TAdvPrinter::CheckPrinting(int flags) const
 {
-    if ((flags & pcNotPrinting) && m_printing)
+    if ((flags & PrintCheck::NotPrinting) && m_printing)
         throw EAdvPrinter(QStringLiteral("Właśnie drukuje"));
-    if ((flags & pcPrinting) && !m_printing)
+    if ((flags & PrintCheck::Printing) && !m_printing)
         throw EAdvPrinter(QStringLiteral("Drukarka obecnie nie drukuje"));
-    if ((flags & pcNotInPage) && m_inPage)
+    if ((flags & PrintCheck::NotInPage) && m_inPage)
         throw EAdvPrinter(QStringLiteral("Właśnie drukuje stronę"));
-    if ((flags & pcInPage) && !m_inPage)
+    if ((flags & PrintCheck::InPage) && !m_inPage)
         throw EAdvPrinter(QStringLiteral("Drukarka obecnie drukuje dokument, ale nie rozpoczęła drukowania strony"));
 }
 
 void TAdvPrinter::BeginDoc()
 {
-    CheckPrinting(pcNotPrinting | pcNotInPage);
+    CheckPrinting(PrintCheck::NotPrinting | PrintCheck::NotInPage);
     PrinterDevice &device = Device();
     device.StartJob(Title, settings());
     m_printing = true;
@@ -47,7 +47,7 @@ void TAdvPrinter::BeginDoc()
 
 void TAdvPrinter::BeginPage()
 {
-    CheckPrinting(pcPrinting | pcNotInPage);
+    CheckPrinting(PrintCheck::Printing | PrintCheck::NotInPage);
     m_canvas = &Device().StartPage(settings());
     m_inPage = true;
     ++m_pageNumber;
@@ -55,7 +55,7 @@ void TAdvPrinter::BeginPage()
 
 void TAdvPrinter::EndPage()
 {
-    CheckPrinting(pcPrinting | pcInPage);
+    CheckPrinting(PrintCheck::Printing | PrintCheck::InPage);
     m_inPage = false;
     m_canvas = nullptr;
     Device().EndPage();
@@ -63,7 +63,7 @@ void TAdvPrinter::EndPage()
 
 void TAdvPrinter::EndDoc()
 {
-    CheckPrinting(pcPrinting | pcNotInPage);
+    CheckPrinting(PrintCheck::Printing | PrintCheck::NotInPage);
     const bool aborted = m_aborted;
     m_printing = false;
     m_aborted = false;
@@ -88,7 +88,7 @@ void TAdvPrinter::Abort() noexcept
 
 QPainter &TAdvPrinter::Canvas()
 {
-    CheckPrinting(pcPrinting | pcInPage);
+    CheckPrinting(PrintCheck::Printing | PrintCheck::InPage);
     return *m_canvas;
 }
 
@@ -124,7 +124,7 @@ int TAdvPrinter::PrinterIndex()
 
 void TAdvPrinter::SetPrinterIndex(int index)
 {
-    CheckPrinting(pcNotPrinting | pcNotInPage);
+    CheckPrinting(PrintCheck::NotPrinting | PrintCheck::NotInPage);
     ensurePrinters();
     if (index == -1) {
         SetToDefaultPrinter();
@@ -138,7 +138,7 @@ void TAdvPrinter::SetPrinterIndex(int index)
 
 void TAdvPrinter::SetToDefaultPrinter()
 {
-    CheckPrinting(pcNotPrinting | pcNotInPage);
+    CheckPrinting(PrintCheck::NotPrinting | PrintCheck::NotInPage);
     ensurePrinters();
     const QString name = m_system->DefaultPrinterName();
     int found = -1;
@@ -157,7 +157,7 @@ void TAdvPrinter::SetToDefaultPrinter()
 
 void TAdvPrinter::SetPrinterByName(const QString &name)
 {
-    CheckPrinting(pcNotPrinting | pcNotInPage);
+    CheckPrinting(PrintCheck::NotPrinting | PrintCheck::NotInPage);
     ensurePrinters();
     const int i = m_names.indexOf(name);
     if (i >= 0) {
@@ -201,18 +201,18 @@ const PrinterSettings &TAdvPrinter::Settings()
     return settings();
 }
 
-TPrinterOrientation TAdvPrinter::Orientation()
+PageOrientation TAdvPrinter::Orientation()
 {
     return settings().orientation;
 }
 
-void TAdvPrinter::SetOrientation(TPrinterOrientation orientation)
+void TAdvPrinter::SetOrientation(PageOrientation orientation)
 {
     if (settings().orientation == orientation)
         return;
     // During a job the change takes effect at the next page.
-    CheckPrinting(pcNotInPage);
-    if (orientation == poLandscape && !Device().CanChangeOrientation())
+    CheckPrinting(PrintCheck::NotInPage);
+    if (orientation == PageOrientation::Landscape && !Device().CanChangeOrientation())
         throw EAdvPrinter(kNotSupported);
     m_settings.orientation = orientation;
 }
@@ -224,7 +224,7 @@ int TAdvPrinter::NumCopies()
 
 void TAdvPrinter::SetNumCopies(int copies)
 {
-    CheckPrinting(pcNotPrinting | pcNotInPage);
+    CheckPrinting(PrintCheck::NotPrinting | PrintCheck::NotInPage);
     if (!Device().SupportsCopies() && copies != 1)
         throw EAdvPrinter(kNotSupported);
     settings().copies = qMax(1, copies);
@@ -237,7 +237,7 @@ bool TAdvPrinter::Collate()
 
 void TAdvPrinter::SetCollate(bool collate)
 {
-    CheckPrinting(pcNotPrinting | pcNotInPage);
+    CheckPrinting(PrintCheck::NotPrinting | PrintCheck::NotInPage);
     settings().collate = collate;
 }
 
@@ -248,7 +248,7 @@ DuplexMode TAdvPrinter::Duplex()
 
 void TAdvPrinter::SetDuplex(DuplexMode duplex)
 {
-    CheckPrinting(pcNotPrinting | pcNotInPage);
+    CheckPrinting(PrintCheck::NotPrinting | PrintCheck::NotInPage);
     settings().duplex = duplex;
 }
 
@@ -264,7 +264,7 @@ QString TAdvPrinter::OutputFileName()
 
 void TAdvPrinter::SetOutputFileName(const QString &fileName)
 {
-    CheckPrinting(pcNotPrinting | pcNotInPage);
+    CheckPrinting(PrintCheck::NotPrinting | PrintCheck::NotInPage);
     settings().outputFileName = fileName;
 }
 

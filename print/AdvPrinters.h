@@ -17,7 +17,7 @@ public:
     using Exception::Exception;
 };
 
-enum TPrinterOrientation { poPortrait = 0, poLandscape = 1 };
+enum class PageOrientation { Portrait = 0, Landscape = 1 };
 
 enum class DuplexMode { None, LongEdge, ShortEdge };
 
@@ -28,7 +28,7 @@ struct PrinterSettings
 {
     int copies = 1;
     bool collate = false;
-    TPrinterOrientation orientation = poPortrait;
+    PageOrientation orientation = PageOrientation::Portrait;
     DuplexMode duplex = DuplexMode::None;
     QString outputFileName; // the PDF printer only
 };
@@ -96,11 +96,13 @@ class TAdvPrinter
 {
 public:
     // Flags of CheckPrinting.
-    enum : int {
-        pcPrinting = 1,    // must be printing
-        pcNotPrinting = 2, // must not be printing
-        pcInPage = 4,      // must be inside a page
-        pcNotInPage = 8,   // must not be inside a page
+    struct PrintCheck {
+        enum : int {
+            Printing = 1,    // must be printing
+            NotPrinting = 2, // must not be printing
+            InPage = 4,      // must be inside a page
+            NotInPage = 8,   // must not be inside a page
+        };
     };
 
     explicit TAdvPrinter(std::unique_ptr<PrinterSystem> system);
@@ -136,8 +138,8 @@ public:
 
     // Settings of the current printer.
     const PrinterSettings &Settings();
-    TPrinterOrientation Orientation();
-    void SetOrientation(TPrinterOrientation orientation);
+    PageOrientation Orientation();
+    void SetOrientation(PageOrientation orientation);
     int NumCopies();
     void SetNumCopies(int copies);
     bool Collate();

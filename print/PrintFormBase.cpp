@@ -32,7 +32,7 @@ TPrintFormBase::~TPrintFormBase()
         m_manager->ReleaseForm(this);
 }
 
-void TPrintFormBase::StartNewPage(TPrinterOrientation orientation, QWidget *unit)
+void TPrintFormBase::StartNewPage(PageOrientation orientation, QWidget *unit)
 {
     m_manager->FinishPage();
     m_manager->NewPage(orientation);
@@ -43,7 +43,7 @@ void TPrintFormBase::StartNewPage(TPrinterOrientation orientation, QWidget *unit
 void TPrintFormBase::StartNewPage(QWidget *unit)
 {
     const TPage *page = m_manager->CurrentPage();
-    StartNewPage(page ? page->Orientation : poPortrait, unit);
+    StartNewPage(page ? page->Orientation : PageOrientation::Portrait, unit);
 }
 
 void TPrintFormBase::SetPageTitle(const QString &title)

@@ -35,7 +35,7 @@ public:
 
     // Ends the current page and starts a new one; the unit, when given, is
     // prepared again for the new page's content width.
-    void StartNewPage(TPrinterOrientation orientation, QWidget *unit);
+    void StartNewPage(PageOrientation orientation, QWidget *unit);
     // The same, keeping the orientation of the page being ended.
     void StartNewPage(QWidget *unit);
     // The title of every page started afterwards.

@@ -4,7 +4,7 @@
 
 namespace {
 
-class NoProgress : public TPrintProgress
+class NoProgress : public PrintProgress
 {
 public:
     void StepIt() override {}
@@ -13,7 +13,7 @@ public:
 class QuietHost : public PrintHost
 {
 public:
-    std::unique_ptr<TPrintProgress> CreateProgress(const QString &, int) override
+    std::unique_ptr<PrintProgress> CreateProgress(const QString &, int) override
     {
         return std::make_unique<NoProgress>();
     }

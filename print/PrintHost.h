@@ -9,10 +9,10 @@ class QWidget;
 // A progress window as printing sees it: created shown with a text and a
 // maximum, stepped once per unit of work, freed by its owner. It cannot
 // cancel.
-class TPrintProgress
+class PrintProgress
 {
 public:
-    virtual ~TPrintProgress() = default;
+    virtual ~PrintProgress() = default;
     virtual void StepIt() = 0;
 };
 
@@ -23,7 +23,7 @@ class PrintHost
 {
 public:
     virtual ~PrintHost() = default;
-    virtual std::unique_ptr<TPrintProgress> CreateProgress(const QString &text, int maximum) = 0;
+    virtual std::unique_ptr<PrintProgress> CreateProgress(const QString &text, int maximum) = 0;
     // Lets the application handle pending events during a long printout.
     virtual void ProcessMessages() = 0;
     // The window that owns the print dialog; nullptr for none.

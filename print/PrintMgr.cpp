@@ -156,7 +156,7 @@ void drawWatermark(QPainter &painter, const QRectF &area)
 
 // ---------------------------------------------------------------- TPage
 
-TPage::TPage(int width, int height, const QString &title, TPrinterOrientation orientation)
+TPage::TPage(int width, int height, const QString &title, PageOrientation orientation)
     : Title(title), Orientation(orientation), m_width(width + 1), m_height(height + 1)
 {
     m_picture.setBoundingRect(QRect(0, 0, m_width, m_height));
@@ -339,12 +339,12 @@ int TPrintManager::fillFrameUnit(QWidget *unit)
     return MeasureUnit(unit);
 }
 
-void TPrintManager::SetupPage(TPrinterOrientation orientation)
+void TPrintManager::SetupPage(PageOrientation orientation)
 {
     TAdvPrinter &printer = *m_printer;
     if (!printer.Device().SupportsA4())
         throw Exception(kNoA4);
-    if (orientation == poLandscape && !printer.CanChangeOrientation())
+    if (orientation == PageOrientation::Landscape && !printer.CanChangeOrientation())
         throw Exception(kNoLandscape);
     printer.SetOrientation(orientation);
     m_duplexVertical = printer.IsDuplexVertical();
@@ -370,7 +370,7 @@ int TPrintManager::bindingX(int pageNo)
     return m_margins.left() + ((pageNo % 2 == 1 || !m_duplexVertical) ? m_bindingMargin : 0);
 }
 
-void TPrintManager::NewPage(TPrinterOrientation orientation)
+void TPrintManager::NewPage(PageOrientation orientation)
 {
     SetupPage(orientation);
     m_remainingHeight = m_contentHeight;
@@ -397,7 +397,7 @@ void TPrintManager::PreparePages()
     m_currentPage.reset();
     m_pageNo = 0;
     try {
-        NewPage(poPortrait);
+        NewPage(PageOrientation::Portrait);
         layoutUnits();
         FinishPage();
         decoratePages();
@@ -411,7 +411,7 @@ void TPrintManager::PreparePages()
 void TPrintManager::layoutUnits()
 {
     const int count = static_cast<int>(m_units.size());
-    std::unique_ptr<TPrintProgress> progress =
+    std::unique_ptr<PrintProgress> progress =
         printHost().CreateProgress(QStringLiteral("Przygotowywanie danych..."), count);
     const bool compatible = m_printer->CompatibleRendering;
 
@@ -434,7 +434,7 @@ void TPrintManager::layoutUnits()
             if (height > m_contentHeight)
                 throw Exception(kUnitTooTall);
             if (height > m_remainingHeight) {
-                const TPrinterOrientation orientation = m_currentPage->Orientation;
+                const PageOrientation orientation = m_currentPage->Orientation;
                 FinishPage();
                 NewPage(orientation);
                 moved = true;
@@ -522,7 +522,7 @@ void TPrintManager::Print(bool final, int fromPage, int toPage)
     TAdvPrinter &printer = *m_printer;
     printer.BeginDoc();
     try {
-        std::unique_ptr<TPrintProgress> progress =
+        std::unique_ptr<PrintProgress> progress =
             printHost().CreateProgress(QStringLiteral("Drukowanie..."), toPage - fromPage + 1);
         for (int k = fromPage; k <= toPage; ++k) {
             TPage &page = *m_pages[k];

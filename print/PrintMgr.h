@@ -27,7 +27,7 @@ constexpr int kPageDpi = 96;
 class TPage
 {
 public:
-    TPage(int width, int height, const QString &title, TPrinterOrientation orientation);
+    TPage(int width, int height, const QString &title, PageOrientation orientation);
     ~TPage();
     TPage(const TPage &) = delete;
     TPage &operator=(const TPage &) = delete;
@@ -41,7 +41,7 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     QString Title;
-    TPrinterOrientation Orientation;
+    PageOrientation Orientation;
 
     // Draws the finished page stretched into target (in the painter's
     // coordinates): the one routine for the preview and the printer.
@@ -110,8 +110,8 @@ public:
     void Print(bool final, int fromPage = 0, int toPage = -1);
 
     // Used by the print forms while they fill their units.
-    void SetupPage(TPrinterOrientation orientation);
-    void NewPage(TPrinterOrientation orientation);
+    void SetupPage(PageOrientation orientation);
+    void NewPage(PageOrientation orientation);
     void FinishPage();
     void PreparePrintUnit(QWidget *unit);
     void SetPageTitle(const QString &title) { m_pageTitle = title; }

@@ -12,7 +12,7 @@ DeviceMetrics RecordingPrinterDevice::Metrics(const PrinterSettings &settings) c
     const QSize sheet = QPageSize(QPageSize::A4).sizePixels(dpi);
     DeviceMetrics m;
     m.dpiX = m.dpiY = dpi;
-    const bool landscape = settings.orientation == poLandscape;
+    const bool landscape = settings.orientation == PageOrientation::Landscape;
     m.physicalWidth = landscape ? sheet.height() : sheet.width();
     m.physicalHeight = landscape ? sheet.width() : sheet.height();
     m.physicalOffsetX = marginLeft;
@@ -41,7 +41,7 @@ QPainter &RecordingPrinterDevice::StartPage(const PrinterSettings &settings)
     const int number = static_cast<int>(job.pages.size()) + 1;
     events << QStringLiteral("StartPage %1 %2")
                   .arg(number)
-                  .arg(settings.orientation == poLandscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+                  .arg(settings.orientation == PageOrientation::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
     if (failPage == number)
         throw EAdvPrinter(QStringLiteral("Nie można rozpocząć nowej strony wydruku."));
     Page page;

@@ -16,7 +16,7 @@ class RecordingPrinterDevice : public PrinterDevice
 public:
     struct Page
     {
-        TPrinterOrientation orientation = poPortrait;
+        PageOrientation orientation = PageOrientation::Portrait;
         std::shared_ptr<QPicture> picture;
     };
     struct Job

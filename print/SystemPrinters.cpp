@@ -28,9 +28,9 @@ const QString kPdfPrinterName = QStringLiteral("Plik PDF");
 constexpr qreal kPdfMarginPt = 12.0;
 constexpr int kPdfResolution = 600;
 
-QPageLayout::Orientation toQt(TPrinterOrientation orientation)
+QPageLayout::Orientation toQt(PageOrientation orientation)
 {
-    return orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 DeviceMetrics metricsOf(const QPageLayout &layout, int resolution)
@@ -79,7 +79,7 @@ public:
         m_printer->setCreator(QStringLiteral("Formulant RVX"));
     }
 
-    QPainter &StartPage(TPrinterOrientation orientation)
+    QPainter &StartPage(PageOrientation orientation)
     {
         // The next page takes the orientation set before it begins.
         m_printer->setPageOrientation(toQt(orientation));
@@ -133,7 +133,7 @@ private:
     bool m_pageOpen = false;
 };
 
-QPageLayout pdfLayout(TPrinterOrientation orientation)
+QPageLayout pdfLayout(PageOrientation orientation)
 {
     return QPageLayout(QPageSize(QPageSize::A4), toQt(orientation),
                        QMarginsF(kPdfMarginPt, kPdfMarginPt, kPdfMarginPt, kPdfMarginPt), QPageLayout::Point);
@@ -300,7 +300,7 @@ public:
     }
 
 private:
-    QPageLayout layout(TPrinterOrientation orientation, int &resolution) const
+    QPageLayout layout(PageOrientation orientation, int &resolution) const
     {
         QPrinter printer(m_info, QPrinter::HighResolution);
         printer.setFullPage(false);

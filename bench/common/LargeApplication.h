@@ -34,9 +34,9 @@ public:
 class SilentMessages : public UserMessages
 {
 public:
-    MessageButton ask(MessageKind, const QString &, int buttons, MessageButton) override
+    MessageButton ask(MessageKind, const QString &, MessageButtons buttons, MessageButton) override
     {
-        return (buttons & MbYes) ? MbYes : MbOk;
+        return (buttons & MessageButton::Yes) ? MessageButton::Yes : MessageButton::Ok;
     }
 };
 

@@ -136,7 +136,7 @@ void BM_Open(benchmark::State &state)
     {
     public:
         QString text;
-        MessageButton ask(MessageKind kind, const QString &t, int buttons, MessageButton b) override
+        MessageButton ask(MessageKind kind, const QString &t, MessageButtons buttons, MessageButton b) override
         {
             text += t;
             return SilentMessages::ask(kind, t, buttons, b);

@@ -49,7 +49,7 @@ std::unique_ptr<TStringGridEx> makeBudget()
         for (int c = 5; c < 9; ++c) {
             TCell *cash = grid->GetCell(c, r);
             cash->SetKind(TCellKind::Cash);
-            cash->SetAlignment(caRight);
+            cash->SetAlignment(CellAlignment::Right);
             cash->SetCashHundredths(qint64(r) * 123457 + c);
         }
     }

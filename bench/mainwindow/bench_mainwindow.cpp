@@ -16,9 +16,9 @@ namespace {
 class QuietMessages : public UserMessages
 {
 public:
-    MessageButton ask(MessageKind, const QString &, int buttons, MessageButton) override
+    MessageButton ask(MessageKind, const QString &, MessageButtons buttons, MessageButton) override
     {
-        return (buttons & MbNo) ? MbNo : MbOk; // never save on the way
+        return (buttons & MessageButton::No) ? MessageButton::No : MessageButton::Ok; // never save on the way
     }
 };
 

@@ -165,7 +165,7 @@ TEST(PlainGridBinding, EmptyRowsAreNotStored)
         "<wniosek><table id=\"BZ4_2_Grid\" class=\"TEMPL_grid\">"
         "<tr class=\"TEMPL_repeatable\"><td>b2xk</td></tr></table></wniosek>");
     QWidget root;
-    auto *grid = new TStringGrid(&root);
+    auto *grid = new StringGrid(&root);
     grid->setObjectName(QStringLiteral("BZ4_2_Grid"));
     grid->SetColCount(2);
     grid->SetRowCount(4);

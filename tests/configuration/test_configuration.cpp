@@ -11,10 +11,10 @@ class RecordingMessages : public UserMessages
 {
 public:
     QStringList shown;
-    MessageButton ask(MessageKind, const QString &text, int, MessageButton) override
+    MessageButton ask(MessageKind, const QString &text, MessageButtons, MessageButton) override
     {
         shown << text;
-        return MbOk;
+        return MessageButton::Ok;
     }
 };
 

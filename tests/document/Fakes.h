@@ -29,20 +29,20 @@ struct RecordedMessage
 {
     MessageKind kind;
     QString text;
-    int buttons;
+    MessageButtons buttons;
 };
 
 class FakeMessages : public UserMessages
 {
 public:
     QList<RecordedMessage> shown;
-    std::deque<MessageButton> answers; // for questions; MbOk when empty
+    std::deque<MessageButton> answers; // for questions; MessageButton::Ok when empty
 
-    MessageButton ask(MessageKind kind, const QString &text, int buttons, MessageButton) override
+    MessageButton ask(MessageKind kind, const QString &text, MessageButtons buttons, MessageButton) override
     {
         shown.append({kind, text, buttons});
         if (answers.empty())
-            return MbOk;
+            return MessageButton::Ok;
         const MessageButton answer = answers.front();
         answers.pop_front();
         return answer;

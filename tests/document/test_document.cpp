@@ -94,7 +94,7 @@ TEST_F(DocumentTest, NewApplicationIsTheTemplateWithoutRepeatableNodes)
     EXPECT_EQ(document->GetAttachmentName(1), QStringLiteral("Oświadczenie o posiadaniu rachunku bankowego"));
     EXPECT_EQ(document->GetAttachmentName(2), QStringLiteral("Harmonogram realizacji projektu"));
     const TAttachment *schedule = document->GetAttachment(2);
-    EXPECT_EQ(schedule->Kind, akHarmonogramProjektu);
+    EXPECT_EQ(schedule->Kind, AttachmentKind::ProjectSchedule);
     EXPECT_EQ(schedule->Panel, QStringLiteral("AZ4_ScrollBox"));
     EXPECT_EQ(schedule->JobNo, -1);
     EXPECT_EQ(schedule->XmlId, QStringLiteral("A_AttHarmonogram"));
@@ -220,7 +220,7 @@ TEST_F(DocumentTest, OpenMessagesAndRefusals)
         for (int i = 0; i < tc.shown.size(); ++i) {
             EXPECT_EQ(caseMessages.shown[i].kind, tc.shown[i].first);
             EXPECT_EQ(caseMessages.shown[i].text, tc.shown[i].second);
-            EXPECT_EQ(caseMessages.shown[i].buttons, MbOk);
+            EXPECT_EQ(caseMessages.shown[i].buttons, MessageButton::Ok);
         }
         if (tc.error.isEmpty()) {
             ASSERT_TRUE(document);
@@ -391,12 +391,12 @@ TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
     view.addControl(QStringLiteral("A1_PelnaNazwa")).text = QStringLiteral("Fundacja");
     const QByteArray beforeCancel = readFile(name);
     const QByteArray backupBeforeCancel = readFile(path(QStringLiteral("wniosek.bak")));
-    messages.answers = {MbCancel};
+    messages.answers = {MessageButton::Cancel};
     EXPECT_THROW(document->Save(), SilentAbort);
     ASSERT_EQ(messages.shown.size(), 1);
     const QString newCrc = document->GetCRC();
     EXPECT_EQ(messages.shown[0].kind, MessageKind::Confirmation);
-    EXPECT_EQ(messages.shown[0].buttons, MbYes | MbCancel);
+    EXPECT_EQ(messages.shown[0].buttons, MessageButton::Yes | MessageButton::Cancel);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Plik Wniosku został już wydrukowany, z sumą kontrolną [%1]!\r\nOd tego czasu wniosek "
                              "został jednak zmieniony, jego suma kontrolna to [%2].\r\n\r\nPlik Wniosku przesłany do "
@@ -410,7 +410,7 @@ TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
     EXPECT_EQ(valueOf(document->Xml(), QStringLiteral("A1_PelnaNazwa")), QStringLiteral("Fundacja"));
 
     // Yes saves.
-    messages.answers = {MbYes};
+    messages.answers = {MessageButton::Yes};
     ASSERT_TRUE(document->Save());
     EXPECT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(valueOf(xml::Document::parse(readFile(name)), QStringLiteral("A1_PelnaNazwa")), QStringLiteral("Fundacja"));

@@ -100,7 +100,7 @@ TEST_F(DocumentTest, AddJobClonesTheChapterAndItsAttachments)
     EXPECT_EQ(attachmentNames(*document).mid(3),
               (QStringList{"Zadanie 1: Harmonogram realizacji zadania", "Zadanie 1: Budżet zadania"}));
     const TAttachment *budget = document->GetAttachmentByName(QStringLiteral("Zadanie 1: Budżet zadania"));
-    EXPECT_EQ(budget->Kind, akBudzetZadania);
+    EXPECT_EQ(budget->Kind, AttachmentKind::TaskBudget);
     EXPECT_EQ(budget->JobNo, 0);
     EXPECT_EQ(budget->XmlId, QStringLiteral("B_1_AttBudzet"));
     EXPECT_EQ(budget->Panel, QStringLiteral("BZ5_ScrollBox"));
@@ -272,17 +272,17 @@ TEST_F(DocumentTest, AttachmentsAndJobNames)
     const auto document = TDocument::CreateNew(view, messages);
     document->AddJob();
     EXPECT_EQ(exceptionText([&] {
-                  document->AddAttachment(QStringLiteral("Budżet zadania"), akBudzetZadania,
+                  document->AddAttachment(QStringLiteral("Budżet zadania"), AttachmentKind::TaskBudget,
                                           QStringLiteral("BZ5_ScrollBox"), 0, QStringLiteral("B_AttBudzet"));
               }),
               QStringLiteral("TDocument.AddAttachment() attachment named \"Zadanie 1: Budżet zadania\" already exists!"));
     EXPECT_EQ(exceptionText([&] {
-                  document->AddAttachment(QStringLiteral("Inny"), akBudzetZadania, QStringLiteral("BZ5_ScrollBox"), 0,
+                  document->AddAttachment(QStringLiteral("Inny"), AttachmentKind::TaskBudget, QStringLiteral("BZ5_ScrollBox"), 0,
                                           QStringLiteral("A_AttHarmonogram"));
               }),
               QStringLiteral("XML ID of Attachment for Job must begin with letter \"B\" "));
     EXPECT_EQ(exceptionText([&] {
-                  document->AddAttachment(QStringLiteral("Brak"), akBudzetZadania, QStringLiteral("X"), -1,
+                  document->AddAttachment(QStringLiteral("Brak"), AttachmentKind::TaskBudget, QStringLiteral("X"), -1,
                                           QStringLiteral("A_Brak"));
               }),
               QStringLiteral("TDocument.AddAttachment() >> template node not found!"));

@@ -12,9 +12,9 @@ class Base : public GridTest
 protected:
     // A plain grid of 4 columns of width 50 and 10 rows of height 20 in a
     // client area of 200 x 100, one fixed row and column.
-    std::unique_ptr<TStringGrid> plain()
+    std::unique_ptr<StringGrid> plain()
     {
-        auto g = std::make_unique<TStringGrid>();
+        auto g = std::make_unique<StringGrid>();
         g->SetScrollBarsVisible(false);
         g->SetBorderVisible(false);
         g->SetColCount(4);
@@ -64,11 +64,11 @@ TEST_F(Base, GeometryScrollsByWholeRowsWithFrozenFixedRows)
 TEST_F(Base, KeysAndTheLineEditor)
 {
     auto g = plain();
-    g->SetOptions(g->Options() | goEditing | goTabs);
+    g->SetOptions(g->Options() | GridOption::Editing | GridOption::Tabs);
     std::vector<QString> edits;
-    g->OnSetEditText = [&](TStringGrid *, int, int, const QString &v) { edits.push_back(v); };
+    g->OnSetEditText = [&](StringGrid *, int, int, const QString &v) { edits.push_back(v); };
     bool refuse = false;
-    g->OnSelectCell = [&](TStringGrid *, int, int, bool &can) { can = !refuse; };
+    g->OnSelectCell = [&](StringGrid *, int, int, bool &can) { can = !refuse; };
     g->show();
     QApplication::processEvents();
     QTest::keyClick(g.get(), Qt::Key_Down);
@@ -103,7 +103,7 @@ TEST_F(Base, KeysAndTheLineEditor)
 TEST_F(Base, HeaderConfigurationAndRowTests)
 {
     auto g = plain();
-    THeaderControl header;
+    HeaderControl header;
     header.setObjectName(QStringLiteral("BZ4_Grid_Cfg"));
     header.SetSections({QStringLiteral("200:Nazwa podzadania"), QStringLiteral("30: I "), QStringLiteral("30: II")});
     SetupGridFromHeader(g.get(), &header);
@@ -113,7 +113,7 @@ TEST_F(Base, HeaderConfigurationAndRowTests)
     EXPECT_EQ(g->FixedCols(), 0);
     EXPECT_EQ(g->Cells(1, 0), QStringLiteral(" I "));
     EXPECT_EQ(g->ColWidths(0), 200);
-    EXPECT_TRUE(g->Options() & goColSizing);
+    EXPECT_TRUE(g->Options() & GridOption::ColSizing);
     EXPECT_EQ(header.parentWidget(), g.get());
     EXPECT_TRUE(header.isHidden());
     EXPECT_EQ(header.Sections().at(0), QStringLiteral("200:Nazwa podzadania"));
@@ -147,16 +147,16 @@ TEST_F(Base, HeaderConfigurationAndRowTests)
 TEST_F(Base, ReplacingAPlainGridKeepsItsPlace)
 {
     QWidget form;
-    auto *old = new TStringGrid(&form);
+    auto *old = new StringGrid(&form);
     old->setObjectName(QStringLiteral("A2_Reprezentanci"));
     old->setGeometry(10, 20, 300, 150);
-    old->SetOptions(goFixedVertLine | goTabs);
+    old->SetOptions(GridOption::FixedVertLine | GridOption::Tabs);
     old->SetDefaultRowHeight(18);
     TStringGridEx *typed = TStringGridEx::CreateReplacing(old);
     EXPECT_EQ(typed->objectName(), QStringLiteral("A2_Reprezentanci"));
     EXPECT_EQ(typed->parentWidget(), &form);
     EXPECT_EQ(typed->geometry(), QRect(10, 20, 300, 150));
-    EXPECT_EQ(typed->Options(), GridOptions(goFixedVertLine | goTabs));
+    EXPECT_EQ(typed->Options(), GridOptions(GridOption::FixedVertLine | GridOption::Tabs));
     EXPECT_EQ(typed->DefaultRowHeight(), 18);
-    EXPECT_EQ(form.findChildren<TStringGrid *>().size(), 1);
+    EXPECT_EQ(form.findChildren<StringGrid *>().size(), 1);
 }

@@ -190,7 +190,7 @@ TEST_F(Cells, KindChangeEmptiesAndFixedSwapsColours)
     cell->SetColor(QColor(0x99, 0xCC, 0xFF));
     cell->SetFixed(true);
     EXPECT_EQ(cell->Color(), QColor(0x99, 0xCC, 0xFF));
-    EXPECT_EQ(cell->Alignment(), caTop | caLeft); // cells made in code are top-left aligned
+    EXPECT_EQ(cell->Alignment(), CellAlignment::Top | CellAlignment::Left); // cells made in code are top-left aligned
 }
 
 TEST_F(Cells, MoneyIsExactInGrosze)

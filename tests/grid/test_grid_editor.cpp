@@ -20,7 +20,7 @@ protected:
         grid = makeGrid(5, 4);
         auto *cash = new TCell(grid.get(), -1, -1);
         cash->SetKind(TCellKind::Cash);
-        cash->SetAlignment(caRight);
+        cash->SetAlignment(CellAlignment::Right);
         grid->SetColumnCell(1, cash);
         auto *date = new TCell(grid.get(), -1, -1);
         date->SetKind(TCellKind::Date);
@@ -214,7 +214,7 @@ TEST_F(Editor, MultilineCellsKeepCrLfAndAWiderEditor)
 
 TEST_F(Editor, NavigationKeysMoveThroughTheGrid)
 {
-    grid->SetOptions(grid->Options() | goAlwaysShowEditor | goTabs);
+    grid->SetOptions(grid->Options() | GridOption::AlwaysShowEditor | GridOption::Tabs);
     go(1, 1);
     typeText(line(), QStringLiteral("5"));
     QTest::keyClick(line(), Qt::Key_Down);

@@ -31,7 +31,7 @@ protected:
         grid->GetCell(1, 1)->SetText(QStringLiteral("Zażółć gęślą jaźń"));
         TCell *cash = grid->GetCell(2, 1);
         cash->SetKind(TCellKind::Cash);
-        cash->SetAlignment(caRight);
+        cash->SetAlignment(CellAlignment::Right);
         cash->SetCash(1234.5);
         auto *total = new TCell(grid.get(), 0, 3, 2, 1);
         total->SetFixed(true);

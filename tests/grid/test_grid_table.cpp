@@ -40,7 +40,7 @@ TEST_F(Table, WrittenTableHasTheExactLayout)
     grid->GetCell(1, 1)->SetText(QStringLiteral("Zażółć"));
     TCell *cash = grid->GetCell(2, 1);
     cash->SetKind(TCellKind::Cash);
-    cash->SetAlignment(caRight);
+    cash->SetAlignment(CellAlignment::Right);
     cash->SetCash(1234.5);
     grid->SaveToXHtml(container());
 
@@ -78,7 +78,7 @@ TEST_F(Table, WrittenAndReadBackIsEqualCellForCell)
     span->SetText(QStringLiteral("Wiersz 1\r\nWiersz 2 ąęłńóśźż"));
     span->SetMultiline(true);
     span->SetColor(QColor(0x99, 0xCC, 0xFF));
-    span->SetAlignment(caBottom | caRight);
+    span->SetAlignment(CellAlignment::Bottom | CellAlignment::Right);
     auto *wide = new TCell(grid.get(), 0, 4, 5, 1); // a whole row from the fixed column on
     wide->SetFixed(true);
     wide->SetReadOnly(true);

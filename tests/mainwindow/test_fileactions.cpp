@@ -89,14 +89,14 @@ TEST_F(FileActionsTest, OpenAfterSaveReportsTheChecksum)
     trigger("SaveWniosek");
     fake.messages.shown.clear();
 
-    fake.messages.answers = {MbNo}; // do not save the current one
+    fake.messages.answers = {MessageButton::No}; // do not save the current one
     fake.files.openAnswers = {path("a.rvx")};
     trigger("OpenWniosek");
     ASSERT_TRUE(main->hasDocument());
     ASSERT_EQ(fake.messages.shown.size(), 2);
     EXPECT_EQ(fake.messages.shown[0].text,
               QStringLiteral("Aktualny Wniosek mógł nie zostać zapisany od czasu ostatniej modyfikacji.\r\nCzy chcesz go zapisać teraz?"));
-    EXPECT_EQ(fake.messages.shown[0].buttons, MbYes | MbNo | MbCancel);
+    EXPECT_EQ(fake.messages.shown[0].buttons, MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
     EXPECT_TRUE(fake.messages.shown[1].text.startsWith(QStringLiteral("Suma kontrolna poprawna!\r\n\r\n  [")));
     EXPECT_EQ(fake.messages.shown[1].kind, MessageKind::Information);
 }
@@ -131,7 +131,7 @@ TEST_F(FileActionsTest, FailedOpenLeavesTheWindowAsAfterStartUp)
 TEST_F(FileActionsTest, OpenCancelledLeavesNoDocument)
 {
     trigger("NewWniosek");
-    fake.messages.answers = {MbNo};
+    fake.messages.answers = {MessageButton::No};
     trigger("OpenWniosek");
     EXPECT_FALSE(main->hasDocument());
     main->ApplicationEventsIdle();
@@ -142,11 +142,11 @@ TEST_F(FileActionsTest, CancelInTheSaveQuestionKeepsTheDocument)
 {
     trigger("NewWniosek");
     TDocument *before = main->document();
-    fake.messages.answers = {MbCancel};
+    fake.messages.answers = {MessageButton::Cancel};
     trigger("NewWniosek");
     EXPECT_EQ(main->document(), before);
     // Yes, then a cancelled save dialog: the whole action ends, document kept.
-    fake.messages.answers = {MbYes};
+    fake.messages.answers = {MessageButton::Yes};
     fake.files.saveAnswers = {QString()};
     trigger("NewWniosek");
     EXPECT_EQ(main->document(), before);
@@ -157,14 +157,14 @@ TEST_F(FileActionsTest, CloseQuestion)
 {
     main->show();
     trigger("NewWniosek");
-    fake.messages.answers = {MbCancel};
+    fake.messages.answers = {MessageButton::Cancel};
     EXPECT_FALSE(main->close());
     EXPECT_EQ(fake.messages.shown.back().text,
               QStringLiteral("Wniosek mógł nie zostać zapisany od czasu ostatniej modyfikacji.\r\n"
                              "Czy chcesz go zapisać przed zamknięciem aplikacji?"));
     EXPECT_TRUE(main->hasDocument());
 
-    fake.messages.answers = {MbYes};
+    fake.messages.answers = {MessageButton::Yes};
     fake.files.saveAnswers = {path("closing.rvx")};
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(QFile::exists(path("closing.rvx")));
@@ -174,7 +174,7 @@ TEST_F(FileActionsTest, CloseWithoutSaving)
 {
     main->show();
     trigger("NewWniosek");
-    fake.messages.answers = {MbNo};
+    fake.messages.answers = {MessageButton::No};
     EXPECT_TRUE(main->close());
     EXPECT_EQ(fake.files.saveAsked, 0);
 }

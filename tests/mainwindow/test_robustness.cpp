@@ -86,7 +86,7 @@ TEST(Robustness, DamagedFilesNeverCrashTheWindow)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(mutate(original, rng));
         out.close();
-        fake.messages.answers.assign(4, MbNo);
+        fake.messages.answers.assign(4, MessageButton::No);
         fake.files.openAnswers = {damaged};
         trigger("OpenWniosek");
         opened += main.hasDocument() ? 1 : 0;
@@ -94,7 +94,7 @@ TEST(Robustness, DamagedFilesNeverCrashTheWindow)
     // Some damage is harmless, some is refused; either way the window works on.
     EXPECT_GT(opened, 0);
     EXPECT_LT(opened, 120);
-    fake.messages.answers = {MbNo};
+    fake.messages.answers = {MessageButton::No};
     trigger("NewWniosek");
     EXPECT_TRUE(main.hasDocument());
 }

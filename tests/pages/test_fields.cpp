@@ -349,22 +349,22 @@ TEST_F(FieldsTest, NieDotyczyFillsTheFocusedField)
     EXPECT_TRUE(fake.messages.shown.isEmpty()); // an empty field asks nothing
 
     field->setText(QStringLiteral("123"));
-    fake.messages.answers = {MbCancel};
+    fake.messages.answers = {MessageButton::Cancel};
     main->EditNieDotyczyExecute();
     ASSERT_EQ(fake.messages.shown.size(), 1);
     EXPECT_EQ(fake.messages.shown[0].text,
               QStringLiteral("Aktualna kontrolka nie jest pusta!\r\nCzy na pewno chcesz wypełnić ją tekstem "
                              "\"(Nie dotyczy)\"?"));
-    EXPECT_EQ(fake.messages.shown[0].buttons, MbYes | MbCancel);
+    EXPECT_EQ(fake.messages.shown[0].buttons, MessageButton::Yes | MessageButton::Cancel);
     EXPECT_EQ(field->text(), QStringLiteral("123"));
-    fake.messages.answers = {MbYes};
+    fake.messages.answers = {MessageButton::Yes};
     main->EditNieDotyczyExecute();
     EXPECT_EQ(field->text(), QStringLiteral("(Nie dotyczy)"));
 
     QPlainTextEdit *memo = main->pageA->A7_Przedmiot;
     memo->setPlainText(QStringLiteral("handel"));
     memo->setFocus();
-    fake.messages.answers = {MbYes};
+    fake.messages.answers = {MessageButton::Yes};
     main->EditNieDotyczyExecute();
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("(Nie dotyczy)"));
 
@@ -488,7 +488,7 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
             }
         }
         // The header control went into its grid.
-        auto *header = t.grid->findChild<THeaderControl *>(t.grid->objectName() + QStringLiteral("_Cfg"));
+        auto *header = t.grid->findChild<HeaderControl *>(t.grid->objectName() + QStringLiteral("_Cfg"));
         ASSERT_TRUE(header) << name;
         EXPECT_TRUE(header->isHidden());
     }
@@ -499,16 +499,16 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
     EXPECT_TRUE(support->GetCell(5, 0)->Multiline());
     EXPECT_TRUE(support->GetCell(6, 0)->Multiline());
     EXPECT_EQ(support->RowHeights(0), 50);
-    EXPECT_TRUE(support->Options() & goRowSizing);
+    EXPECT_TRUE(support->Options() & GridOption::RowSizing);
 
-    TStringGrid *tasks = main->pageZadania->Zadania;
+    StringGrid *tasks = main->pageZadania->Zadania;
     EXPECT_EQ(tasks->ColCount(), 3);
     EXPECT_EQ(tasks->FixedCols(), 1);
     EXPECT_EQ(tasks->FixedRows(), 1);
-    EXPECT_TRUE(tasks->Options() & goRowSelect);
+    EXPECT_TRUE(tasks->Options() & GridOption::RowSelect);
     EXPECT_EQ(tasks->toolTip(), QStringLiteral("Kliknij podwójnie aby przejść do wybranego Zadania."));
 
-    TStringGrid *schedule = main->pageAZ4->AZ4_Grid;
+    StringGrid *schedule = main->pageAZ4->AZ4_Grid;
     EXPECT_EQ(schedule->RowCount(), 5); // six rows, then the reset of every field keeps one below the fixed ones
     EXPECT_EQ(schedule->ColCount(), 14);
     EXPECT_EQ(schedule->FixedRows(), 4);
@@ -523,7 +523,7 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
         EXPECT_EQ(schedule->Cells(1, row), firstColumns[row * 2 + 1]);
     }
 
-    TStringGrid *taskSchedule = main->pageBZ4->BZ4_Grid;
+    StringGrid *taskSchedule = main->pageBZ4->BZ4_Grid;
     EXPECT_EQ(taskSchedule->ColCount(), 13);
     EXPECT_EQ(taskSchedule->RowCount(), 4);
     EXPECT_EQ(taskSchedule->FixedRows(), 3);
@@ -534,7 +534,7 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
     EXPECT_EQ(taskSchedule->Cells(0, 2), QStringLiteral("Nazwa podzadania"));
     EXPECT_EQ(taskSchedule->Cells(1, 0), QStringLiteral(" I "));
     EXPECT_EQ(taskSchedule->Cells(12, 0), QStringLiteral("XII"));
-    EXPECT_TRUE(taskSchedule->Options() & goAlwaysShowEditor);
+    EXPECT_TRUE(taskSchedule->Options() & GridOption::AlwaysShowEditor);
 
     EXPECT_TRUE(main->pageBZ5->BZ5_Grid);
     EXPECT_TRUE(main->pageBZ5->BZ5_GridSmall);
@@ -588,7 +588,7 @@ TEST_F(FieldsTest, DateButtonOpensThePicker)
 
 TEST(WrapCheckBox, LongCaptionWrapsToItsWidth)
 {
-    TWrapCheckBox box(QStringLiteral("c) Prowadzenie specjalistycznego poradnictwa zawodowego i pośrednictwa pracy, "
+    WrapCheckBox box(QStringLiteral("c) Prowadzenie specjalistycznego poradnictwa zawodowego i pośrednictwa pracy, "
                                      "mających na celu przygotowanie do aktywnego poszukiwania pracy."));
     const int oneLine = box.heightForWidth(5000);
     EXPECT_GT(box.heightForWidth(200), 2 * oneLine); // several lines in a narrow column

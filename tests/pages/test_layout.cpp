@@ -326,7 +326,7 @@ TEST_F(LayoutTest, EveryFieldHasOneControlOfItsKind)
         case Kind::PlainGrid:
             // A typed grid is a string grid too: the tables stored as plain
             // rows may be either.
-            EXPECT_TRUE(qobject_cast<TStringGrid *>(w)) << what;
+            EXPECT_TRUE(qobject_cast<StringGrid *>(w)) << what;
             break;
         case Kind::Radio:
             EXPECT_TRUE(qobject_cast<QFrame *>(w) && !qobject_cast<QLabel *>(w)) << what;
@@ -397,10 +397,10 @@ TEST_F(LayoutTest, ControlsNamedByTheHandlersExist)
                                  "B12_Data2", "AZ2_Data", "AZ2_DataOsw", "AZ3_Data", "AZ3_DataOsw"})
             put(QString::fromLatin1(date) + QStringLiteral("_Btn"), &QAbstractButton::staticMetaObject);
         for (const char *grid : {"Zadania", "AZ4_Grid"})
-            put(QString::fromLatin1(grid), &TStringGrid::staticMetaObject);
+            put(QString::fromLatin1(grid), &StringGrid::staticMetaObject);
         for (const char *cfg : {"A2_Reprezentanci_Cfg", "A3_OsobyUpowaznione_Cfg", "A9_InfoOKorzystaniu_Cfg",
                                 "AZ3_Rachunki_Cfg", "Zadania_Cfg", "BZ4_Grid_Cfg"})
-            put(QString::fromLatin1(cfg), &THeaderControl::staticMetaObject);
+            put(QString::fromLatin1(cfg), &HeaderControl::staticMetaObject);
         put(QStringLiteral("B3_PageControl"), &QTabWidget::staticMetaObject);
         put(QStringLiteral("B9_PageControl"), &QTabWidget::staticMetaObject);
         put(QStringLiteral("WeryfikacjaProgress"), &QProgressBar::staticMetaObject);

@@ -64,7 +64,7 @@ QString shown(QWidget *w)
         return check->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
-    if (auto *grid = qobject_cast<TStringGrid *>(w)) {
+    if (auto *grid = qobject_cast<StringGrid *>(w)) {
         QStringList rows;
         for (int r = 0; r < grid->RowCount(); ++r) {
             QStringList cells;
@@ -224,7 +224,7 @@ TEST_F(RoundTripTest, EveryFieldComesBackAfterSaveAndOpen)
 
     // Open it again (the question about the open application answered No).
     fake.messages.shown.clear();
-    fake.messages.answers = {MbNo};
+    fake.messages.answers = {MessageButton::No};
     fake.files.openAnswers = {path};
     main->OpenWniosekExecute();
     ASSERT_TRUE(main->document());

@@ -233,7 +233,7 @@ PageDrawing RecordPage(const TPage &page)
 }
 
 namespace {
-class CountingProgress : public TPrintProgress
+class CountingProgress : public PrintProgress
 {
 public:
     explicit CountingProgress(int *steps) : m_steps(steps) {}
@@ -244,7 +244,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<TPrintProgress> CountingHost::CreateProgress(const QString &text, int maximum)
+std::unique_ptr<PrintProgress> CountingHost::CreateProgress(const QString &text, int maximum)
 {
     progressTexts << text;
     maxima.push_back(maximum);

@@ -33,7 +33,7 @@ public:
     {
         int again = 0;                  // fills after the first one
         bool newPageBefore = false;     // the unit begins a new page
-        TPrinterOrientation orientation = poPortrait;
+        PageOrientation orientation = PageOrientation::Portrait;
         QString title;                  // page title set before the unit
         bool hidden = false;
     };
@@ -98,7 +98,7 @@ public:
     QStringList progressTexts;
     std::vector<int> maxima;
     int steps = 0;
-    std::unique_ptr<TPrintProgress> CreateProgress(const QString &text, int maximum) override;
+    std::unique_ptr<PrintProgress> CreateProgress(const QString &text, int maximum) override;
     void ProcessMessages() override {}
     QWidget *DialogParent() override { return nullptr; }
 };

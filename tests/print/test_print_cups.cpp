@@ -179,7 +179,7 @@ TEST_F(CupsTest, TrialPrintoutReachesTheQueue)
     for (int i = 0; i < 3; ++i) {
         QFrame *unit = form->AddBlock(QStringLiteral("Treść strony %1").arg(i + 1), 200);
         form->behaviours[unit].newPageBefore = i > 0;
-        form->behaviours[unit].orientation = i == 1 ? poLandscape : poPortrait;
+        form->behaviours[unit].orientation = i == 1 ? PageOrientation::Landscape : PageOrientation::Portrait;
         manager.AddPrintUnit(unit);
     }
     manager.Print(false);

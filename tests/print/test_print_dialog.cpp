@@ -56,12 +56,12 @@ protected:
         printer->SetOutputFileName(dir.filePath(QStringLiteral("a.pdf")));
         TAdvPrintDialog::SetRunner(&runner);
         dialog = std::make_unique<TAdvPrintDialog>(printer.get());
-        dialog->Options = poPageNums | poSelection;
+        dialog->Options = PrintDialogOption::PageNums | PrintDialogOption::Selection;
         dialog->MinPage = 1;
         dialog->MaxPage = 9;
         dialog->FromPage = 2;
         dialog->ToPage = 3;
-        dialog->PrintRange = prPageNums;
+        dialog->PrintRange = PrintRangeKind::PageNums;
     }
     void TearDown() override { TAdvPrintDialog::SetRunner(nullptr); }
 
@@ -103,7 +103,7 @@ TEST_F(PrintDialogTest, ValuesGoIntoThePrinterAndBack)
     EXPECT_EQ(printer->PrinterIndex(), printer->FileDeviceIndex());
     EXPECT_TRUE(dialog->PrintToFile);
     EXPECT_TRUE(dialog->Collate);
-    EXPECT_EQ(dialog->PrintRange, prPageNums);
+    EXPECT_EQ(dialog->PrintRange, PrintRangeKind::PageNums);
     EXPECT_EQ(dialog->FromPage, 3);
     EXPECT_EQ(dialog->ToPage, 5);
     EXPECT_EQ(dialog->ZeroBasedRange(-1), std::make_pair(2, 4));
@@ -117,14 +117,14 @@ TEST_F(PrintDialogTest, ValuesGoIntoThePrinterAndBack)
         control<QRadioButton>(d, "printSelection")->setChecked(true);
     };
     ASSERT_TRUE(dialog->Execute());
-    EXPECT_EQ(dialog->PrintRange, prSelection);
+    EXPECT_EQ(dialog->PrintRange, PrintRangeKind::Selection);
     EXPECT_EQ(dialog->ZeroBasedRange(3), std::make_pair(3, 3));
     // Without a preview the selection counts as the page numbers.
     EXPECT_EQ(dialog->ZeroBasedRange(-1), std::make_pair(2, 4));
 
     runner.script = [&](QPrintDialog &d) { control<QRadioButton>(d, "printAll")->setChecked(true); };
     ASSERT_TRUE(dialog->Execute());
-    EXPECT_EQ(dialog->PrintRange, prAllPages);
+    EXPECT_EQ(dialog->PrintRange, PrintRangeKind::AllPages);
     EXPECT_EQ(dialog->ZeroBasedRange(3), std::make_pair(0, -1));
 }
 
@@ -140,7 +140,7 @@ TEST_F(PrintDialogTest, CancelLeavesThePrinterAsItWas)
     EXPECT_FALSE(printer->CompatibleRendering);
     EXPECT_EQ(printer->OutputFileName(), dir.filePath(QStringLiteral("a.pdf")));
     EXPECT_EQ(dialog->FromPage, 2);
-    EXPECT_EQ(dialog->PrintRange, prPageNums);
+    EXPECT_EQ(dialog->PrintRange, PrintRangeKind::PageNums);
 }
 
 // The final printout offers no page choice; the PDF file is offered all the same.
@@ -149,13 +149,13 @@ TEST_F(PrintDialogTest, WithoutPageChoices)
     dialog->Options = 0;
     dialog->MinPage = 0;
     dialog->MaxPage = 0;
-    dialog->PrintRange = prAllPages;
+    dialog->PrintRange = PrintRangeKind::AllPages;
     runner.script = [&](QPrintDialog &d) {
         EXPECT_FALSE(control<QRadioButton>(d, "printRange")->isVisibleTo(&d));
         EXPECT_TRUE(control<QRadioButton>(d, "printSelection")->isHidden());
         EXPECT_FALSE(control<QLineEdit>(d, "filename")->text().isEmpty());
     };
     ASSERT_TRUE(dialog->Execute());
-    EXPECT_EQ(dialog->PrintRange, prAllPages);
+    EXPECT_EQ(dialog->PrintRange, PrintRangeKind::AllPages);
     EXPECT_TRUE(dialog->PrintToFile);
 }

@@ -323,14 +323,14 @@ TEST_F(ManagerTest, LandscapePagesAndBack)
     Block(QStringLiteral("Portrait"), 100);
     QFrame *wide = Block(QStringLiteral("Wide"), 100);
     form->behaviours[wide].newPageBefore = true;
-    form->behaviours[wide].orientation = poLandscape;
+    form->behaviours[wide].orientation = PageOrientation::Landscape;
     QFrame *back = Block(QStringLiteral("Back"), 100);
     form->behaviours[back].newPageBefore = true;
     manager->PreparePages();
     ASSERT_EQ(manager->PageCount(), 3);
-    EXPECT_EQ(manager->GetPage(0)->Orientation, poPortrait);
-    EXPECT_EQ(manager->GetPage(1)->Orientation, poLandscape);
-    EXPECT_EQ(manager->GetPage(2)->Orientation, poPortrait);
+    EXPECT_EQ(manager->GetPage(0)->Orientation, PageOrientation::Portrait);
+    EXPECT_EQ(manager->GetPage(1)->Orientation, PageOrientation::Landscape);
+    EXPECT_EQ(manager->GetPage(2)->Orientation, PageOrientation::Portrait);
     EXPECT_GT(manager->GetPage(1)->Width(), manager->GetPage(1)->Height());
     EXPECT_EQ(form->findChild<QFrame *>(QStringLiteral("Wide"))->width(),
               manager->GetPage(1)->Width() - 1 - manager->BindingMargin() - 20);
@@ -347,7 +347,7 @@ TEST_F(ManagerTest, PrinterWithoutA4OrLandscapeIsRefused)
 {
     QFrame *wide = Block(QStringLiteral("Wide"), 100);
     form->behaviours[wide].newPageBefore = true;
-    form->behaviours[wide].orientation = poLandscape;
+    form->behaviours[wide].orientation = PageOrientation::Landscape;
     device->canChangeOrientation = false;
     try {
         manager->PreparePages();

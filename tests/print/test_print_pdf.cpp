@@ -27,7 +27,7 @@ protected:
         manager->SetFooter(frame->footer);
         auto *form = new TestForm(manager.get());
         // Five pages: two portrait, one landscape, two portrait.
-        const TPrinterOrientation orientations[] = {poPortrait, poPortrait, poLandscape, poPortrait, poPortrait};
+        const PageOrientation orientations[] = {PageOrientation::Portrait, PageOrientation::Portrait, PageOrientation::Landscape, PageOrientation::Portrait, PageOrientation::Portrait};
         for (int i = 0; i < 5; ++i) {
             QFrame *unit = form->AddBlock(QStringLiteral("Treść strony %1").arg(i + 1), 300);
             form->behaviours[unit].newPageBefore = i > 0;

@@ -138,24 +138,24 @@ TEST_F(PrinterTest, OrientationPerPage)
     TAdvPrinter &p = *r.printer;
     p.BeginDoc();
     p.BeginPage();
-    EXPECT_EQ(messageOf([&] { p.SetOrientation(poLandscape); }), kInPage);
-    EXPECT_EQ(messageOf([&] { p.SetOrientation(poPortrait); }), QString()); // unchanged: allowed
+    EXPECT_EQ(messageOf([&] { p.SetOrientation(PageOrientation::Landscape); }), kInPage);
+    EXPECT_EQ(messageOf([&] { p.SetOrientation(PageOrientation::Portrait); }), QString()); // unchanged: allowed
     p.EndPage();
-    p.SetOrientation(poLandscape);
+    p.SetOrientation(PageOrientation::Landscape);
     p.BeginPage();
     p.EndPage();
-    p.SetOrientation(poPortrait);
+    p.SetOrientation(PageOrientation::Portrait);
     p.BeginPage();
     p.EndPage();
     p.EndDoc();
     const auto &pages = r.devices[0]->jobs[0].pages;
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(pages[0].orientation, poPortrait);
-    EXPECT_EQ(pages[1].orientation, poLandscape);
-    EXPECT_EQ(pages[2].orientation, poPortrait);
+    EXPECT_EQ(pages[0].orientation, PageOrientation::Portrait);
+    EXPECT_EQ(pages[1].orientation, PageOrientation::Landscape);
+    EXPECT_EQ(pages[2].orientation, PageOrientation::Portrait);
 
     r.devices[0]->canChangeOrientation = false;
-    EXPECT_EQ(messageOf([&] { p.SetOrientation(poLandscape); }),
+    EXPECT_EQ(messageOf([&] { p.SetOrientation(PageOrientation::Landscape); }),
               QStringLiteral("Operacja nieobsługiwana na wybranej drukarce"));
 }
 
@@ -212,7 +212,7 @@ TEST_F(PrinterTest, SystemListsThePdfPrinter)
     }
     const DeviceMetrics portrait = p.Metrics();
     EXPECT_EQ(portrait.dpiX, 600);
-    p.SetOrientation(poLandscape);
+    p.SetOrientation(PageOrientation::Landscape);
     const DeviceMetrics landscape = p.Metrics();
     EXPECT_EQ(landscape.printableWidth, portrait.printableHeight);
 }
@@ -226,7 +226,7 @@ protected:
         printer = std::make_unique<TAdvPrinter>(CreateSystemPrinters());
         printer->SetPrinterIndex(printer->FileDeviceIndex());
     }
-    void PrintPages(const QString &file, const std::vector<TPrinterOrientation> &orientations, int failAt = -1)
+    void PrintPages(const QString &file, const std::vector<PageOrientation> &orientations, int failAt = -1)
     {
         printer->SetOutputFileName(file);
         printer->BeginDoc();
@@ -252,7 +252,7 @@ protected:
 TEST_F(PdfPrinterTest, PagesInTheirOrientations)
 {
     const QString file = dir.filePath(QStringLiteral("wydruk.pdf"));
-    PrintPages(file, {poPortrait, poLandscape, poPortrait});
+    PrintPages(file, {PageOrientation::Portrait, PageOrientation::Landscape, PageOrientation::Portrait});
     EXPECT_EQ(PdfPageShapes(file), (QStringList{"portrait", "landscape", "portrait"}));
     const QStringList texts = PdfPageTexts(file);
     ASSERT_EQ(texts.size(), 3);
@@ -271,18 +271,18 @@ TEST_F(PdfPrinterTest, FailuresLeaveNoPartialFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("poprzedni wydruk");
     }
-    EXPECT_THROW(PrintPages(file, {poPortrait, poPortrait, poPortrait}, 2), Exception);
+    EXPECT_THROW(PrintPages(file, {PageOrientation::Portrait, PageOrientation::Portrait, PageOrientation::Portrait}, 2), Exception);
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("poprzedni wydruk"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("wydruk.pdf")});
 
     const QString missing = dir.filePath(QStringLiteral("brak/wydruk.pdf"));
-    const QString message = messageOf([&] { PrintPages(missing, {poPortrait}); });
+    const QString message = messageOf([&] { PrintPages(missing, {PageOrientation::Portrait}); });
     EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można zapisać pliku"))) << message.toStdString();
     EXPECT_FALSE(printer->Printing());
     EXPECT_FALSE(QFile::exists(missing));
 
-    EXPECT_EQ(messageOf([&] { PrintPages(QString(), {poPortrait}); }),
+    EXPECT_EQ(messageOf([&] { PrintPages(QString(), {PageOrientation::Portrait}); }),
               QStringLiteral("Nie wybrano pliku, do którego ma trafić wydruk."));
 }

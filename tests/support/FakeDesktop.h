@@ -23,12 +23,12 @@ public:
     {
         MessageKind kind;
         QString text;
-        int buttons;
+        MessageButtons buttons;
     };
     QList<Shown> shown;
     std::deque<MessageButton> answers;
 
-    MessageButton ask(MessageKind kind, const QString &text, int buttons, MessageButton defaultButton) override
+    MessageButton ask(MessageKind kind, const QString &text, MessageButtons buttons, MessageButton defaultButton) override
     {
         shown.append({kind, text, buttons});
         if (!answers.empty()) {
@@ -36,7 +36,7 @@ public:
             answers.pop_front();
             return a;
         }
-        return defaultButton != MbNone ? defaultButton : MbOk;
+        return defaultButton != MessageButton::None ? defaultButton : MessageButton::Ok;
     }
     QStringList texts() const
     {

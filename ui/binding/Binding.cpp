@@ -147,7 +147,7 @@ bool CheckRadioByCaption(QWidget *panel, const QString &value)
 namespace {
 
 // Every non-fixed row emptied, one non-fixed row kept.
-void clearGrid(TStringGrid *grid)
+void clearGrid(StringGrid *grid)
 {
     auto *typed = qobject_cast<TStringGridEx *>(grid);
     if (typed)
@@ -188,7 +188,7 @@ void ClearControls(QWidget *root)
             radio->setAutoExclusive(false);
             radio->setChecked(false);
             radio->setAutoExclusive(true);
-        } else if (auto *grid = qobject_cast<TStringGrid *>(w)) {
+        } else if (auto *grid = qobject_cast<StringGrid *>(w)) {
             clearGrid(grid);
         }
     }
@@ -250,7 +250,7 @@ void FieldBinding::SyncSingleControlXmlToGui(QWidget *control, xml::Node element
         SetNodeValue(element, ToCrLf(memo->toPlainText()));
     } else if (auto *typed = qobject_cast<TStringGridEx *>(control)) {
         typed->SaveToXHtml(element);
-    } else if (auto *plain = qobject_cast<TStringGrid *>(control); plain && NodeHasClass(element, sr::TEMPL_grid)) {
+    } else if (auto *plain = qobject_cast<StringGrid *>(control); plain && NodeHasClass(element, sr::TEMPL_grid)) {
         SaveStringGrid(plain, element, id, templateXml);
     } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
         element.removeChildren();
@@ -278,7 +278,7 @@ void FieldBinding::SyncSingleControlGuiToXml(QWidget *control, xml::Node element
         memo->setPlainText(ToLf(GetNodeValue(element)));
     } else if (auto *typed = qobject_cast<TStringGridEx *>(control)) {
         typed->LoadFromXHtml(element);
-    } else if (auto *plain = qobject_cast<TStringGrid *>(control); plain && NodeHasClass(element, sr::TEMPL_grid)) {
+    } else if (auto *plain = qobject_cast<StringGrid *>(control); plain && NodeHasClass(element, sr::TEMPL_grid)) {
         LoadStringGrid(plain, element);
     } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
         check->setChecked(element.hasAttribute(QStringLiteral("checked")));
@@ -290,7 +290,7 @@ void FieldBinding::SyncSingleControlGuiToXml(QWidget *control, xml::Node element
     }
 }
 
-void FieldBinding::SaveStringGrid(TStringGrid *grid, xml::Node element, const QString &id,
+void FieldBinding::SaveStringGrid(StringGrid *grid, xml::Node element, const QString &id,
                                   const xml::Document &templateXml)
 {
     // 1. Out with the stored rows.
@@ -344,7 +344,7 @@ void FieldBinding::SaveStringGrid(TStringGrid *grid, xml::Node element, const QS
     }
 }
 
-void FieldBinding::LoadStringGrid(TStringGrid *grid, xml::Node element)
+void FieldBinding::LoadStringGrid(StringGrid *grid, xml::Node element)
 {
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
         for (int col = 0; col < grid->ColCount(); ++col)

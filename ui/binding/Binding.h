@@ -34,9 +34,9 @@ public:
     QWidget *controlFor(const QString &id) const;
 
     // Plain string grids and their table rows.
-    void SaveStringGrid(class TStringGrid *grid, xml::Node element, const QString &id,
+    void SaveStringGrid(class StringGrid *grid, xml::Node element, const QString &id,
                         const xml::Document &templateXml);
-    void LoadStringGrid(class TStringGrid *grid, xml::Node element);
+    void LoadStringGrid(class StringGrid *grid, xml::Node element);
 
 private:
     void index();

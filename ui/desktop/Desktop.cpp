@@ -17,7 +17,7 @@ namespace {
 class QtMessageBoxes : public UserMessages
 {
 public:
-    MessageButton ask(MessageKind kind, const QString &text, int buttons, MessageButton defaultButton) override
+    MessageButton ask(MessageKind kind, const QString &text, MessageButtons buttons, MessageButton defaultButton) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(QApplication::applicationDisplayName());
@@ -38,10 +38,10 @@ public:
             const char *text;
         };
         const Entry entries[] = {
-            {MbYes, QMessageBox::YesRole, "Tak"},
-            {MbNo, QMessageBox::NoRole, "Nie"},
-            {MbOk, QMessageBox::AcceptRole, "OK"},
-            {MbCancel, QMessageBox::RejectRole, "Anuluj"},
+            {MessageButton::Yes, QMessageBox::YesRole, "Tak"},
+            {MessageButton::No, QMessageBox::NoRole, "Nie"},
+            {MessageButton::Ok, QMessageBox::AcceptRole, "OK"},
+            {MessageButton::Cancel, QMessageBox::RejectRole, "Anuluj"},
         };
         QAbstractButton *escape = nullptr;
         std::vector<std::pair<QAbstractButton *, MessageButton>> map;
@@ -52,7 +52,7 @@ public:
             map.emplace_back(b, e.button);
             if (e.button == defaultButton)
                 box.setDefaultButton(b);
-            if (e.button == MbCancel || (!(buttons & MbCancel) && (e.button == MbNo || e.button == MbOk)))
+            if (e.button == MessageButton::Cancel || (!(buttons & MessageButton::Cancel) && (e.button == MessageButton::No || e.button == MessageButton::Ok)))
                 escape = b;
         }
         if (escape)
@@ -61,7 +61,7 @@ public:
         for (const auto &[b, result] : map)
             if (box.clickedButton() == b)
                 return result;
-        return (buttons & MbCancel) ? MbCancel : (buttons & MbNo) ? MbNo : MbOk;
+        return (buttons & MessageButton::Cancel) ? MessageButton::Cancel : (buttons & MessageButton::No) ? MessageButton::No : MessageButton::Ok;
     }
 };
 

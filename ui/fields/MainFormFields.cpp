@@ -50,10 +50,10 @@ using ExitHandler = void (TMain::*)(QWidget *);
 
 // Routes the typed characters and the leaving of the formatted fields to
 // their handlers in the main window.
-class TFieldEvents : public QObject
+class FieldEvents : public QObject
 {
 public:
-    explicit TFieldEvents(TMain *main) : QObject(main), m_main(main) {}
+    explicit FieldEvents(TMain *main) : QObject(main), m_main(main) {}
 
     void attach(QWidget *field, KeyHandler key, ExitHandler exit)
     {
@@ -220,7 +220,7 @@ void TMain::setupFields()
                              {TCellKind::Cash, false}});
     support->GetCell(5, 0)->SetMultiline(true);
     support->GetCell(6, 0)->SetMultiline(true);
-    support->SetOptions(support->Options() | goRowSizing);
+    support->SetOptions(support->Options() | GridOption::RowSizing);
     support->SetRowHeights(0, 50);
     SetupGridFromHeader(pageAZ3->AZ3_Rachunki, pageAZ3->AZ3_Rachunki_Cfg);
     setColumnKinds(pageAZ3->AZ3_Rachunki, {text, {TCellKind::IBAN, false}, text});
@@ -236,18 +236,18 @@ void TMain::setupFields()
             QTimer::singleShot(0, this, [this, handler] { runAction([this, handler] { (this->*handler)(); }); });
         };
     }
-    support->OnExit = [this](TStringGrid *) { runAction([this] { A9_InfoOKorzystaniuExit(); }); };
+    support->OnExit = [this](StringGrid *) { runAction([this] { A9_InfoOKorzystaniuExit(); }); };
 
     // 11. The list of tasks: one row per task, the task number fixed.
-    TStringGrid *tasks = pageZadania->Zadania;
+    StringGrid *tasks = pageZadania->Zadania;
     SetupGridFromHeader(tasks, pageZadania->Zadania_Cfg);
     tasks->SetFixedCols(tasks->FixedCols() + 1);
-    tasks->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected
-                      | goColSizing | goRowSelect | goThumbTracking);
+    tasks->SetOptions(GridOption::FixedVertLine | GridOption::FixedHorzLine | GridOption::VertLine | GridOption::HorzLine | GridOption::DrawFocusSelected
+                      | GridOption::ColSizing | GridOption::RowSelect | GridOption::ThumbTracking);
 
     // 12. The project schedule: two name columns, the months of the project
     // type follow; four fixed rows.
-    TStringGrid *schedule = pageAZ4->AZ4_Grid;
+    StringGrid *schedule = pageAZ4->AZ4_Grid;
     schedule->SetRowCount(6);
     schedule->SetColCount(14);
     schedule->SetColWidths(0, 45);
@@ -262,18 +262,18 @@ void TMain::setupFields()
     schedule->SetCells(0, 3, QStringLiteral(" "));
     schedule->SetCells(1, 2, QStringLiteral("Czas trwania całego projektu"));
     schedule->SetCells(1, 3, QStringLiteral("Nazwa zadania i jego podzadań"));
-    schedule->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSizing | goColSizing
-                         | goTabs | goThumbTracking);
+    schedule->SetOptions(GridOption::FixedVertLine | GridOption::FixedHorzLine | GridOption::VertLine | GridOption::HorzLine | GridOption::RowSizing | GridOption::ColSizing
+                         | GridOption::Tabs | GridOption::ThumbTracking);
     schedule->SetFixedRows(4);
     schedule->SetFixedCols(1);
 
     // 13. The task schedule: sub-task names against the twelve months.
-    TStringGrid *taskSchedule = pageBZ4->BZ4_Grid;
+    StringGrid *taskSchedule = pageBZ4->BZ4_Grid;
     SetupGridFromHeader(taskSchedule, pageBZ4->BZ4_Grid_Cfg);
     taskSchedule->SetRowCount(taskSchedule->RowCount() + 2);
     taskSchedule->SetFixedRows(taskSchedule->FixedRows() + 2);
-    taskSchedule->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goTabs
-                             | goAlwaysShowEditor | goThumbTracking);
+    taskSchedule->SetOptions(GridOption::FixedVertLine | GridOption::FixedHorzLine | GridOption::VertLine | GridOption::HorzLine | GridOption::ColSizing | GridOption::Tabs
+                             | GridOption::AlwaysShowEditor | GridOption::ThumbTracking);
     taskSchedule->SetCells(0, 0, QStringLiteral("Miesiąc"));
     taskSchedule->SetCells(0, 1, QStringLiteral("Czas trwania całego zadania"));
     taskSchedule->SetCells(0, 2, QStringLiteral("Nazwa podzadania"));
@@ -299,7 +299,7 @@ void TMain::setupFields()
     }
 
     // Input filters and validators of the formatted fields.
-    auto *events = new TFieldEvents(this);
+    auto *events = new FieldEvents(this);
     auto field = [this](const QString &name) { return qobject_cast<QWidget *>(FindComponentByName(name)); };
     for (const char *id : kDateFields) {
         QWidget *edit = field(QString::fromLatin1(id));
@@ -364,7 +364,7 @@ void TMain::setupFields()
             continue;
         bool inGrid = false;
         for (QWidget *p = w->parentWidget(); p && !inGrid; p = p->parentWidget())
-            inGrid = qobject_cast<TStringGrid *>(p) != nullptr;
+            inGrid = qobject_cast<StringGrid *>(p) != nullptr;
         if (!inGrid)
             GuardCp1250(w, refused);
     }
@@ -563,8 +563,8 @@ void TMain::EditNieDotyczyExecute()
             MessageKind::Confirmation,
             QStringLiteral("Aktualna kontrolka nie jest pusta!\r\nCzy na pewno chcesz wypełnić ją tekstem "
                            "\"(Nie dotyczy)\"?"),
-            MbYes | MbCancel, MbCancel);
-        if (answer != MbYes)
+            MessageButton::Yes | MessageButton::Cancel, MessageButton::Cancel);
+        if (answer != MessageButton::Yes)
             return;
     }
     // Setting the text tells the control that it changed: its change

@@ -151,12 +151,12 @@ QString stripUnencodable(const QString &text, int *pos, QString *removed)
 
 } // namespace
 
-TCp1250Validator::TCp1250Validator(QLineEdit *field, RefusedChars refused)
+Cp1250LineGuard::Cp1250LineGuard(QLineEdit *field, RefusedChars refused)
     : QValidator(field), m_field(field), m_refused(std::move(refused))
 {
 }
 
-QValidator::State TCp1250Validator::validate(QString &input, int &pos) const
+QValidator::State Cp1250LineGuard::validate(QString &input, int &pos) const
 {
     QString removed;
     const QString kept = stripUnencodable(input, &pos, &removed);
@@ -172,13 +172,13 @@ QValidator::State TCp1250Validator::validate(QString &input, int &pos) const
     return Acceptable;
 }
 
-TCp1250MemoGuard::TCp1250MemoGuard(QPlainTextEdit *memo, RefusedChars refused)
+Cp1250MemoGuard::Cp1250MemoGuard(QPlainTextEdit *memo, RefusedChars refused)
     : QObject(memo), m_memo(memo), m_refused(std::move(refused))
 {
-    connect(memo->document(), &QTextDocument::contentsChange, this, &TCp1250MemoGuard::contentsChanged);
+    connect(memo->document(), &QTextDocument::contentsChange, this, &Cp1250MemoGuard::contentsChanged);
 }
 
-void TCp1250MemoGuard::contentsChanged(int position, int, int added)
+void Cp1250MemoGuard::contentsChanged(int position, int, int added)
 {
     if (m_cleaning || added <= 0)
         return;
@@ -206,10 +206,10 @@ void GuardCp1250(QWidget *field, const RefusedChars &refused)
 {
     if (auto *combo = qobject_cast<QComboBox *>(field)) {
         if (combo->isEditable() && combo->lineEdit())
-            combo->lineEdit()->setValidator(new TCp1250Validator(combo->lineEdit(), refused));
+            combo->lineEdit()->setValidator(new Cp1250LineGuard(combo->lineEdit(), refused));
     } else if (auto *line = qobject_cast<QLineEdit *>(field)) {
-        line->setValidator(new TCp1250Validator(line, refused));
+        line->setValidator(new Cp1250LineGuard(line, refused));
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
-        new TCp1250MemoGuard(memo, refused);
+        new Cp1250MemoGuard(memo, refused);
     }
 }

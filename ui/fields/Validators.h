@@ -51,11 +51,11 @@ extern const QString TalmoNoIsValid;
 using RefusedChars = std::function<void(QWidget *field, const QString &chars)>;
 
 // For single-line edits (and the edit of a combo box).
-class TCp1250Validator : public QValidator
+class Cp1250LineGuard : public QValidator
 {
     Q_OBJECT
 public:
-    TCp1250Validator(QLineEdit *field, RefusedChars refused);
+    Cp1250LineGuard(QLineEdit *field, RefusedChars refused);
     State validate(QString &input, int &pos) const override;
 
 private:
@@ -64,11 +64,11 @@ private:
 };
 
 // For memos: whatever enters the memo's document is cleaned at once.
-class TCp1250MemoGuard : public QObject
+class Cp1250MemoGuard : public QObject
 {
     Q_OBJECT
 public:
-    TCp1250MemoGuard(QPlainTextEdit *memo, RefusedChars refused);
+    Cp1250MemoGuard(QPlainTextEdit *memo, RefusedChars refused);
 
 private:
     void contentsChanged(int position, int removed, int added);

@@ -99,9 +99,9 @@ QPoint TMain::GetBalloonHintAnchor(QWidget *control) const
             r = QRect(0, 0, 16, 16);
             coordinateOwner = control;
         }
-    } else if (auto *grid = qobject_cast<TStringGrid *>(control)) {
+    } else if (auto *grid = qobject_cast<StringGrid *>(control)) {
         // The selected cell (of the first column when several are selected).
-        const TGridRect sel = grid->Selection();
+        const GridRect sel = grid->Selection();
         r = grid->CellRect(sel.Left, grid->Row()).translated(grid->viewport()->pos());
         coordinateOwner = control;
     } else if (auto *view = qobject_cast<QAbstractItemView *>(control); view && view->currentIndex().isValid()) {

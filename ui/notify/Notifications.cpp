@@ -202,7 +202,7 @@ const int kPadding = 8;
 
 } // namespace
 
-TBalloon::TBalloon(QWidget *owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
+Balloon::Balloon(QWidget *owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("BalloonHint"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -210,7 +210,7 @@ TBalloon::TBalloon(QWidget *owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessW
     hide();
 }
 
-void TBalloon::showAt(const QPoint &anchor, const QString &title, const QString &text, int icon)
+void Balloon::showAt(const QPoint &anchor, const QString &title, const QString &text, int icon)
 {
     m_title = title;
     m_text = text;
@@ -235,12 +235,12 @@ void TBalloon::showAt(const QPoint &anchor, const QString &title, const QString 
     update();
 }
 
-QRect TBalloon::closeButtonRect() const
+QRect Balloon::closeButtonRect() const
 {
     return QRect(m_body.right() - kPadding - 12, m_body.top() + kPadding, 12, 12);
 }
 
-void TBalloon::paintEvent(QPaintEvent *)
+void Balloon::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -280,7 +280,7 @@ void TBalloon::paintEvent(QPaintEvent *)
                Qt::TextWordWrap, m_lines);
 }
 
-void TBalloon::mousePressEvent(QMouseEvent *event)
+void Balloon::mousePressEvent(QMouseEvent *event)
 {
     if (closeButtonRect().adjusted(-3, -3, 3, 3).contains(event->pos()))
         emit closeClicked();

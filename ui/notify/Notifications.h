@@ -49,11 +49,11 @@ private:
 
 // The one balloon of the main window: a title with an icon, a text and a
 // close button, pointing at a spot just above the bottom edge of a control.
-class TBalloon : public QWidget
+class Balloon : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TBalloon(QWidget *owner);
+    explicit Balloon(QWidget *owner);
 
     void showAt(const QPoint &anchor, const QString &title, const QString &text, int icon);
     QString title() const { return m_title; }

@@ -261,7 +261,7 @@ void TMain::FormCreate()
         FPrintDialog->ToPage = -1;
         FPrintDialog->MinPage = 1;
         FPrintDialog->MaxPage = 9999;
-        FPrintDialog->Options = poPageNums | poSelection;
+        FPrintDialog->Options = PrintDialogOption::PageNums | PrintDialogOption::Selection;
         PrintingAvailable = true;
     } catch (...) {
         PrintingAvailable = false;
@@ -287,8 +287,8 @@ void TMain::FormCreate()
     setStatusPanelText(1, QStringLiteral("Aby rozpocząć utwórz nowy Wniosek lub otwórz już istniejący."));
 
     // 5. The balloon and its 300 ms timer.
-    m_balloon = new TBalloon(this);
-    connect(m_balloon, &TBalloon::closeClicked, this, [this] { HideBalloonHint(false); });
+    m_balloon = new Balloon(this);
+    connect(m_balloon, &Balloon::closeClicked, this, [this] { HideBalloonHint(false); });
     installBalloonHints();
     m_balloonTimer.setInterval(300);
     connect(&m_balloonTimer, &QTimer::timeout, this, [this] { runAction([this] { BalloonHintTimerTimer(); }); });
@@ -367,10 +367,10 @@ bool TMain::FormCloseQuery()
         MessageKind::Confirmation,
         QStringLiteral("Wniosek mógł nie zostać zapisany od czasu ostatniej modyfikacji.\r\n"
                        "Czy chcesz go zapisać przed zamknięciem aplikacji?"),
-        MbYes | MbNo | MbCancel, MbCancel);
-    if (answer == MbCancel)
+        MessageButton::Yes | MessageButton::No | MessageButton::Cancel, MessageButton::Cancel);
+    if (answer == MessageButton::Cancel)
         return false;
-    if (answer == MbYes)
+    if (answer == MessageButton::Yes)
         return RunGuarded(*m_desktop.messages, [this] { SaveWniosekExecute(); });
     return true;
 }

@@ -27,7 +27,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QPushButton;
 class QWheelEvent;
-class TBalloon;
+class Balloon;
 class TDocument;
 class FieldBinding;
 class TAdvPrintDialog;
@@ -127,7 +127,7 @@ public:
     void HideBalloonHint(bool keepTracking = false);
     QPoint GetBalloonHintAnchor(QWidget *control) const;
     void BalloonHintTimerTimer();
-    TBalloon *balloon() const { return m_balloon; }
+    Balloon *balloon() const { return m_balloon; }
     bool balloonShown() const;
     QWidget *balloonControl() const { return m_balloonControl; }
 
@@ -310,7 +310,7 @@ private:
 
     // Balloon.
     std::unique_ptr<MainBalloonHints> m_balloonHints; // the balloon as the grids see it
-    TBalloon *m_balloon = nullptr;
+    Balloon *m_balloon = nullptr;
     QPointer<QWidget> m_balloonControl;
     QPoint m_balloonAnchor;
     qint64 m_balloonExpiry = 0;

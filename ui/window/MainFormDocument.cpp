@@ -69,10 +69,10 @@ bool TMain::closeCurrentDocument(const QString &question)
     if (!FDocument)
         return true;
     const MessageButton answer =
-        m_desktop.messages->ask(MessageKind::Confirmation, question, MbYes | MbNo | MbCancel, MbCancel);
-    if (answer == MbCancel)
+        m_desktop.messages->ask(MessageKind::Confirmation, question, MessageButton::Yes | MessageButton::No | MessageButton::Cancel, MessageButton::Cancel);
+    if (answer == MessageButton::Cancel)
         return false;
-    if (answer == MbYes)
+    if (answer == MessageButton::Yes)
         SaveWniosekExecute(); // a cancelled file dialog ends the whole action (SilentAbort)
     freeDocument();
     return true;

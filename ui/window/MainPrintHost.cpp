@@ -7,7 +7,7 @@
 
 namespace {
 
-class ProgressWindow : public TPrintProgress
+class ProgressWindow : public PrintProgress
 {
 public:
     ProgressWindow(QWidget *owner, const QString &text, int maximum)
@@ -25,7 +25,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TPrintProgress> MainPrintHost::CreateProgress(const QString &text, int maximum)
+std::unique_ptr<PrintProgress> MainPrintHost::CreateProgress(const QString &text, int maximum)
 {
     return std::make_unique<ProgressWindow>(&m_main, text, maximum);
 }

@@ -10,7 +10,7 @@ class MainPrintHost : public PrintHost
 {
 public:
     explicit MainPrintHost(TMain &main) : m_main(main) {}
-    std::unique_ptr<TPrintProgress> CreateProgress(const QString &text, int maximum) override;
+    std::unique_ptr<PrintProgress> CreateProgress(const QString &text, int maximum) override;
     void ProcessMessages() override;
     QWidget *DialogParent() override;
 

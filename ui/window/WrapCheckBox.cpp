@@ -11,19 +11,19 @@ const int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 } // namespace
 
-TWrapCheckBox::TWrapCheckBox(QWidget *parent) : QCheckBox(parent)
+WrapCheckBox::WrapCheckBox(QWidget *parent) : QCheckBox(parent)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::CheckBox);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-TWrapCheckBox::TWrapCheckBox(const QString &text, QWidget *parent) : TWrapCheckBox(parent)
+WrapCheckBox::WrapCheckBox(const QString &text, QWidget *parent) : WrapCheckBox(parent)
 {
     setText(text);
 }
 
-int TWrapCheckBox::indicatorWidth() const
+int WrapCheckBox::indicatorWidth() const
 {
     QStyleOptionButton option;
     option.initFrom(this);
@@ -31,7 +31,7 @@ int TWrapCheckBox::indicatorWidth() const
         + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
 }
 
-QRect TWrapCheckBox::indicatorRect() const
+QRect WrapCheckBox::indicatorRect() const
 {
     QStyleOptionButton option;
     option.initFrom(this);
@@ -42,7 +42,7 @@ QRect TWrapCheckBox::indicatorRect() const
     return QRect(0, qMax(0, (lineHeight - h) / 2) + 1, w, h);
 }
 
-QRect TWrapCheckBox::textRect(int width) const
+QRect WrapCheckBox::textRect(int width) const
 {
     const int left = indicatorWidth();
     const int textWidth = qMax(1, width - left);
@@ -50,18 +50,18 @@ QRect TWrapCheckBox::textRect(int width) const
     return QRect(left, 1, textWidth, bounds.height());
 }
 
-int TWrapCheckBox::heightForWidth(int width) const
+int WrapCheckBox::heightForWidth(int width) const
 {
     const int textHeight = text().isEmpty() ? 0 : textRect(width).height();
     return qMax(indicatorRect().bottom() + 2, textHeight + 2);
 }
 
-bool TWrapCheckBox::hasHeightForWidth() const
+bool WrapCheckBox::hasHeightForWidth() const
 {
     return true;
 }
 
-QSize TWrapCheckBox::sizeHint() const
+QSize WrapCheckBox::sizeHint() const
 {
     // As wide as the caption on one line, at most a comfortable reading width.
     const int oneLine = indicatorWidth() + fontMetrics().horizontalAdvance(text()) + 4;
@@ -69,18 +69,18 @@ QSize TWrapCheckBox::sizeHint() const
     return QSize(width, heightForWidth(width));
 }
 
-QSize TWrapCheckBox::minimumSizeHint() const
+QSize WrapCheckBox::minimumSizeHint() const
 {
     const int width = indicatorWidth() + fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMM"));
     return QSize(width, heightForWidth(width));
 }
 
-bool TWrapCheckBox::hitButton(const QPoint &pos) const
+bool WrapCheckBox::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
 }
 
-bool TWrapCheckBox::event(QEvent *event)
+bool WrapCheckBox::event(QEvent *event)
 {
     // A new caption or font needs a new height.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
@@ -88,7 +88,7 @@ bool TWrapCheckBox::event(QEvent *event)
     return QCheckBox::event(event);
 }
 
-void TWrapCheckBox::paintEvent(QPaintEvent *)
+void WrapCheckBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QStyleOptionButton option;

@@ -4,12 +4,12 @@
 
 // A check box whose caption wraps to the width it is given, for captions that
 // are whole sentences (the sub-tasks of a task, the declarations).
-class TWrapCheckBox : public QCheckBox
+class WrapCheckBox : public QCheckBox
 {
     Q_OBJECT
 public:
-    explicit TWrapCheckBox(QWidget *parent = nullptr);
-    explicit TWrapCheckBox(const QString &text, QWidget *parent = nullptr);
+    explicit WrapCheckBox(QWidget *parent = nullptr);
+    explicit WrapCheckBox(const QString &text, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
