@@ -1,17 +1,35 @@
 #include "document/Version.h"
 
+#include <QRegularExpression>
+
 ProgramVersion GetProgramVersion()
 {
     return ProgramVersion{FORMULANT_VERSION_MAJOR, FORMULANT_VERSION_MINOR, FORMULANT_VERSION_RELEASE,
                           FORMULANT_VERSION_BUILD};
 }
 
-QString ProgramVersionText()
+QString FormatVersion(const ProgramVersion &version, const QString &format)
 {
-    const ProgramVersion v = GetProgramVersion();
-    return QStringLiteral("Wersja Formulant: %1.%2.%3.%4")
-        .arg(v.major)
-        .arg(v.minor)
-        .arg(v.release, 3, 10, QLatin1Char('0'))
-        .arg(v.build, 3, 10, QLatin1Char('0'));
+    static const QRegularExpression placeholder(QStringLiteral("%(?:(\\d+)\\.(\\d+))?d"));
+    const int numbers[] = {version.major, version.minor, version.release, version.build};
+    QString out;
+    qsizetype last = 0;
+    int index = 0;
+    auto it = placeholder.globalMatch(format);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += format.mid(last, m.capturedStart() - last);
+        const int value = index < 4 ? numbers[index] : 0;
+        ++index;
+        const int digits = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+        out += QString::number(value).rightJustified(digits, QLatin1Char('0'));
+        last = m.capturedEnd();
+    }
+    out += format.mid(last);
+    return out;
+}
+
+QString GetFileVersionStr(const QString &format)
+{
+    return FormatVersion(GetProgramVersion(), format);
 }

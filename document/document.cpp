@@ -44,14 +44,7 @@ QString checksumRightText(const QString &stored, const QString &computed)
     return QStringLiteral("Suma kontrolna poprawna!") + checksumLines(stored, computed);
 }
 
-QString versionText(int major, int minor, int release, int build)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(major)
-        .arg(minor)
-        .arg(release, 3, 10, QLatin1Char('0'))
-        .arg(build, 3, 10, QLatin1Char('0'));
-}
+const QString kVersionFormat = QStringLiteral("%d.%d.%3.3d.%3.3d");
 
 // Integers as the file stores them: blanks around are allowed.
 bool readInteger(const QString &text, int &value)
@@ -259,13 +252,10 @@ void TDocument::LoadSteps(const QString &fileName)
             QStringLiteral("Plik Wniosku który chcesz wczytać został utworzony w innej wersji Formulant (%1).\r\n\r\n"
                            "Niestety plik nie jest kompatybilny z tą wersją Formulant (%2), i w związku z tym nie "
                            "może być poprawnie wczytany.\r\n"
-                           "Aby poprawnie wczytać ten plik powinieneś użyć Formulant w wersji %3.%4.%5.XXX (ostatnia "
+                           "Aby poprawnie wczytać ten plik powinieneś użyć Formulant w wersji %3 (ostatnia "
                            "cyfra nie jest istotna z punktu widzenia kompatybilności).")
-                .arg(versionText(fileVersion[0], fileVersion[1], fileVersion[2], fileVersion[3]),
-                     versionText(program.major, program.minor, program.release, program.build))
-                .arg(program.major)
-                .arg(program.minor)
-                .arg(program.release, 3, 10, QLatin1Char('0')));
+                .arg(FormatVersion({fileVersion[0], fileVersion[1], fileVersion[2], fileVersion[3]}, kVersionFormat),
+                     FormatVersion(program, kVersionFormat), FormatVersion(program, QStringLiteral("%d.%d.%3.3d.XXX"))));
     }
 
     AddApplicationAttachments();
@@ -376,12 +366,8 @@ bool TDocument::Save()
     SetNodeValue(crcNode, newCrc);
 
     const ProgramVersion program = GetProgramVersion();
-    const QString versionValues[4] = {
-        QString::number(program.major),
-        QString::number(program.minor),
-        QStringLiteral("%1").arg(program.release, 3, 10, QLatin1Char('0')),
-        QStringLiteral("%1").arg(program.build, 3, 10, QLatin1Char('0')),
-    };
+    // Each number of the version as it stands in the version text.
+    const QStringList versionValues = FormatVersion(program, kVersionFormat).split(QLatin1Char('.'));
     for (int i = 0; i < 4; ++i) {
         const xml::Node node = GetNodeById(m_xml, kVersionIds[i]);
         if (!node)

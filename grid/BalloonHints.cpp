@@ -7,7 +7,7 @@ namespace {
 class SilentBalloonHints final : public BalloonHints
 {
 public:
-    void show(QWidget *, const QString &, const QString &, BalloonIcon, bool) override {}
+    void show(QWidget *, const QString &, const QString &, Severity, bool) override {}
     void hide(bool) override {}
 };
 

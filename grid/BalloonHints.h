@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/Severity.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,14 +11,13 @@ class QWidget;
 // The balloon hint of the main window, as the grids see it. The main window
 // owns one balloon for the whole window and installs its implementation with
 // setBalloonHints(); until then (and in tests without a fake) hints go nowhere.
-enum class BalloonIcon { None = 0, Information = 1, Warning = 2, Error = 3 };
 
 class BalloonHints
 {
 public:
     virtual ~BalloonHints() = default;
     // Shows text below control; with focus the control is focused first.
-    virtual void show(QWidget *control, const QString &title, const QString &text, BalloonIcon icon, bool focus) = 0;
+    virtual void show(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus) = 0;
     // Hides the balloon; keepTracking leaves the balloon's tracking state as it is.
     virtual void hide(bool keepTracking = false) = 0;
 };

@@ -202,7 +202,7 @@ void TCellInplaceEdit::RefuseUnencodable()
         m_line->setCursorPosition(pos);
     }
     m_settingText = false;
-    balloonHints().show(m_editor, HintTitle, UnencodableCharsHint(bad), BalloonIcon::Information, false);
+    balloonHints().show(m_editor, HintTitle, UnencodableCharsHint(bad), Severity::Information, false);
 }
 
 bool TCellInplaceEdit::eventFilter(QObject *watched, QEvent *event)
@@ -565,7 +565,7 @@ bool TCellEditor::EditKeyPress(QChar &key)
         return false;
     }
     if (!Cp1250::canEncode(key)) {
-        balloonHints().show(this, HintTitle, UnencodableCharsHint(QString(key)), BalloonIcon::Information, false);
+        balloonHints().show(this, HintTitle, UnencodableCharsHint(QString(key)), Severity::Information, false);
         key = QChar();
         return false;
     }

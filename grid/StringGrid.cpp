@@ -647,7 +647,7 @@ void StringGrid::ShowEditor()
                 m_editor->setText(clean);
                 m_editor->setCursorPosition(pos);
                 m_updatingEditor = false;
-                balloonHints().show(m_editor, HintTitle, UnencodableCharsHint(bad), BalloonIcon::Information, false);
+                balloonHints().show(m_editor, HintTitle, UnencodableCharsHint(bad), Severity::Information, false);
                 RunGuarded([&] { SetEditText(m_col, m_row, clean); });
                 return;
             }

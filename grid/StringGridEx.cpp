@@ -261,7 +261,7 @@ void TStringGridEx::ShowValidationError(TCell *cell)
 {
     if (!cell)
         return;
-    balloonHints().show(FCellEditor, ValidationErrorTitle, cell->ErrorMessage(), BalloonIcon::Error, false);
+    balloonHints().show(FCellEditor, ValidationErrorTitle, cell->ErrorMessage(), Severity::Error, false);
 }
 
 // ---- drawing and selection ------------------------------------------------

@@ -79,7 +79,7 @@ TEST_F(BindingTest, ControlsToXmlAndBack)
     count->setText(QStringLiteral("2"));
 
     FieldBinding binding(&root);
-    binding.SyncXmlToGui(doc, templ);
+    binding.controlsToXml(doc, templ);
     EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A1_PelnaNazwa")), QStringLiteral("Fundacja „Zażółć”"));
     EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A6_Opis")), QStringLiteral("pierwsza\r\ndruga"));
     EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A1_Wojewodztwo")), QStringLiteral("śląskie"));
@@ -98,7 +98,7 @@ TEST_F(BindingTest, ControlsToXmlAndBack)
     EXPECT_EQ(combo->currentIndex(), -1);
 
     const xml::Document again = xml::Document::parse(doc.toBytes());
-    binding.SyncGuiToXml(again);
+    binding.xmlToControls(again);
     EXPECT_EQ(name->text(), QStringLiteral("Fundacja „Zażółć”"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("pierwsza\ndruga"));
     EXPECT_EQ(combo->currentIndex(), 1);
@@ -107,7 +107,7 @@ TEST_F(BindingTest, ControlsToXmlAndBack)
     EXPECT_TRUE(check->isChecked());
 
     check->setChecked(false);
-    binding.SyncXmlToGui(doc, templ);
+    binding.controlsToXml(doc, templ);
     EXPECT_FALSE(GetNodeById(doc, "B12_NieDotyczy").hasAttribute(QStringLiteral("checked")));
 }
 
@@ -116,13 +116,13 @@ TEST_F(BindingTest, ComboValuesOutsideTheList)
     xml::Document doc = xml::Document::parse(kXml);
     FieldBinding binding(&root);
     SetNodeValue(GetNodeById(doc, "A1_Wojewodztwo"), QStringLiteral("MAZOWIECKIE"));
-    binding.SyncGuiToXml(doc);
+    binding.xmlToControls(doc);
     EXPECT_EQ(combo->currentIndex(), 0); // the item in other letter case is selected
 
     SetNodeValue(GetNodeById(doc, "A1_Wojewodztwo"), QStringLiteral("Kraina"));
-    binding.SyncGuiToXml(doc);
+    binding.xmlToControls(doc);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Kraina"));
-    binding.SyncXmlToGui(doc, templ);
+    binding.controlsToXml(doc, templ);
     EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A1_Wojewodztwo")), QStringLiteral("Kraina"));
     ClearControls(&root);
     EXPECT_EQ(combo->count(), 2); // the shown value's own item goes again
@@ -133,12 +133,12 @@ TEST_F(BindingTest, RadioPanelWithNoneChecked)
     xml::Document doc = xml::Document::parse(kXml);
     SetNodeValue(GetNodeById(doc, "A4_Zalega"), QStringLiteral("Tak"));
     FieldBinding binding(&root);
-    binding.SyncXmlToGui(doc, templ); // none checked: the value stays
+    binding.controlsToXml(doc, templ); // none checked: the value stays
     EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A4_Zalega")), QStringLiteral("Tak"));
 
     SetNodeValue(GetNodeById(doc, "A4_Zalega"), QStringLiteral("Inne"));
     tak->setChecked(true);
-    binding.SyncGuiToXml(doc); // no caption equals the value: none checked
+    binding.xmlToControls(doc); // no caption equals the value: none checked
     EXPECT_FALSE(tak->isChecked());
     EXPECT_FALSE(nie->isChecked());
 
@@ -146,7 +146,7 @@ TEST_F(BindingTest, RadioPanelWithNoneChecked)
     delete nie;
     try {
         binding = FieldBinding(&root);
-        binding.SyncGuiToXml(doc);
+        binding.xmlToControls(doc);
         FAIL();
     } catch (const Exception &e) {
         EXPECT_EQ(e.message(),
@@ -177,7 +177,7 @@ TEST(PlainGridBinding, EmptyRowsAreNotStored)
     grid->SetCells(0, 3, QStringLiteral("Trzeci"));
 
     FieldBinding binding(&root);
-    binding.SyncXmlToGui(doc, templ);
+    binding.controlsToXml(doc, templ);
     const xml::Node table = GetNodeById(doc, "BZ4_2_Grid");
     ASSERT_EQ(table.childCount(), 2) << doc.toBytes().constData(); // the old row went, two filled rows came
     EXPECT_EQ(GetNodeValue(table.childAt(0).childAt(0)), QStringLiteral("Pierwszy"));
@@ -187,7 +187,7 @@ TEST(PlainGridBinding, EmptyRowsAreNotStored)
     ClearControls(&root);
     EXPECT_EQ(grid->RowCount(), 2);
     EXPECT_EQ(grid->Cells(0, 0), QStringLiteral("nagłówek"));
-    binding.SyncGuiToXml(doc);
+    binding.xmlToControls(doc);
     EXPECT_EQ(grid->RowCount(), 4); // two filled rows and one empty
     EXPECT_EQ(grid->Cells(0, 1), QStringLiteral("Pierwszy"));
     EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("ąę"));
@@ -196,7 +196,7 @@ TEST(PlainGridBinding, EmptyRowsAreNotStored)
 
     // No filled row: a table without rows.
     ClearControls(&root);
-    binding.SyncXmlToGui(doc, templ);
+    binding.controlsToXml(doc, templ);
     EXPECT_EQ(GetNodeById(doc, "BZ4_2_Grid").childCount(), 0);
 }
 

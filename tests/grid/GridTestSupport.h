@@ -31,11 +31,11 @@ struct RecordingBalloons : BalloonHints
         QWidget *control;
         QString title;
         QString text;
-        BalloonIcon icon;
+        Severity icon;
     };
     std::vector<Shown> shown;
     int hidden = 0;
-    void show(QWidget *control, const QString &title, const QString &text, BalloonIcon icon, bool) override
+    void show(QWidget *control, const QString &title, const QString &text, Severity icon, bool) override
     {
         shown.push_back({control, title, text, icon});
     }

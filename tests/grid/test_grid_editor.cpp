@@ -131,7 +131,7 @@ TEST_F(Editor, AWrongEntryStaysForCorrection)
     ASSERT_FALSE(balloons.shown.empty());
     EXPECT_EQ(balloons.shown.back().title, QStringLiteral("Błąd weryfikacji!"));
     EXPECT_EQ(balloons.shown.back().text, TCell::KindErrorMessage(TCellKind::Cash));
-    EXPECT_EQ(balloons.shown.back().icon, BalloonIcon::Error);
+    EXPECT_EQ(balloons.shown.back().icon, Severity::Error);
     EXPECT_EQ(balloons.shown.back().control, editor());
     QTest::keyClick(line(), Qt::Key_Return);
     EXPECT_EQ(balloons.shown.size(), 2u);

@@ -1,5 +1,8 @@
 #include "tests/support/FakeDesktop.h"
 #include "ui/window/MainForm.h"
+#include "ui/notify/Balloon.h"
+#include "ui/notify/Notifications.h"
+#include "ui/tasks/TaskList.h"
 #include "ui/notify/Notifications.h"
 #include "document/document.h"
 
@@ -184,15 +187,21 @@ TEST_F(FileActionsTest, BusyWindowRefusesNewOpenAndClose)
     main->show();
     trigger("NewWniosek");
     TDocument *before = main->document();
-    main->setOperationRunning(true);
+    {
+        const TMain::BusyScope busy(*main);
+        trigger("NewWniosek");
+        trigger("OpenWniosek");
+        EXPECT_FALSE(main->close());
+        EXPECT_EQ(fake.sounds.beeps, 3);
+        EXPECT_EQ(main->document(), before);
+        EXPECT_EQ(fake.files.openAsked, 0);
+        EXPECT_TRUE(fake.messages.shown.isEmpty());
+    }
+    // The scope over, the window takes New again: it asks about the open one.
+    fake.messages.answers = {MessageButton::Cancel};
     trigger("NewWniosek");
-    trigger("OpenWniosek");
-    EXPECT_FALSE(main->close());
+    EXPECT_EQ(fake.messages.shown.size(), 1);
     EXPECT_EQ(fake.sounds.beeps, 3);
-    EXPECT_EQ(main->document(), before);
-    EXPECT_EQ(fake.files.openAsked, 0);
-    EXPECT_TRUE(fake.messages.shown.isEmpty());
-    main->setOperationRunning(false);
 }
 
 TEST_F(FileActionsTest, NewFillsTheCompetitionFields)
@@ -217,7 +226,7 @@ TEST_F(FileActionsTest, NotificationsLeadBackToTheirFieldAndTask)
     // The title field of the first task, named for it.
     auto *title = main->findChild<QLineEdit *>(QStringLiteral("B1_1_TytulZadania"));
     ASSERT_TRUE(title);
-    auto *note = new TNotification(main.get(), TNotification::Error, QStringLiteral("Błąd weryfikacji!"),
+    auto *note = main->notifications().notify(Severity::Error, QStringLiteral("Błąd weryfikacji!"),
                                    QStringLiteral("Pole nie może być puste."), title);
     doc->SelectJob(1, true);
     EXPECT_EQ(title->objectName(), QStringLiteral("B1_2_TytulZadania"));
@@ -233,7 +242,7 @@ TEST_F(FileActionsTest, NotificationsLeadBackToTheirFieldAndTask)
     auto *postal = main->findChild<QLineEdit *>(QStringLiteral("A1_KodPocztowy"));
     ASSERT_TRUE(postal);
     doc->SelectJob(1, true);
-    auto *second = new TNotification(main.get(), TNotification::Warning, QString(), QStringLiteral("x"), postal);
+    auto *second = main->notifications().notify(Severity::Warning, QString(), QStringLiteral("x"), postal);
     second->click();
     EXPECT_EQ(main->mainNotebook()->currentIndex(), TMain::PageDaneWnioskodawcy);
     EXPECT_EQ(doc->CurrentJob(), 1);

@@ -1,6 +1,9 @@
 #include "tests/support/FakeDesktop.h"
 #include "document/Formats.h"
 #include "ui/window/MainForm.h"
+#include "ui/notify/Balloon.h"
+#include "ui/notify/Notifications.h"
+#include "ui/tasks/TaskList.h"
 #include "print/PrintHost.h"
 #include "ui/progress/Progress.h"
 #include "document/functions.h"
@@ -53,8 +56,21 @@ TEST_F(MainWindowTest, StartsWithoutDocument)
     for (const char *name : {"SaveWniosek", "SaveWnisekAs", "EditVerify", "PrintWniosek", "PrintPreview", "TestPrint",
                              "ExportBudzetToExcel"})
         EXPECT_FALSE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
-    for (const char *name : {"OpenWniosek", "NewWniosek", "ExitApplication", "ClosePrintPreview"})
+    for (const char *name : {"OpenWniosek", "NewWniosek", "ExitApplication"})
         EXPECT_TRUE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+TEST_F(MainWindowTest, ActionsWithoutTheirWorkStayDisabled)
+{
+    main->NewWniosekExecute();
+    main->ApplicationEventsIdle();
+    ASSERT_TRUE(main->hasDocument());
+    ASSERT_TRUE(main->printingAvailable());
+    EXPECT_TRUE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
+    for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint", "ExportBudzetToExcel", "EditVerify",
+                             "ClosePrintPreview", "PreviewNextPage", "PreviewZoomPlus"})
+        EXPECT_FALSE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_FALSE(main->findChild<QWidget *>(QStringLiteral("PrintNoVerify"))->isEnabled());
 }
 
 TEST_F(MainWindowTest, ActionTable)

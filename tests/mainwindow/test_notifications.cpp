@@ -1,5 +1,8 @@
 #include "tests/support/FakeDesktop.h"
 #include "ui/window/MainForm.h"
+#include "ui/notify/Balloon.h"
+#include "ui/notify/Notifications.h"
+#include "ui/tasks/TaskList.h"
 #include "ui/notify/Notifications.h"
 
 #include <QLineEdit>
@@ -33,23 +36,23 @@ protected:
 
 QList<TNotification *> notes(TMain &main)
 {
-    return main.notificationsScrollBox()->widget()->findChildren<TNotification *>(QString(), Qt::FindDirectChildrenOnly);
+    return main.notifications().notes();
 }
 
 } // namespace
 
 TEST_F(NotificationTest, NewestOnTopAndTheStripGrows)
 {
-    auto *first = new TNotification(main.get(), TNotification::Error, QStringLiteral("Błąd weryfikacji!"),
+    auto *first = main->notifications().notify(Severity::Error, QStringLiteral("Błąd weryfikacji!"),
                                     QStringLiteral("Pierwszy"), field);
-    EXPECT_TRUE(main->notificationsPanel()->isVisible());
-    const int oneHeight = main->notificationsPanel()->height();
+    EXPECT_TRUE(main->notifications().isVisible());
+    const int oneHeight = main->notifications().height();
     EXPECT_GE(oneHeight, 40);
     EXPECT_EQ(fake.sounds.beeps, 1); // an error beeps
 
-    auto *second = new TNotification(main.get(), TNotification::Information, QString(), QStringLiteral("Drugi"), nullptr);
+    auto *second = main->notifications().notify(Severity::Information, QString(), QStringLiteral("Drugi"), nullptr);
     EXPECT_EQ(fake.sounds.notifications, 1);
-    EXPECT_GE(main->notificationsPanel()->height(), oneHeight + 20);
+    EXPECT_GE(main->notifications().height(), oneHeight + 20);
     ASSERT_EQ(notes(*main).size(), 2);
     EXPECT_LT(second->y(), first->y()); // the newer one stands above
     EXPECT_EQ(first->title(), QStringLiteral("Błąd weryfikacji!"));
@@ -59,12 +62,12 @@ TEST_F(NotificationTest, NewestOnTopAndTheStripGrows)
 
     delete second;
     delete first;
-    EXPECT_FALSE(main->notificationsPanel()->isVisible());
+    EXPECT_FALSE(main->notifications().isVisible());
 }
 
 TEST_F(NotificationTest, ClickWithoutDocumentOnlyCloses)
 {
-    auto *note = new TNotification(main.get(), TNotification::Warning, QStringLiteral("Uwaga"), QStringLiteral("x"), field);
+    auto *note = main->notifications().notify(Severity::Warning, QStringLiteral("Uwaga"), QStringLiteral("x"), field);
     main->mainNotebook()->setCurrentIndex(TMain::PageWstep);
     QTest::mouseClick(note, Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -74,37 +77,37 @@ TEST_F(NotificationTest, ClickWithoutDocumentOnlyCloses)
 
 TEST_F(NotificationTest, BalloonAtAControlAndHiddenByAClick)
 {
-    main->ShowBalloonHint(field, QStringLiteral("Wskazówka"), QStringLiteral("prawidłowy format"), TMain::IconInfo, false);
-    ASSERT_TRUE(main->balloonShown());
-    EXPECT_EQ(main->balloon()->title(), QStringLiteral("Wskazówka"));
-    EXPECT_EQ(main->balloonControl(), field);
-    const QPoint anchor = main->GetBalloonHintAnchor(field);
+    main->ShowBalloonHint(field, QStringLiteral("Wskazówka"), QStringLiteral("prawidłowy format"), Severity::Information, false);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_EQ(main->balloonHint().balloon()->title(), QStringLiteral("Wskazówka"));
+    EXPECT_EQ(main->balloonHint().control(), field);
+    const QPoint anchor = main->balloonHint().GetBalloonHintAnchor(field);
     const QPoint fieldBottom = field->mapToGlobal(QPoint(field->width() / 2, field->height()));
     EXPECT_EQ(anchor, fieldBottom - QPoint(0, 5));
     EXPECT_EQ(fake.sounds.notifications, 1);
 
     QTest::mouseClick(field, Qt::LeftButton);
-    EXPECT_FALSE(main->balloonShown());
+    EXPECT_FALSE(main->balloonHint().isShown());
     QTest::mouseRelease(field, Qt::LeftButton); // releasing shows nothing again
-    EXPECT_FALSE(main->balloonShown());
+    EXPECT_FALSE(main->balloonHint().isShown());
 }
 
 TEST_F(NotificationTest, BalloonOutsideTheWindowIsNotShown)
 {
-    main->ShowBalloonHintAt(main->mapToGlobal(QPoint(-50, -50)), QStringLiteral("t"), QStringLiteral("x"), 1);
-    EXPECT_FALSE(main->balloonShown());
+    main->balloonHint().ShowBalloonHintAt(main->mapToGlobal(QPoint(-50, -50)), QStringLiteral("t"), QStringLiteral("x"), Severity::Information);
+    EXPECT_FALSE(main->balloonHint().isShown());
 }
 
 TEST_F(NotificationTest, BalloonFollowsItsAnchor)
 {
     box->widget()->setMinimumHeight(3000);
     QApplication::processEvents();
-    main->ShowBalloonHint(field, QStringLiteral("t"), QStringLiteral("x"), 1, false);
-    ASSERT_TRUE(main->balloonShown());
-    main->BalloonHintTimerTimer();
-    EXPECT_TRUE(main->balloonShown());
+    main->ShowBalloonHint(field, QStringLiteral("t"), QStringLiteral("x"), Severity::Information, false);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    main->balloonHint().BalloonHintTimerTimer();
+    EXPECT_TRUE(main->balloonHint().isShown());
     box->verticalScrollBar()->setValue(10); // the field moves by 10 pixels
     QApplication::processEvents();
-    main->BalloonHintTimerTimer();
-    EXPECT_FALSE(main->balloonShown());
+    main->balloonHint().BalloonHintTimerTimer();
+    EXPECT_FALSE(main->balloonHint().isShown());
 }

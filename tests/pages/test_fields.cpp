@@ -2,6 +2,9 @@
 // fields, driven through the real window.
 #include "tests/support/FakeDesktop.h"
 #include "ui/window/MainForm.h"
+#include "ui/notify/Balloon.h"
+#include "ui/notify/Notifications.h"
+#include "ui/tasks/TaskList.h"
 #include "grid/DatePicker.h"
 #include "grid/GridHelpers.h"
 #include "ui/notify/Notifications.h"
@@ -67,8 +70,7 @@ protected:
 
     QList<TNotification *> notes() const
     {
-        return main->notificationsScrollBox()->widget()->findChildren<TNotification *>(QString(),
-                                                                                       Qt::FindDirectChildrenOnly);
+        return main->notifications().notes();
     }
 
     QLineEdit *edit(const char *name) const
@@ -168,7 +170,7 @@ TEST_F(FieldsTest, ValidatorsReportWrongValuesWithTheirMessages)
         EXPECT_EQ(note->title(), QStringLiteral("Błąd weryfikacji!"));
         EXPECT_EQ(note->text(), QString(c.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))) << c.field;
         EXPECT_EQ(note->control(), field);
-        EXPECT_EQ(note->kind(), TNotification::Error);
+        EXPECT_EQ(note->severity(), Severity::Error);
         EXPECT_EQ(field->text(), QString::fromUtf8(c.value)); // the wrong text stays
         delete note;
 
@@ -274,8 +276,8 @@ TEST_F(FieldsTest, KeyFiltersLetOnlyTheirCharactersThrough)
 TEST_F(FieldsTest, RegistryNumberIsTypedPositionByPosition)
 {
     showPage(TMain::PageDaneWnioskodawcy);
-    QLineEdit *field = main->pageA->A4_IdTalmo;
-    main->pageA->A_ScrollBox->ensureWidgetVisible(field);
+    QLineEdit *field = main->pages().pageA->A4_IdTalmo;
+    main->pages().pageA->A_ScrollBox->ensureWidgetVisible(field);
     field->setFocus();
     type(field, QStringLiteral("22q1234a8"));
     EXPECT_EQ(field->text(), QStringLiteral("22Q1234A8")); // letters become capitals
@@ -285,42 +287,42 @@ TEST_F(FieldsTest, RegistryNumberIsTypedPositionByPosition)
     type(field, QStringLiteral("1"));
     EXPECT_EQ(field->text(), QStringLiteral("22Q1234A8"));
     EXPECT_EQ(fake.sounds.beeps, 1);
-    ASSERT_TRUE(main->balloonShown());
-    EXPECT_EQ(main->balloon()->text(), TalmoNoIsValid);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_EQ(main->balloonHint().balloon()->text(), TalmoNoIsValid);
 
     field->setText(QStringLiteral("22"));
     type(field, QStringLiteral("5"));
     EXPECT_EQ(field->text(), QStringLiteral("22"));
-    EXPECT_EQ(main->balloon()->title(), QStringLiteral("Wskazówka"));
-    EXPECT_EQ(main->balloon()->text(), TalmoNoExpectedLetter);
+    EXPECT_EQ(main->balloonHint().balloon()->title(), QStringLiteral("Wskazówka"));
+    EXPECT_EQ(main->balloonHint().balloon()->text(), TalmoNoExpectedLetter);
     type(field, QStringLiteral("QX"));
     EXPECT_EQ(field->text(), QStringLiteral("22Q"));
-    EXPECT_EQ(main->balloon()->text(), TalmoNoExpectedDigit);
+    EXPECT_EQ(main->balloonHint().balloon()->text(), TalmoNoExpectedDigit);
     EXPECT_EQ(fake.sounds.beeps, 3);
 
     // A wrong number of nine characters: refused without the balloon.
     field->setText(QStringLiteral("223456789"));
     main->HideBalloonHint();
     type(field, QStringLiteral("1"));
-    EXPECT_FALSE(main->balloonShown());
+    EXPECT_FALSE(main->balloonHint().isShown());
     EXPECT_EQ(fake.sounds.beeps, 4);
 }
 
 TEST_F(FieldsTest, CharactersOutsideTheCodePageNeverEnterAField)
 {
     showPage(TMain::PageDaneWnioskodawcy);
-    QLineEdit *street = main->pageA->A1_Ulica;
+    QLineEdit *street = main->pages().pageA->A1_Ulica;
     street->setFocus();
     type(street, QStringLiteral("Łąkowa→"));
     EXPECT_EQ(street->text(), QStringLiteral("Łąkowa"));
     street->insert(QStringLiteral(" 1😀2€")); // as a paste does it
     EXPECT_EQ(street->text(), QStringLiteral("Łąkowa 12€"));
     QApplication::processEvents();
-    ASSERT_TRUE(main->balloonShown());
-    EXPECT_EQ(main->balloon()->text(), Cp1250RefusedText(QStringLiteral("😀")));
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_EQ(main->balloonHint().balloon()->text(), Cp1250RefusedText(QStringLiteral("😀")));
 
-    QPlainTextEdit *memo = main->pageA->A6_Nieodplatna;
-    main->pageA->A_ScrollBox->ensureWidgetVisible(memo);
+    QPlainTextEdit *memo = main->pages().pageA->A6_Nieodplatna;
+    main->pages().pageA->A_ScrollBox->ensureWidgetVisible(memo);
     memo->setFocus();
     type(memo, QStringLiteral("ab"));
     memo->insertPlainText(QStringLiteral("c→\nd✓e"));
@@ -328,11 +330,11 @@ TEST_F(FieldsTest, CharactersOutsideTheCodePageNeverEnterAField)
     memo->insertPlainText(QStringLiteral("\u2192"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc\nde"));
     QApplication::processEvents();
-    EXPECT_EQ(main->balloon()->text(), Cp1250RefusedText(QStringLiteral("→")));
+    EXPECT_EQ(main->balloonHint().balloon()->text(), Cp1250RefusedText(QStringLiteral("→")));
 
     // The task name is typed into an editable combo box.
     showPage(TMain::PageJednoZadanie);
-    QComboBox *name = main->pageB->B1_NazwaZadania;
+    QComboBox *name = main->pages().pageB->B1_NazwaZadania;
     name->setFocus();
     type(name, QStringLiteral("Zajęcia ☺"));
     EXPECT_EQ(name->currentText(), QStringLiteral("Zajęcia "));
@@ -341,7 +343,7 @@ TEST_F(FieldsTest, CharactersOutsideTheCodePageNeverEnterAField)
 TEST_F(FieldsTest, NieDotyczyFillsTheFocusedField)
 {
     showPage(TMain::PageDaneWnioskodawcy);
-    QLineEdit *field = main->pageA->A1_NrFaxu;
+    QLineEdit *field = main->pages().pageA->A1_NrFaxu;
     field->setFocus();
     main->ApplicationEventsIdle(); // the action follows the focused field
     main->action(QStringLiteral("EditNieDotyczy"))->trigger();
@@ -361,7 +363,7 @@ TEST_F(FieldsTest, NieDotyczyFillsTheFocusedField)
     main->EditNieDotyczyExecute();
     EXPECT_EQ(field->text(), QStringLiteral("(Nie dotyczy)"));
 
-    QPlainTextEdit *memo = main->pageA->A7_Przedmiot;
+    QPlainTextEdit *memo = main->pages().pageA->A7_Przedmiot;
     memo->setPlainText(QStringLiteral("handel"));
     memo->setFocus();
     fake.messages.answers = {MessageButton::Yes};
@@ -369,7 +371,7 @@ TEST_F(FieldsTest, NieDotyczyFillsTheFocusedField)
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("(Nie dotyczy)"));
 
     // A computed amount keeps its value.
-    QLineEdit *total = main->pageA->A9_TotalPrzyznana;
+    QLineEdit *total = main->pages().pageA->A9_TotalPrzyznana;
     total->setText(QStringLiteral("0,00 zł"));
     total->setFocus();
     const int asked = static_cast<int>(fake.messages.shown.size());
@@ -381,41 +383,41 @@ TEST_F(FieldsTest, NieDotyczyFillsTheFocusedField)
 TEST_F(FieldsTest, DateAndBudgetHintsWhileTyping)
 {
     showPage(TMain::PageWstep);
-    QLineEdit *date = main->pageWstep->W_DataKonkursu;
+    QLineEdit *date = main->pages().pageWstep->W_DataKonkursu;
     date->setText(QStringLiteral("2008-1"));
-    EXPECT_FALSE(main->balloonShown()); // position 7 is not typed yet
+    EXPECT_FALSE(main->balloonHint().isShown()); // position 7 is not typed yet
     date->setText(QStringLiteral("2008/"));
-    ASSERT_TRUE(main->balloonShown());
-    EXPECT_EQ(main->balloon()->text(), QStringLiteral("prawidłowy format Daty to \"RRRR-MM-DD\""));
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_EQ(main->balloonHint().balloon()->text(), QStringLiteral("prawidłowy format Daty to \"RRRR-MM-DD\""));
     main->HideBalloonHint();
     date->setText(QStringLiteral("(Nie dotyczy)"));
-    EXPECT_FALSE(main->balloonShown());
+    EXPECT_FALSE(main->balloonHint().isShown());
     // A field of a page that is not shown gets no hint.
-    main->pageA->A8_Data->setText(QStringLiteral("x"));
-    EXPECT_FALSE(main->balloonShown());
+    main->pages().pageA->A8_Data->setText(QStringLiteral("x"));
+    EXPECT_FALSE(main->balloonHint().isShown());
 
     showPage(TMain::PageJednoZadanie);
-    main->pageB->B9_PageControl->setCurrentWidget(main->pageB->B9_Sheet2);
-    main->pageB->B_ScrollBox->ensureWidgetVisible(main->pageB->B9R2_WysSrotFinans);
+    main->pages().pageB->B9_PageControl->setCurrentWidget(main->pages().pageB->B9_Sheet2);
+    main->pages().pageB->B_ScrollBox->ensureWidgetVisible(main->pages().pageB->B9R2_WysSrotFinans);
     QApplication::processEvents();
-    main->pageB->B9R2_WysSrotFinans->setText(QStringLiteral("100,00 zł"));
-    main->pageB->B9R2_WysSrotFinansBenefi->setText(QStringLiteral("50"));
-    EXPECT_FALSE(main->balloonShown());
-    main->pageB->B9R2_WysSrotFinansBenefi->setText(QStringLiteral("150"));
-    ASSERT_TRUE(main->balloonShown());
-    EXPECT_EQ(main->balloonControl(), main->pageB->B9R2_WysSrotFinansBenefi);
-    EXPECT_EQ(main->balloon()->text(), QStringLiteral("Suma w tym polu nie może być wyższa niż suma w polu "
+    main->pages().pageB->B9R2_WysSrotFinans->setText(QStringLiteral("100,00 zł"));
+    main->pages().pageB->B9R2_WysSrotFinansBenefi->setText(QStringLiteral("50"));
+    EXPECT_FALSE(main->balloonHint().isShown());
+    main->pages().pageB->B9R2_WysSrotFinansBenefi->setText(QStringLiteral("150"));
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_EQ(main->balloonHint().control(), main->pages().pageB->B9R2_WysSrotFinansBenefi);
+    EXPECT_EQ(main->balloonHint().balloon()->text(), QStringLiteral("Suma w tym polu nie może być wyższa niż suma w polu "
                                                       "\"B.1. Wysokość środków finansowych:\"."));
-    main->pageB->B9R2_WysSrotFinans->setText(QStringLiteral("90"));
-    EXPECT_EQ(main->balloonControl(), main->pageB->B9R2_WysSrotFinans);
-    EXPECT_EQ(main->balloon()->text(), QStringLiteral("Suma w tym polu nie może być niższa niż suma w polu "
+    main->pages().pageB->B9R2_WysSrotFinans->setText(QStringLiteral("90"));
+    EXPECT_EQ(main->balloonHint().control(), main->pages().pageB->B9R2_WysSrotFinans);
+    EXPECT_EQ(main->balloonHint().balloon()->text(), QStringLiteral("Suma w tym polu nie może być niższa niż suma w polu "
                                                       "\"W tym wpłaty i opłaty beneficjentów ostatecznych "
                                                       "zadania:\"."));
 }
 
 TEST_F(FieldsTest, TaskTypesAndProjectTypes)
 {
-    QComboBox *name = main->pageB->B1_NazwaZadania;
+    QComboBox *name = main->pages().pageB->B1_NazwaZadania;
     ASSERT_EQ(name->count(), 12);
     EXPECT_EQ(name->itemText(0), QStringLiteral("1) Prowadzenie rehabilitacji osób niepełnosprawnych"));
     EXPECT_EQ(name->itemText(4), QStringLiteral("5) Prowadzenie grupowych i indywidualnych zajęć, które..."));
@@ -425,7 +427,7 @@ TEST_F(FieldsTest, TaskTypesAndProjectTypes)
 
     // Every type has its description and the sub-tasks of types 5, 6 and 12.
     int types = 0;
-    for (TXmlterator it(main->ListaZadan.documentElement(), imTagName, QString(), QStringLiteral("zadanie")); !it.Eof();
+    for (TXmlterator it(main->taskList().ListaZadan.documentElement(), imTagName, QString(), QStringLiteral("zadanie")); !it.Eof();
          it.Next()) {
         ++types;
         const xml::Node opis = it.Current().firstChildElement(QStringLiteral("opis"));
@@ -441,7 +443,7 @@ TEST_F(FieldsTest, TaskTypesAndProjectTypes)
     EXPECT_EQ(types, 12);
 
     // Two project types in the built-in configuration; the third button is hidden.
-    const auto *page = main->pageZadania.get();
+    const auto *page = main->pages().pageZadania.get();
     EXPECT_EQ(page->RodzajProjektu1->text(), QStringLiteral("Projekt wieloletni"));
     EXPECT_EQ(page->RodzajProjektu2->text(), QStringLiteral("Projekt jednoroczny"));
     EXPECT_EQ(page->RodzajProjektu3->text(), QStringLiteral("#"));
@@ -461,15 +463,15 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
         std::vector<TCellKind> kinds;
     };
     const Table tables[] = {
-        {main->pageA->A2_Reprezentanci, {"Imię i Nazwisko", "Funkcja"}, {TCellKind::Text, TCellKind::Text}},
-        {main->pageA->A3_OsobyUpowaznione,
+        {main->pages().pageA->A2_Reprezentanci, {"Imię i Nazwisko", "Funkcja"}, {TCellKind::Text, TCellKind::Text}},
+        {main->pages().pageA->A3_OsobyUpowaznione,
          {"Imię i Nazwisko", "Nr. Telefonu", "E-mail"},
          {TCellKind::Text, TCellKind::Phone, TCellKind::Email}},
-        {main->pageA->A9_InfoOKorzystaniu,
+        {main->pages().pageA->A9_InfoOKorzystaniu,
          {},
          {TCellKind::Text, TCellKind::Text, TCellKind::Date, TCellKind::Cash, TCellKind::Date, TCellKind::Cash,
           TCellKind::Cash}},
-        {main->pageAZ3->AZ3_Rachunki,
+        {main->pages().pageAZ3->AZ3_Rachunki,
          {"Nazwa banku", "Nr rachunku", "Informacja o ewentualnych obciążeniach"},
          {TCellKind::Text, TCellKind::IBAN, TCellKind::Text}},
     };
@@ -492,7 +494,7 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
         ASSERT_TRUE(header) << name;
         EXPECT_TRUE(header->isHidden());
     }
-    TStringGridEx *support = main->pageA->A9_InfoOKorzystaniu;
+    TStringGridEx *support = main->pages().pageA->A9_InfoOKorzystaniu;
     EXPECT_TRUE(support->GetColumnCell(0)->Multiline());
     EXPECT_TRUE(support->GetColumnCell(1)->Multiline());
     EXPECT_FALSE(support->GetColumnCell(2)->Multiline());
@@ -501,14 +503,14 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
     EXPECT_EQ(support->RowHeights(0), 50);
     EXPECT_TRUE(support->Options() & GridOption::RowSizing);
 
-    StringGrid *tasks = main->pageZadania->Zadania;
+    StringGrid *tasks = main->pages().pageZadania->Zadania;
     EXPECT_EQ(tasks->ColCount(), 3);
     EXPECT_EQ(tasks->FixedCols(), 1);
     EXPECT_EQ(tasks->FixedRows(), 1);
     EXPECT_TRUE(tasks->Options() & GridOption::RowSelect);
     EXPECT_EQ(tasks->toolTip(), QStringLiteral("Kliknij podwójnie aby przejść do wybranego Zadania."));
 
-    StringGrid *schedule = main->pageAZ4->AZ4_Grid;
+    StringGrid *schedule = main->pages().pageAZ4->AZ4_Grid;
     EXPECT_EQ(schedule->RowCount(), 5); // six rows, then the reset of every field keeps one below the fixed ones
     EXPECT_EQ(schedule->ColCount(), 14);
     EXPECT_EQ(schedule->FixedRows(), 4);
@@ -523,7 +525,7 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
         EXPECT_EQ(schedule->Cells(1, row), firstColumns[row * 2 + 1]);
     }
 
-    StringGrid *taskSchedule = main->pageBZ4->BZ4_Grid;
+    StringGrid *taskSchedule = main->pages().pageBZ4->BZ4_Grid;
     EXPECT_EQ(taskSchedule->ColCount(), 13);
     EXPECT_EQ(taskSchedule->RowCount(), 4);
     EXPECT_EQ(taskSchedule->FixedRows(), 3);
@@ -536,13 +538,13 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
     EXPECT_EQ(taskSchedule->Cells(12, 0), QStringLiteral("XII"));
     EXPECT_TRUE(taskSchedule->Options() & GridOption::AlwaysShowEditor);
 
-    EXPECT_TRUE(main->pageBZ5->BZ5_Grid);
-    EXPECT_TRUE(main->pageBZ5->BZ5_GridSmall);
+    EXPECT_TRUE(main->pages().pageBZ5->BZ5_Grid);
+    EXPECT_TRUE(main->pages().pageBZ5->BZ5_GridSmall);
 }
 
 TEST_F(FieldsTest, PartATablesKeepOneEmptyRowAndTheirTotals)
 {
-    TStringGridEx *people = main->pageA->A2_Reprezentanci;
+    TStringGridEx *people = main->pages().pageA->A2_Reprezentanci;
     auto fill = [](TStringGridEx *grid, int row, const QStringList &texts) {
         for (int c = 0; c < texts.size(); ++c)
             grid->GetCell(c, row)->SetText(texts[c]);
@@ -559,12 +561,12 @@ TEST_F(FieldsTest, PartATablesKeepOneEmptyRowAndTheirTotals)
     EXPECT_EQ(people->Cells(0, 2), QStringLiteral("Piotr Wiśniewski"));
     EXPECT_TRUE(people->Cells(0, 3).isEmpty());
 
-    TStringGridEx *support = main->pageA->A9_InfoOKorzystaniu;
+    TStringGridEx *support = main->pages().pageA->A9_InfoOKorzystaniu;
     fill(support, 1, {"Warsztaty", "1/2008", "2008-03-01", "1234,5", "2008-12-31", "1000", "1 000,25"});
     fill(support, 2, {"Szkolenia", "2/2008", "", "200", "", "", "200"});
     EXPECT_EQ(support->RowCount(), 4);
-    EXPECT_EQ(main->pageA->A9_TotalPrzyznana->text(), QStringLiteral("1 434,50 zł"));
-    EXPECT_EQ(main->pageA->A9_TotalRozliczona->text(), QStringLiteral("1 200,25 zł"));
+    EXPECT_EQ(main->pages().pageA->A9_TotalPrzyznana->text(), QStringLiteral("1 434,50 zł"));
+    EXPECT_EQ(main->pages().pageA->A9_TotalRozliczona->text(), QStringLiteral("1 200,25 zł"));
     // A long purpose makes its row taller, never lower.
     const int before = support->RowHeights(1);
     fill(support, 1, {QStringLiteral("Warsztaty ").repeated(20)});
@@ -580,10 +582,10 @@ TEST_F(FieldsTest, DateButtonOpensThePicker)
         form.MonthCalendar()->setSelectedDate(QDate(2010, 3, 31));
         return int(QDialog::Accepted);
     });
-    main->pageWstep->W_DataKonkursu_Btn->click();
+    main->pages().pageWstep->W_DataKonkursu_Btn->click();
     TDatePickerForm::SetRunner(nullptr);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(main->pageWstep->W_DataKonkursu->text(), QStringLiteral("2010-03-31"));
+    EXPECT_EQ(main->pages().pageWstep->W_DataKonkursu->text(), QStringLiteral("2010-03-31"));
 }
 
 TEST(WrapCheckBox, LongCaptionWrapsToItsWidth)
@@ -603,8 +605,8 @@ TEST(WrapCheckBox, LongCaptionWrapsToItsWidth)
 TEST_F(FieldsTest, ClosingTheWindowInAWrongFieldChecksNothing)
 {
     showPage(TMain::PageDaneWnioskodawcy);
-    main->pageA->A1_KodPocztowy->setText(QStringLiteral("123"));
-    main->pageA->A1_KodPocztowy->setFocus();
+    main->pages().pageA->A1_KodPocztowy->setText(QStringLiteral("123"));
+    main->pages().pageA->A1_KodPocztowy->setFocus();
     main.reset(); // no notification is made while the window goes
     SUCCEED();
 }

@@ -194,7 +194,7 @@ TEST_F(RoundTripTest, EveryFieldComesBackAfterSaveAndOpen)
 
     main->NewWniosekExecute();
     ASSERT_TRUE(main->document());
-    main->pageZadania->RodzajProjektu2->setChecked(true);
+    main->pages().pageZadania->RodzajProjektu2->setChecked(true);
     main->document()->AddJob();
     main->document()->AddJob();
     main->document()->SelectJob(0, true);

@@ -215,7 +215,84 @@ QWidget *FieldBinding::controlFor(const QString &id) const
     return m_byName.value(id.toLower());
 }
 
-void FieldBinding::SyncXmlToGui(xml::Document &xml, const xml::Document &templateXml)
+namespace {
+
+// How one kind of control gives its value to its element and takes it back.
+struct ControlKind
+{
+    bool (*matches)(QWidget *control, const xml::Node &element);
+    void (*toXml)(QWidget *control, xml::Node element, const QString &id, const xml::Document &templateXml);
+    void (*fromXml)(QWidget *control, const xml::Node &element);
+};
+
+template <typename W>
+W *as(QWidget *control)
+{
+    return qobject_cast<W *>(control);
+}
+
+// In order: the first kind that matches a control serves it (a typed grid
+// is a plain grid too, a combo box holds a line edit).
+const ControlKind kControlKinds[] = {
+    {[](QWidget *c, const xml::Node &) { return as<QLabel>(c) != nullptr; },
+     [](QWidget *c, xml::Node e, const QString &, const xml::Document &) { SetNodeValue(e, ToCrLf(as<QLabel>(c)->text())); },
+     [](QWidget *c, const xml::Node &e) { as<QLabel>(c)->setText(ToLf(GetNodeValue(e))); }},
+    {[](QWidget *c, const xml::Node &) { return as<QComboBox>(c) != nullptr; },
+     [](QWidget *c, xml::Node e, const QString &, const xml::Document &) { SetNodeValue(e, as<QComboBox>(c)->currentText()); },
+     [](QWidget *c, const xml::Node &e) { setComboValue(as<QComboBox>(c), GetNodeValue(e)); }},
+    {[](QWidget *c, const xml::Node &) { return as<QLineEdit>(c) != nullptr; },
+     [](QWidget *c, xml::Node e, const QString &, const xml::Document &) { SetNodeValue(e, as<QLineEdit>(c)->text()); },
+     [](QWidget *c, const xml::Node &e) { as<QLineEdit>(c)->setText(GetNodeValue(e)); }},
+    {[](QWidget *c, const xml::Node &) { return as<QPlainTextEdit>(c) != nullptr; },
+     [](QWidget *c, xml::Node e, const QString &, const xml::Document &) {
+         SetNodeValue(e, ToCrLf(as<QPlainTextEdit>(c)->toPlainText()));
+     },
+     [](QWidget *c, const xml::Node &e) { as<QPlainTextEdit>(c)->setPlainText(ToLf(GetNodeValue(e))); }},
+    {[](QWidget *c, const xml::Node &) { return as<TStringGridEx>(c) != nullptr; },
+     [](QWidget *c, xml::Node e, const QString &, const xml::Document &) { as<TStringGridEx>(c)->SaveToXHtml(e); },
+     [](QWidget *c, const xml::Node &e) { as<TStringGridEx>(c)->LoadFromXHtml(e); }},
+    {[](QWidget *c, const xml::Node &e) { return as<StringGrid>(c) && NodeHasClass(e, sr::TEMPL_grid); },
+     [](QWidget *c, xml::Node e, const QString &id, const xml::Document &templateXml) {
+         FieldBinding::SaveStringGrid(as<StringGrid>(c), e, id, templateXml);
+     },
+     [](QWidget *c, const xml::Node &e) { FieldBinding::LoadStringGrid(as<StringGrid>(c), e); }},
+    {[](QWidget *c, const xml::Node &) { return as<QCheckBox>(c) != nullptr; },
+     [](QWidget *c, xml::Node e, const QString &, const xml::Document &) {
+         // The caption is the element's text; the state its attribute.
+         e.removeChildren();
+         e.setText(as<QCheckBox>(c)->text());
+         if (as<QCheckBox>(c)->isChecked())
+             e.setAttribute(QStringLiteral("checked"), QStringLiteral("true"));
+         else
+             e.removeAttribute(QStringLiteral("checked"));
+     },
+     [](QWidget *c, const xml::Node &e) { as<QCheckBox>(c)->setChecked(e.hasAttribute(QStringLiteral("checked"))); }},
+    {[](QWidget *c, const xml::Node &e) { return NodeHasClass(e, sr::TEMPL_Radio) && isRadioPanel(c); },
+     [](QWidget *c, xml::Node e, const QString &, const xml::Document &) {
+         // With no button checked the value stays as it was.
+         const QString caption = CheckedRadioCaption(c);
+         if (!caption.isEmpty())
+             SetNodeValue(e, caption);
+     },
+     [](QWidget *c, const xml::Node &e) {
+         if (!HasRadioButtons(c))
+             throw Exception(QStringLiteral(
+                 "TDocument.SyncSingleControlGuiToXml() >> LoadPanelWithRadio() >> Radio buttons not found!"));
+         CheckRadioByCaption(c, GetNodeValue(e));
+     }},
+};
+
+const ControlKind *kindOf(QWidget *control, const xml::Node &element)
+{
+    for (const ControlKind &kind : kControlKinds)
+        if (kind.matches(control, element))
+            return &kind;
+    return nullptr;
+}
+
+} // namespace
+
+void FieldBinding::controlsToXml(xml::Document &xml, const xml::Document &templateXml)
 {
     // A value still being typed into a grid is stored before the grid is read.
     TStringGridEx::CommitAllEditors(m_root);
@@ -223,71 +300,30 @@ void FieldBinding::SyncXmlToGui(xml::Document &xml, const xml::Document &templat
         const xml::Node element = it.Current();
         const QString id = element.attribute(sr::Id);
         if (QWidget *control = controlFor(id))
-            SyncSingleControlXmlToGui(control, element, id, templateXml);
+            controlToXml(control, element, id, templateXml);
     }
 }
 
-void FieldBinding::SyncGuiToXml(const xml::Document &xml)
+void FieldBinding::xmlToControls(const xml::Document &xml)
 {
     for (TXmlterator it(xml.documentElement(), imAttribute, sr::Id); !it.Eof(); it.Next()) {
         const xml::Node element = it.Current();
-        const QString id = element.attribute(sr::Id);
-        if (QWidget *control = controlFor(id))
-            SyncSingleControlGuiToXml(control, element, id);
+        if (QWidget *control = controlFor(element.attribute(sr::Id)))
+            xmlToControl(control, element);
     }
 }
 
-void FieldBinding::SyncSingleControlXmlToGui(QWidget *control, xml::Node element, const QString &id,
-                                             const xml::Document &templateXml)
+void FieldBinding::controlToXml(QWidget *control, xml::Node element, const QString &id,
+                                const xml::Document &templateXml)
 {
-    if (auto *label = qobject_cast<QLabel *>(control)) {
-        SetNodeValue(element, ToCrLf(label->text()));
-    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        SetNodeValue(element, combo->currentText());
-    } else if (auto *line = qobject_cast<QLineEdit *>(control)) {
-        SetNodeValue(element, line->text());
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
-        SetNodeValue(element, ToCrLf(memo->toPlainText()));
-    } else if (auto *typed = qobject_cast<TStringGridEx *>(control)) {
-        typed->SaveToXHtml(element);
-    } else if (auto *plain = qobject_cast<StringGrid *>(control); plain && NodeHasClass(element, sr::TEMPL_grid)) {
-        SaveStringGrid(plain, element, id, templateXml);
-    } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
-        element.removeChildren();
-        element.setText(check->text());
-        if (check->isChecked())
-            element.setAttribute(QStringLiteral("checked"), QStringLiteral("true"));
-        else
-            element.removeAttribute(QStringLiteral("checked"));
-    } else if (NodeHasClass(element, sr::TEMPL_Radio) && isRadioPanel(control)) {
-        const QString caption = CheckedRadioCaption(control);
-        if (!caption.isEmpty())
-            SetNodeValue(element, caption);
-    }
+    if (const ControlKind *kind = kindOf(control, element))
+        kind->toXml(control, element, id, templateXml);
 }
 
-void FieldBinding::SyncSingleControlGuiToXml(QWidget *control, xml::Node element, const QString &)
+void FieldBinding::xmlToControl(QWidget *control, xml::Node element)
 {
-    if (auto *label = qobject_cast<QLabel *>(control)) {
-        label->setText(ToLf(GetNodeValue(element)));
-    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        setComboValue(combo, GetNodeValue(element));
-    } else if (auto *line = qobject_cast<QLineEdit *>(control)) {
-        line->setText(GetNodeValue(element));
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
-        memo->setPlainText(ToLf(GetNodeValue(element)));
-    } else if (auto *typed = qobject_cast<TStringGridEx *>(control)) {
-        typed->LoadFromXHtml(element);
-    } else if (auto *plain = qobject_cast<StringGrid *>(control); plain && NodeHasClass(element, sr::TEMPL_grid)) {
-        LoadStringGrid(plain, element);
-    } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
-        check->setChecked(element.hasAttribute(QStringLiteral("checked")));
-    } else if (NodeHasClass(element, sr::TEMPL_Radio) && isRadioPanel(control)) {
-        if (!HasRadioButtons(control))
-            throw Exception(QStringLiteral(
-                "TDocument.SyncSingleControlGuiToXml() >> LoadPanelWithRadio() >> Radio buttons not found!"));
-        CheckRadioByCaption(control, GetNodeValue(element));
-    }
+    if (const ControlKind *kind = kindOf(control, element))
+        kind->fromXml(control, element);
 }
 
 void FieldBinding::SaveStringGrid(StringGrid *grid, xml::Node element, const QString &id,

@@ -14,29 +14,30 @@ class Node;
 // Copies field values between the application XML and the controls of a
 // window by name: every element with an id belongs to the control whose
 // objectName equals that id, compared without regard to case. Elements
-// without a control and controls without an element are passed over.
+// without a control and controls without an element are passed over. The
+// document calls the first direction SyncXmlToGui and the second
+// SyncGuiToXml.
 class FieldBinding
 {
 public:
     explicit FieldBinding(QWidget *root);
 
     // Controls to XML. templateXml supplies the row templates of plain grids.
-    void SyncXmlToGui(xml::Document &xml, const xml::Document &templateXml);
+    void controlsToXml(xml::Document &xml, const xml::Document &templateXml);
     // XML to controls.
-    void SyncGuiToXml(const xml::Document &xml);
+    void xmlToControls(const xml::Document &xml);
 
     // One pair, in each direction.
-    void SyncSingleControlXmlToGui(QWidget *control, xml::Node element, const QString &id,
-                                   const xml::Document &templateXml);
-    void SyncSingleControlGuiToXml(QWidget *control, xml::Node element, const QString &id);
+    void controlToXml(QWidget *control, xml::Node element, const QString &id, const xml::Document &templateXml);
+    void xmlToControl(QWidget *control, xml::Node element);
 
     // The control named id (case-insensitive), or none.
     QWidget *controlFor(const QString &id) const;
 
     // Plain string grids and their table rows.
-    void SaveStringGrid(class StringGrid *grid, xml::Node element, const QString &id,
-                        const xml::Document &templateXml);
-    void LoadStringGrid(class StringGrid *grid, xml::Node element);
+    static void SaveStringGrid(class StringGrid *grid, xml::Node element, const QString &id,
+                               const xml::Document &templateXml);
+    static void LoadStringGrid(class StringGrid *grid, xml::Node element);
 
 private:
     void index();

@@ -1,14 +1,11 @@
 #include "ui/notify/Notifications.h"
 
 #include "document/LineBreaks.h"
-#include "ui/window/MainForm.h"
+#include "ui/desktop/Desktop.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -19,47 +16,131 @@ namespace {
 
 const QColor kLightYellow(0xFF, 0xFF, 0xCC);
 
-QVBoxLayout *stripLayout(TMain *main)
+QStyle::StandardPixmap iconOf(Severity severity)
 {
-    return qobject_cast<QVBoxLayout *>(main->notificationsScrollBox()->widget()->layout());
-}
-
-QList<TNotification *> notificationsOf(TMain *main)
-{
-    return main->notificationsScrollBox()->widget()->findChildren<TNotification *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-// Moves the strip's height towards the target by a third of the difference
-// per step, repainting at once, as the strip slides open or closed.
-void slideStrip(QFrame *strip, int target)
-{
-    int height = strip->height();
-    while (height != target) {
-        strip->repaint();
-        QThread::msleep(10);
-        const int diff = target - height;
-        int step = diff / 3;
-        if (step == 0)
-            step = diff > 0 ? 1 : -1;
-        height += step;
-        strip->setFixedHeight(height);
-    }
-}
-
-QStyle::StandardPixmap iconOf(int kind)
-{
-    switch (kind) {
-    case TNotification::Error: return QStyle::SP_MessageBoxCritical;
-    case TNotification::Warning: return QStyle::SP_MessageBoxWarning;
+    switch (severity) {
+    case Severity::Error: return QStyle::SP_MessageBoxCritical;
+    case Severity::Warning: return QStyle::SP_MessageBoxWarning;
     default: return QStyle::SP_MessageBoxInformation;
     }
 }
 
 } // namespace
 
-TNotification::TNotification(TMain *main, int kind, const QString &title, const QString &text, QWidget *control)
-    : QFrame(main->notificationsScrollBox()->widget()), m_main(main), m_kind(kind), m_control(control),
-      m_job(main->currentTaskIndex())
+// --- the strip ---------------------------------------------------------------------
+
+NotificationStrip::NotificationStrip(Sounds &sounds, Window window, QWidget *parent)
+    : QFrame(parent), m_sounds(sounds), m_window(std::move(window))
+{
+    setObjectName(QStringLiteral("NotificationsPanel"));
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("#NotificationsPanel { background: #FFFFCC; }"));
+    auto *stripLayout = new QVBoxLayout(this);
+    stripLayout->setContentsMargins(3, 3, 3, 3);
+    m_scrollBox = new QScrollArea(this);
+    m_scrollBox->setObjectName(QStringLiteral("NotificationsScrollBox"));
+    m_scrollBox->setFrameShape(QFrame::NoFrame);
+    m_scrollBox->setWidgetResizable(true);
+    m_scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("NotificationsScrollBox_Contents"));
+    host->setAutoFillBackground(true);
+    QPalette black = host->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    host->setPalette(black);
+    m_notesLayout = new QVBoxLayout(host);
+    m_notesLayout->setContentsMargins(0, 0, 0, 0);
+    m_notesLayout->setSpacing(0);
+    m_notesLayout->addStretch(1);
+    m_scrollBox->setWidget(host);
+    stripLayout->addWidget(m_scrollBox);
+    setFixedHeight(4);
+    hide();
+}
+
+NotificationStrip::~NotificationStrip()
+{
+    // The notes go without sliding the strip shut.
+    m_closing = true;
+    qDeleteAll(notes());
+}
+
+TNotification *NotificationStrip::notify(Severity severity, const QString &title, const QString &text,
+                                         QWidget *control)
+{
+    return new TNotification(this, severity, title, text, control);
+}
+
+QList<TNotification *> NotificationStrip::notes() const
+{
+    return m_scrollBox->widget()->findChildren<TNotification *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int NotificationStrip::heightFor(const QList<TNotification *> &notes) const
+{
+    if (notes.isEmpty())
+        return 1;
+    int target = std::max(notes.first()->sizeHint().height() + 6, 40);
+    if (notes.size() > 1)
+        target += 20;
+    return target;
+}
+
+// Moves the strip's height towards the target by a third of the difference
+// per step, repainting at once, as the strip slides open or closed.
+void NotificationStrip::slideTo(int target)
+{
+    int h = height();
+    while (h != target) {
+        repaint();
+        QThread::msleep(10);
+        const int diff = target - h;
+        int step = diff / 3;
+        if (step == 0)
+            step = diff > 0 ? 1 : -1;
+        h += step;
+        setFixedHeight(h);
+    }
+}
+
+void NotificationStrip::noteAdded(TNotification *note)
+{
+    show();
+    m_scrollBox->show();
+    // Newest on top.
+    m_notesLayout->insertWidget(0, note);
+    note->show();
+    m_scrollBox->verticalScrollBar()->setValue(0);
+    if (note->severity() == Severity::Error)
+        m_sounds.beep();
+    else
+        m_sounds.notification();
+    note->adjustSize();
+    const int target = heightFor(notes());
+    if (height() < target)
+        slideTo(target);
+}
+
+void NotificationStrip::noteGone(TNotification *note)
+{
+    if (m_closing || isHidden())
+        return;
+    note->hide();
+    note->setParent(nullptr);
+    const QList<TNotification *> rest = notes();
+    const int target = heightFor(rest);
+    if (height() > target)
+        slideTo(target);
+    setVisible(!rest.isEmpty());
+    m_scrollBox->setVisible(!rest.isEmpty());
+}
+
+// --- one note ---------------------------------------------------------------------
+
+TNotification::TNotification(NotificationStrip *strip, Severity severity, const QString &title, const QString &text,
+                             QWidget *control)
+    : QFrame(strip->scrollBox()->widget()), m_strip(strip), m_severity(severity), m_control(control),
+      m_job(strip->m_window.currentTask ? strip->m_window.currentTask() : -1)
 {
     setObjectName(QStringLiteral("Notification"));
     setFrameShape(QFrame::NoFrame);
@@ -68,16 +149,12 @@ TNotification::TNotification(TMain *main, int kind, const QString &title, const 
     p.setColor(QPalette::Window, kLightYellow);
     setPalette(p);
 
-    QFrame *strip = main->notificationsPanel();
-    strip->show();
-    main->notificationsScrollBox()->show();
-
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 1);
     row->setSpacing(3);
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("NotificationIcon"));
-    icon->setPixmap(style()->standardIcon(iconOf(kind)).pixmap(32, 32));
+    icon->setPixmap(style()->standardIcon(iconOf(severity)).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     icon->installEventFilter(this);
     row->addWidget(icon, 0, Qt::AlignTop);
@@ -110,53 +187,18 @@ TNotification::TNotification(TMain *main, int kind, const QString &title, const 
     row->addLayout(column, 1);
     setCursor(Qt::PointingHandCursor);
 
-    // Newest on top.
-    stripLayout(main)->insertWidget(0, this);
-    show();
-
     m_timer.setInterval(20000);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { deleteLater(); });
     m_timer.start();
 
-    main->notificationsScrollBox()->verticalScrollBar()->setValue(0);
-    if (kind == Error)
-        main->desktop().sounds->beep();
-    else
-        main->desktop().sounds->notification();
-
-    adjustSize();
-    int target = std::max(sizeHint().height() + 6, 40);
-    if (notificationsOf(main).size() > 1)
-        target += 20;
-    if (strip->height() < target)
-        slideStrip(strip, target);
+    strip->noteAdded(this);
 }
 
 TNotification::~TNotification()
 {
     m_timer.stop();
-    if (m_main->isDestroying() || m_main->notificationsPanel()->isHidden())
-        return;
-    hide();
-    setParent(nullptr);
-    shrinkStrip();
-}
-
-void TNotification::shrinkStrip()
-{
-    QFrame *strip = m_main->notificationsPanel();
-    const QList<TNotification *> rest = notificationsOf(m_main);
-    int target = 1;
-    if (!rest.isEmpty()) {
-        target = std::max(rest.first()->sizeHint().height() + 6, 40);
-        if (rest.size() > 1)
-            target += 20;
-    }
-    if (strip->height() > target)
-        slideStrip(strip, target);
-    strip->setVisible(!rest.isEmpty());
-    m_main->notificationsScrollBox()->setVisible(!rest.isEmpty());
+    m_strip->noteGone(this);
 }
 
 QString TNotification::title() const
@@ -172,8 +214,8 @@ QString TNotification::text() const
 void TNotification::click()
 {
     m_timer.stop();
-    if (m_control && m_main->hasDocument())
-        m_main->GoToControl(m_control, m_job);
+    if (m_control && m_strip->m_window.goTo)
+        m_strip->m_window.goTo(m_control, m_job);
     deleteLater();
 }
 
@@ -190,98 +232,4 @@ bool TNotification::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QFrame::eventFilter(watched, event);
-}
-
-// --- balloon ---------------------------------------------------------------------
-
-namespace {
-
-const int kStem = 12;       // height of the pointer towards the anchor
-const int kMaxTextWidth = 200;
-const int kPadding = 8;
-
-} // namespace
-
-Balloon::Balloon(QWidget *owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
-{
-    setObjectName(QStringLiteral("BalloonHint"));
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    hide();
-}
-
-void Balloon::showAt(const QPoint &anchor, const QString &title, const QString &text, int icon)
-{
-    m_title = title;
-    m_text = text;
-    m_lines = ToLf(text);
-    m_icon = icon;
-    const QFontMetrics fm(font());
-    QFont bold = font();
-    bold.setBold(true);
-    const QFontMetrics bfm(bold);
-    const QRect textRect = fm.boundingRect(QRect(0, 0, kMaxTextWidth, 10000), Qt::TextWordWrap, m_lines);
-    const int iconSize = icon ? 16 : 0;
-    const int titleWidth = bfm.horizontalAdvance(title) + iconSize + (icon ? 4 : 0) + 20;
-    const int width = std::max({textRect.width(), titleWidth, 60}) + 2 * kPadding;
-    const int titleHeight = std::max(bfm.height(), iconSize);
-    const int height = titleHeight + 4 + textRect.height() + 2 * kPadding;
-    m_body = QRect(0, kStem, width, height);
-    resize(width + 1, height + kStem + 1);
-    // The stem's tip sits at the anchor, a little in from the left edge.
-    move(anchor - QPoint(16, 0));
-    show();
-    raise();
-    update();
-}
-
-QRect Balloon::closeButtonRect() const
-{
-    return QRect(m_body.right() - kPadding - 12, m_body.top() + kPadding, 12, 12);
-}
-
-void Balloon::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(m_body).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    QPainterPath stem;
-    stem.moveTo(16, 0);
-    stem.lineTo(16 + 14, kStem + 1);
-    stem.lineTo(16 + 2, kStem + 1);
-    stem.closeSubpath();
-    path = path.united(stem);
-    p.setPen(QColor(0x76, 0x76, 0x76));
-    p.setBrush(QColor(0xFF, 0xFF, 0xE1));
-    p.drawPath(path);
-
-    int x = m_body.left() + kPadding;
-    const int y = m_body.top() + kPadding;
-    if (m_icon) {
-        const QStyle::StandardPixmap sp = m_icon == 3 ? QStyle::SP_MessageBoxCritical
-            : m_icon == 2                             ? QStyle::SP_MessageBoxWarning
-                                                      : QStyle::SP_MessageBoxInformation;
-        p.drawPixmap(x, y, style()->standardIcon(sp).pixmap(16, 16));
-        x += 20;
-    }
-    QFont bold = font();
-    bold.setBold(true);
-    p.setFont(bold);
-    p.setPen(Qt::black);
-    const QFontMetrics bfm(bold);
-    p.drawText(QRect(x, y, m_body.width(), std::max(bfm.height(), 16)), Qt::AlignVCenter | Qt::AlignLeft, m_title);
-    const QRect close = closeButtonRect();
-    p.drawLine(close.topLeft() + QPoint(2, 2), close.bottomRight() - QPoint(2, 2));
-    p.drawLine(close.topRight() + QPoint(-2, 2), close.bottomLeft() + QPoint(2, -2));
-    p.setFont(font());
-    const int textTop = y + std::max(bfm.height(), m_icon ? 16 : 0) + 4;
-    p.drawText(QRect(m_body.left() + kPadding, textTop, m_body.width() - 2 * kPadding, m_body.bottom() - textTop),
-               Qt::TextWordWrap, m_lines);
-}
-
-void Balloon::mousePressEvent(QMouseEvent *event)
-{
-    if (closeButtonRect().adjusted(-3, -3, 3, 3).contains(event->pos()))
-        emit closeClicked();
 }

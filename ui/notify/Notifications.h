@@ -1,27 +1,66 @@
 #pragma once
 
+#include "document/Severity.h"
+
 #include <QFrame>
-#include <QPoint>
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
+
+#include <functional>
 
 class QLabel;
-class TMain;
+class QScrollArea;
+class QVBoxLayout;
+class Sounds;
+class TNotification;
 
-// A note about one field that slides into the strip at the top of the
-// editing area, stays 20 seconds and, when clicked, leads to its field.
+// The strip at the top of the editing area into which the notes about fields
+// slide, newest on top. It owns the notes; a click on one leads back to its
+// field through the window.
+class NotificationStrip : public QFrame
+{
+    Q_OBJECT
+public:
+    // What the strip needs of the window it sits in.
+    struct Window
+    {
+        std::function<int()> currentTask;                    // selected task, -1 for none
+        std::function<void(QWidget *control, int task)> goTo; // back to a field of that task
+    };
+
+    NotificationStrip(Sounds &sounds, Window window, QWidget *parent = nullptr);
+    ~NotificationStrip() override;
+
+    // A new note, shown at once.
+    TNotification *notify(Severity severity, const QString &title, const QString &text, QWidget *control);
+    QList<TNotification *> notes() const;
+    QScrollArea *scrollBox() const { return m_scrollBox; }
+
+private:
+    friend class TNotification;
+    void noteAdded(TNotification *note);
+    void noteGone(TNotification *note);
+    int heightFor(const QList<TNotification *> &notes) const;
+    void slideTo(int target);
+
+    Sounds &m_sounds;
+    Window m_window;
+    QScrollArea *m_scrollBox = nullptr;
+    QVBoxLayout *m_notesLayout = nullptr;
+    bool m_closing = false;
+};
+
+// A note about one field in the strip: it stays 20 seconds and, when
+// clicked, leads to its field.
 class TNotification : public QFrame
 {
     Q_OBJECT
 public:
-    enum Kind { Information = 0, Warning = 1, Error = 2 };
-
-    // Shows itself at once in the main window's notification strip.
-    TNotification(TMain *main, int kind, const QString &title, const QString &text, QWidget *control);
+    TNotification(NotificationStrip *strip, Severity severity, const QString &title, const QString &text,
+                  QWidget *control);
     ~TNotification() override;
 
-    int kind() const { return m_kind; }
+    Severity severity() const { return m_severity; }
     QWidget *control() const { return m_control; }
     int job() const { return m_job; }
     QString title() const;
@@ -35,43 +74,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void shrinkStrip();
-
-    TMain *m_main;
-    int m_kind;
+    NotificationStrip *m_strip;
+    Severity m_severity;
     QPointer<QWidget> m_control;
     int m_job;
     QLabel *m_title = nullptr;
     QLabel *m_text = nullptr;
     QLabel *m_link = nullptr;
     QTimer m_timer;
-};
-
-// The one balloon of the main window: a title with an icon, a text and a
-// close button, pointing at a spot just above the bottom edge of a control.
-class Balloon : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit Balloon(QWidget *owner);
-
-    void showAt(const QPoint &anchor, const QString &title, const QString &text, int icon);
-    QString title() const { return m_title; }
-    QString text() const { return m_text; }
-    int icon() const { return m_icon; }
-
-signals:
-    void closeClicked();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-
-private:
-    QRect closeButtonRect() const;
-    QString m_title;
-    QString m_text;
-    QString m_lines; // the text with LF line breaks, as it is painted
-    int m_icon = 0;
-    QRect m_body;
 };

@@ -1,34 +1,26 @@
 #include "ui/window/MainForm.h"
 
-#include "ui/binding/Binding.h"
-#include "document/document.h"
-
 #include "document/Guard.h"
 #include "document/UserMessages.h"
-#include "print/AdvPrintDialog.h"
-#include "ui/window/MainPrintHost.h"
-#include "ui/notify/Notifications.h"
 #include "document/Version.h"
-#include "ui/window/WindowHelpers.h"
+#include "document/document.h"
+#include "grid/WindowEffects.h"
+#include "print/AdvPrintDialog.h"
+#include "ui/binding/Binding.h"
+#include "ui/fields/EntryTables.h"
+#include "ui/fields/FieldRules.h"
+#include "ui/idle/IdleUpdate.h"
+#include "ui/navigation/Navigator.h"
+#include "ui/notify/Balloon.h"
+#include "ui/notify/Notifications.h"
+#include "ui/progress/MainPrintHost.h"
+#include "ui/schedule/ScheduleGrids.h"
+#include "ui/tasks/ProjectType.h"
+#include "ui/tasks/TaskList.h"
 
-#include "ui_Page_DaneWnioskodawcy.h"
-#include "ui_Page_JednoZadanie.h"
-#include "ui_Page_TalmoLogo.h"
-#include "ui_Page_Walidacja.h"
-#include "ui_Page_Wstep.h"
-#include "ui_Page_Zadania.h"
-#include "ui_Page_Zalacznik2.h"
-#include "ui_Page_Zalacznik3.h"
-#include "ui_Page_Zalacznik4A.h"
-#include "ui_Page_Zalacznik4B.h"
-#include "ui_Page_Zalacznik5.h"
-
-#include <QAbstractEventDispatcher>
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -42,7 +34,9 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -53,25 +47,29 @@ namespace {
 
 const QString kCaption = QStringLiteral("TALMO - Formulant RVX");
 
+// The long-text memos that the page layout grows to their content.
+const char *const kMemoNames[] = {
+    "A6_Nieodplatna", "A6_Odplatna", "A7_Przedmiot", "A8_Opis", "B1_NazwyJednostek", "B1_OpisZadania",
+    "B1_DoborInstrum", "B1_Miejsca", "B2_Beneficjenci", "B2_NalezyWykazac", "B4_Rezultaty", "B5_Bazowe",
+    "B5_Wkladu", "B5_Produktu", "B5_Rezultatu", "B5_Opis", "B6_Kadry", "B6_Lokale", "B6_Doswiadczenie",
+    "B7_NazwaAdres", "B7_Opis", "B8_Opis", "B10_Opis"};
+
 } // namespace
 
-TMain::TMain(Desktop &desktop, QWidget *parent) : QMainWindow(parent), m_desktop(desktop)
+TMain::TMain(Desktop &desktop, QWidget *parent) : QMainWindow(parent), FDesktop(desktop)
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(kCaption);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     setMinimumSize(788, 546);
-    // Everything below the window reports through the window's message boxes.
-    setUserMessages(m_desktop.messages);
+    // What the configuration reports when it is first read reaches the
+    // window's message boxes.
+    setUserMessages(FDesktop.messages);
     buildFrame();
-    buildPages();
     buildActions();
     buildMenusAndToolbars();
     FormCreate();
-
     qApp->installEventFilter(this);
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TMain::scheduleIdle);
 }
 
 TMain::~TMain()
@@ -79,13 +77,21 @@ TMain::~TMain()
     FormDestroy();
 }
 
+// --- frame -------------------------------------------------------------------------------
+
 void TMain::buildFrame()
 {
     PrintPreviewNotebook = new QStackedWidget(this);
     PrintPreviewNotebook->setObjectName(QStringLiteral("PrintPreviewNotebook"));
     setCentralWidget(PrintPreviewNotebook);
+    PrintPreviewNotebook->addWidget(buildEditPage());
+    PrintPreviewNotebook->addWidget(buildPreviewPage());
+    buildStatusBar();
+}
 
-    // Page "Edit": menu, toolbar, navigator | pages with the notification strip.
+QWidget *TMain::buildEditPage()
+{
+    // Menu, toolbar, navigator | pages with the notification strip on top.
     EditPage = new QWidget;
     EditPage->setObjectName(QStringLiteral("Edit"));
     auto *editLayout = new QVBoxLayout(EditPage);
@@ -114,53 +120,40 @@ void TMain::buildFrame()
     NavigatorTreeView->setHeaderHidden(true);
     treeLayout->addWidget(NavigatorTreeView);
     MainSplitter->addWidget(TreePanel);
+    FNavigator = std::make_unique<Navigator>(NavigatorTreeView);
 
     MainNotebookPanel = new QWidget;
     MainNotebookPanel->setObjectName(QStringLiteral("MainNotebookPanel"));
     auto *notebookLayout = new QVBoxLayout(MainNotebookPanel);
     notebookLayout->setContentsMargins(0, 0, 0, 0);
     notebookLayout->setSpacing(0);
-    NotificationsPanel = new QFrame(MainNotebookPanel);
-    NotificationsPanel->setObjectName(QStringLiteral("NotificationsPanel"));
-    NotificationsPanel->setAutoFillBackground(true);
-    NotificationsPanel->setStyleSheet(QStringLiteral("#NotificationsPanel { background: #FFFFCC; }"));
-    auto *stripLayout = new QVBoxLayout(NotificationsPanel);
-    stripLayout->setContentsMargins(3, 3, 3, 3);
-    NotificationsScrollBox = new QScrollArea(NotificationsPanel);
-    NotificationsScrollBox->setObjectName(QStringLiteral("NotificationsScrollBox"));
-    NotificationsScrollBox->setFrameShape(QFrame::NoFrame);
-    NotificationsScrollBox->setWidgetResizable(true);
-    NotificationsScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *notesHost = new QWidget;
-    notesHost->setObjectName(QStringLiteral("NotificationsScrollBox_Contents"));
-    notesHost->setAutoFillBackground(true);
-    QPalette black = notesHost->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    notesHost->setPalette(black);
-    auto *notesLayout = new QVBoxLayout(notesHost);
-    notesLayout->setContentsMargins(0, 0, 0, 0);
-    notesLayout->setSpacing(0);
-    notesLayout->addStretch(1);
-    NotificationsScrollBox->setWidget(notesHost);
-    stripLayout->addWidget(NotificationsScrollBox);
-    NotificationsPanel->setFixedHeight(4);
-    NotificationsPanel->hide();
-    notebookLayout->addWidget(NotificationsPanel);
+    NotificationStrip::Window window;
+    window.currentTask = [this] { return currentTaskIndex(); };
+    window.goTo = [this](QWidget *control, int task) {
+        if (hasDocument())
+            GoToControl(control, task);
+    };
+    FNotifications = new NotificationStrip(*FDesktop.sounds, window, MainNotebookPanel);
+    notebookLayout->addWidget(FNotifications);
     MainNotebook = new QStackedWidget(MainNotebookPanel);
     MainNotebook->setObjectName(QStringLiteral("MainNotebook"));
     notebookLayout->addWidget(MainNotebook, 1);
     MainSplitter->addWidget(MainNotebookPanel);
     MainSplitter->setStretchFactor(1, 1);
     MainSplitter->setSizes({230, 670});
+    FPages = std::make_unique<Pages>(MainNotebook);
 
+    // The trial printout without verification has no work yet.
     PrintNoVerify = new QPushButton(QStringLiteral("Drukuj bez weryfikacji"), EditPage);
     PrintNoVerify->setObjectName(QStringLiteral("PrintNoVerify"));
+    PrintNoVerify->setEnabled(false);
     PrintNoVerify->hide();
-    connect(PrintNoVerify, &QPushButton::clicked, this, [this] { runAction([this] { PrintNoVerifyClick(); }); });
+    return EditPage;
+}
 
-    PrintPreviewNotebook->addWidget(EditPage);
-
-    // Page "PrintPreview": its own menu and toolbars over the view port.
+QWidget *TMain::buildPreviewPage()
+{
+    // Its own menu and toolbars over the view port.
     PreviewPage = new QWidget;
     PreviewPage->setObjectName(QStringLiteral("PrintPreview"));
     auto *previewLayout = new QVBoxLayout(PreviewPage);
@@ -196,9 +189,12 @@ void TMain::buildFrame()
     PrintPreviewViewPort = new QScrollArea(PreviewPage);
     PrintPreviewViewPort->setObjectName(QStringLiteral("PrintPreviewViewPort"));
     previewLayout->addWidget(PrintPreviewViewPort, 1);
-    PrintPreviewNotebook->addWidget(PreviewPage);
+    return PreviewPage;
+}
 
-    // Status bar: the version and the hints.
+void TMain::buildStatusBar()
+{
+    // The version and the hints.
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(true);
@@ -212,48 +208,19 @@ void TMain::buildFrame()
     bar->addWidget(StatusPanel1, 1);
 }
 
-void TMain::buildPages()
-{
-    auto add = [this](auto &ui, auto *uiObject) {
-        ui.reset(uiObject);
-        auto *page = new QWidget;
-        ui->setupUi(page);
-        MainNotebook->addWidget(page);
-    };
-    add(pageTalmoLogo, new Ui::Page_TalmoLogo);
-    add(pageWstep, new Ui::Page_Wstep);
-    add(pageA, new Ui::Page_DaneWnioskodawcy);
-    add(pageZadania, new Ui::Page_Zadania);
-    add(pageB, new Ui::Page_JednoZadanie);
-    add(pageAZ2, new Ui::Page_Zalacznik2);
-    add(pageAZ3, new Ui::Page_Zalacznik3);
-    add(pageAZ4, new Ui::Page_Zalacznik4A);
-    add(pageBZ4, new Ui::Page_Zalacznik4B);
-    add(pageBZ5, new Ui::Page_Zalacznik5);
-    add(pageWalidacja, new Ui::Page_Walidacja);
-}
-
 QScrollArea *TMain::pageScrollBox(int page) const
 {
-    switch (page) {
-    case PageWstep: return pageWstep->W_ScrollBox;
-    case PageDaneWnioskodawcy: return pageA->A_ScrollBox;
-    case PageZadania: return pageZadania->B_Top_ScrollBox;
-    case PageJednoZadanie: return pageB->B_ScrollBox;
-    case PageZalacznik2: return pageAZ2->AZ2_ScrollBox;
-    case PageZalacznik3: return pageAZ3->AZ3_ScrollBox;
-    case PageZalacznik4A: return pageAZ4->AZ4_ScrollBox;
-    case PageZalacznik4B: return pageBZ4->BZ4_ScrollBox;
-    case PageZalacznik5: return pageBZ5->BZ5_ScrollBox;
-    default: return nullptr;
-    }
+    return FPages->scrollBox(page);
 }
 
-void TMain::FormCreate()
+// --- lifecycle -------------------------------------------------------------------------
+
+void TMain::createPrintDialog()
 {
-    // 1. The print dialog; printing is available when it could be set up
-    // (a PDF file always counts as a printer).
-    installPrintHost();
+    // Printing is available when the dialog could be set up (a PDF file
+    // always counts as a printer).
+    FPrintHost = std::make_unique<MainPrintHost>(*this);
+    setPrintHost(FPrintHost.get());
     FPrintDialog = std::make_unique<TAdvPrintDialog>();
     try {
         FPrintDialog->SetCopies(1);
@@ -266,89 +233,89 @@ void TMain::FormCreate()
     } catch (...) {
         PrintingAvailable = false;
     }
+}
 
-    // 2. The editing view, no preview.
-    PrintPreviewNotebook->setCurrentWidget(EditPage);
-
-    // 3. The long-text memos that the page layout grows to their content.
-    static const char *const memoNames[] = {
-        "A6_Nieodplatna", "A6_Odplatna", "A7_Przedmiot", "A8_Opis", "B1_NazwyJednostek", "B1_OpisZadania",
-        "B1_DoborInstrum", "B1_Miejsca", "B2_Beneficjenci", "B2_NalezyWykazac", "B4_Rezultaty", "B5_Bazowe",
-        "B5_Wkladu", "B5_Produktu", "B5_Rezultatu", "B5_Opis", "B6_Kadry", "B6_Lokale", "B6_Doswiadczenie",
-        "B7_NazwaAdres", "B7_Opis", "B8_Opis", "B10_Opis"};
+void TMain::collectMemos()
+{
     FMemoList.clear();
-    for (const char *name : memoNames)
+    for (const char *name : kMemoNames)
         if (auto *memo = findChild<QWidget *>(QString::fromLatin1(name)))
             FMemoList.push_back(memo);
     FRelayoutPending = false;
+}
 
-    // 4. Status bar.
-    setStatusPanelText(0, ProgramVersionText());
+void TMain::FormCreate()
+{
+    createPrintDialog();
+    PrintPreviewNotebook->setCurrentWidget(EditPage);
+    collectMemos();
+    setStatusPanelText(0, GetFileVersionStr(QStringLiteral("Wersja Formulant: %d.%d.%3.3d.%3.3d")));
     setStatusPanelText(1, QStringLiteral("Aby rozpocząć utwórz nowy Wniosek lub otwórz już istniejący."));
 
-    // 5. The balloon and its 300 ms timer.
-    m_balloon = new Balloon(this);
-    connect(m_balloon, &Balloon::closeClicked, this, [this] { HideBalloonHint(false); });
-    installBalloonHints();
-    m_balloonTimer.setInterval(300);
-    connect(&m_balloonTimer, &QTimer::timeout, this, [this] { runAction([this] { BalloonHintTimerTimer(); }); });
+    FBalloonHint = new BalloonHint(this, *FDesktop.sounds, *FDesktop.messages);
+    setBalloonHints(FBalloonHint);
 
-    // 9 to 15. Task list, grids, project types, field handlers.
-    setupFields();
+    FTaskList = new TaskList(this, *FPages);
+    FEntryTables = new EntryTables(this, *FPages, *FDesktop.messages);
+    FScheduleGrids = new ScheduleGrids(this, *FPages);
+    FProjectType = new ProjectType(this, *FPages);
+    FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
+    pageScrollBox(PageZalacznik5)
+        ->findChild<QToolButton *>(QStringLiteral("BZ5_EksportujButton"))
+        ->setDefaultAction(action(QStringLiteral("ExportBudzetToExcel")));
 
-    // 8. No notifications, not verified.
-    NotificationsPanel->setFixedHeight(4);
     FVerificationStatus = 0;
+    ResetView();
 
-    // 16. Every field empty, the start page.
-    clearAllFields();
-    MainNotebook->setCurrentIndex(PageTalmoLogo);
-
-    // 17. Size; the window is centred when first shown.
+    // The window is centred when first shown.
     resize(900, 700);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    FIdle = new IdleUpdate(*this);
     ApplicationEventsIdle();
 }
 
 void TMain::FormDestroy()
 {
-    m_destroying = true;
+    FDestroying = true;
+    FIdle->stop();
+    FFieldRules->windowClosing();
     qApp->removeEventFilter(this);
-    qDeleteAll(NotificationsScrollBox->widget()->findChildren<TNotification *>(QString(), Qt::FindDirectChildrenOnly));
     // The document goes without resetting the fields: they go next.
     FDocument.reset();
-    m_binding.reset();
-    if (m_balloon)
-        HideBalloonHint(false);
-    removeBalloonHints();
-    removePrintHost();
+    FBinding.reset();
+    FBalloonHint->HideBalloonHint(false);
+    if (&balloonHints() == FBalloonHint)
+        setBalloonHints(nullptr);
+    if (&printHost() == FPrintHost.get())
+        setPrintHost(nullptr);
+    FPrintHost.reset();
     // The pages go while the window is still whole, so that whatever their
     // controls report on their way out reaches a window that knows it is
     // going.
     delete takeCentralWidget();
-    if (&userMessages() == m_desktop.messages)
+    if (&userMessages() == FDesktop.messages)
         setUserMessages(nullptr);
 }
 
 void TMain::FormShow()
 {
-    PrepareFadeIn(this);
+    grid::PrepareFadeIn(this);
 }
 
 void TMain::FirstFormPaint()
 {
-    m_firstPaintDone = true;
-    FadeInWindow(this);
+    FFirstPaintDone = true;
+    grid::FadeInWindow(this);
 }
 
 void TMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!m_firstPaintDone) {
+    if (!FFirstPaintDone) {
         FormShow();
         QTimer::singleShot(0, this, [this] {
-            if (!m_firstPaintDone)
+            if (!FFirstPaintDone)
                 FirstFormPaint();
         });
     }
@@ -357,13 +324,13 @@ void TMain::showEvent(QShowEvent *event)
 bool TMain::FormCloseQuery()
 {
     HideBalloonHint(false);
-    if (FVerificationStatus == 1 || m_operationRunning) {
-        m_desktop.sounds->beep();
+    if (isBusy()) {
+        FDesktop.sounds->beep();
         return false;
     }
     if (!hasDocument())
         return true;
-    const MessageButton answer = m_desktop.messages->ask(
+    const MessageButton answer = FDesktop.messages->ask(
         MessageKind::Confirmation,
         QStringLiteral("Wniosek mógł nie zostać zapisany od czasu ostatniej modyfikacji.\r\n"
                        "Czy chcesz go zapisać przed zamknięciem aplikacji?"),
@@ -371,25 +338,26 @@ bool TMain::FormCloseQuery()
     if (answer == MessageButton::Cancel)
         return false;
     if (answer == MessageButton::Yes)
-        return RunGuarded(*m_desktop.messages, [this] { SaveWniosekExecute(); });
+        return RunGuarded(*FDesktop.messages, [this] { SaveWniosekExecute(); });
     return true;
 }
 
 void TMain::FormClose()
 {
     // The window hides with the fade; where windows cannot fade it hides at once.
-    FadeOutWindow(this, [] {});
+    grid::FadeOutWindow(this, [] {});
 }
 
 void TMain::closeEvent(QCloseEvent *event)
 {
     bool canClose = false;
-    RunGuarded(*m_desktop.messages, [&] { canClose = FormCloseQuery(); });
+    RunGuarded(*FDesktop.messages, [&] { canClose = FormCloseQuery(); });
     if (!canClose) {
         event->ignore();
         return;
     }
-    m_closing = true;
+    FClosing = true;
+    FIdle->stop();
     FormClose();
     event->accept();
 }
@@ -416,7 +384,8 @@ void TMain::moveEvent(QMoveEvent *event)
 void TMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_balloon && !m_balloon->isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && FBalloonHint
+        && !FBalloonHint->balloon()->isActiveWindow())
         HideBalloonHint(false);
 }
 
@@ -474,31 +443,19 @@ bool TMain::event(QEvent *event)
 
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        // A click anywhere in the program hides the balloon (also a click on it).
-        if (balloonShown())
-            HideBalloonHint(false);
-        break;
-    case QEvent::Wheel: {
+    if (event->type() == QEvent::Wheel) {
         auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w->window() == this && !m_closing) {
+        if (w && w->window() == this && !FClosing) {
             bool handled = false;
-            RunGuarded(*m_desktop.messages,
-                       [&] { handled = FormMouseWheel(static_cast<QWheelEvent *>(event), w); });
+            RunGuarded(*FDesktop.messages, [&] { handled = FormMouseWheel(static_cast<QWheelEvent *>(event), w); });
             if (handled)
                 return true;
         }
-        break;
-    }
-    default:
-        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-// --- services ----------------------------------------------------------------
+// --- services ----------------------------------------------------------------------------
 
 QObject *TMain::FindComponentByName(const QString &name) const
 {
@@ -542,16 +499,27 @@ void TMain::setStatusPanelText(int panel, const QString &text)
     (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
 }
 
-void TMain::setVerificationStatus(int status)
+void TMain::ApplicationEventsIdle()
 {
-    FVerificationStatus = status;
+    FIdle->run();
+}
+
+void TMain::ShowBalloonHint(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus)
+{
+    FBalloonHint->ShowBalloonHint(control, title, text, icon, focus);
+}
+
+void TMain::HideBalloonHint(bool keepTracking)
+{
+    if (FBalloonHint)
+        FBalloonHint->HideBalloonHint(keepTracking);
 }
 
 void TMain::GoToControl(QWidget *control, int taskIndex)
 {
-    // 1. The task that was selected when the note was made. A note of a
-    // field outside the tasks (no task then) or of a task removed since
-    // leaves the selection as it is.
+    // The task that was selected when the note was made. A note of a field
+    // outside the tasks (no task then) or of a task removed since leaves the
+    // selection as it is.
     if (FDocument && taskIndex >= 0 && taskIndex < FDocument->JobCount()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
@@ -564,8 +532,8 @@ void TMain::GoToControl(QWidget *control, int taskIndex)
     }
     if (!control)
         return;
-    // 3. Up the parents: tab pages are brought to the front on the way, the
-    // page scroll box tells the page.
+    // Up the parents: tab pages are brought to the front on the way, the page
+    // scroll box tells the page.
     QScrollArea *box = nullptr;
     int page = -1;
     for (QWidget *w = control; w && !box; w = w->parentWidget()) {
@@ -584,16 +552,14 @@ void TMain::GoToControl(QWidget *control, int taskIndex)
     }
     if (!box)
         return;
-    // 4. The page, laid out at once.
+    // The page, laid out at once, then the control 35 pixels below the top of
+    // the visible area, focused.
     MainNotebook->setCurrentIndex(page);
     FRelayoutPending = true;
     ApplicationEventsIdle();
     FRelayoutPending = false;
-    // 5. The control 35 pixels below the top of the visible area.
     box->horizontalScrollBar()->setValue(0);
     const QPoint inBox = control->mapTo(box->viewport(), QPoint(0, -35));
     box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() + inBox.y());
-    // 6. The focus.
     control->setFocus(Qt::OtherFocusReason);
 }
-

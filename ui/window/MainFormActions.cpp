@@ -3,6 +3,8 @@
 #include "ui/window/MainForm.h"
 
 #include "document/Guard.h"
+#include "ui/fields/FieldEditor.h"
+#include "ui/fields/FieldRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,22 @@ struct ActionSpec
     const char *hint;
     const char *icon;     // theme icon name
     QStyle::StandardPixmap fallback;
+};
+
+// The work of each action; an action without work stays disabled until its
+// work is built.
+const std::pair<const char *, void (TMain::*)()> kHandlers[] = {
+    {"NewWniosek", &TMain::NewWniosekExecute},
+    {"OpenWniosek", &TMain::OpenWniosekExecute},
+    {"SaveWniosek", &TMain::SaveWniosekExecute},
+    {"SaveWnisekAs", &TMain::SaveWnisekAsExecute},
+    {"ExitApplication", &TMain::ExitApplicationExecute},
+    {"EditCut", &TMain::EditCutExecute},
+    {"EditCopy", &TMain::EditCopyExecute},
+    {"EditPaste", &TMain::EditPasteExecute},
+    {"EditClear", &TMain::EditClearExecute},
+    {"EditSelectAll", &TMain::EditSelectAllExecute},
+    {"EditNieDotyczy", &TMain::EditNieDotyczyExecute},
 };
 
 const ActionSpec kActions[] = {
@@ -103,27 +121,16 @@ void TMain::buildActions()
         a->setToolTip(QString(a->text()).remove(QLatin1Char('&')));
         a->setIcon(QIcon::fromTheme(QString::fromLatin1(spec.icon), style()->standardIcon(spec.fallback)));
         addAction(a);
-        m_actions.insert(name, a);
-        m_actionOrder << name;
+        FActions.insert(name, a);
+        FActionOrder << name;
+        a->setEnabled(false);
     }
     for (const char *zoom : {"PreviewZoomWidth", "PreviewZoomPage", "PreviewZoom100"})
         action(QString::fromLatin1(zoom))->setCheckable(true);
-
-    const std::pair<const char *, void (TMain::*)()> handlers[] = {
-        {"NewWniosek", &TMain::NewWniosekExecute},
-        {"OpenWniosek", &TMain::OpenWniosekExecute},
-        {"SaveWniosek", &TMain::SaveWniosekExecute},
-        {"SaveWnisekAs", &TMain::SaveWnisekAsExecute},
-        {"ExitApplication", &TMain::ExitApplicationExecute},
-        {"EditCut", &TMain::EditCutExecute},
-        {"EditCopy", &TMain::EditCopyExecute},
-        {"EditPaste", &TMain::EditPasteExecute},
-        {"EditClear", &TMain::EditClearExecute},
-        {"EditSelectAll", &TMain::EditSelectAllExecute},
-        {"EditVerify", &TMain::EditVerifyExecute},
-    };
-    for (const auto &[name, handler] : handlers) {
+    for (const auto &[name, handler] : kHandlers) {
         QAction *a = action(QString::fromLatin1(name));
+        FActionsWithWork.insert(a);
+        a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this, handler = handler] { runAction([this, handler] { (this->*handler)(); }); });
     }
 }
@@ -180,135 +187,68 @@ void TMain::buildMenusAndToolbars()
 
 QAction *TMain::action(const QString &name) const
 {
-    return m_actions.value(name);
+    return FActions.value(name);
 }
 
 QStringList TMain::actionNames() const
 {
-    return m_actionOrder;
+    return FActionOrder;
+}
+
+void TMain::enableAction(const QString &name, bool enabled)
+{
+    QAction *a = action(name);
+    if (!a)
+        return;
+    enabled = enabled && FActionsWithWork.contains(a);
+    if (a->isEnabled() != enabled)
+        a->setEnabled(enabled);
 }
 
 void TMain::runAction(const std::function<void()> &work)
 {
-    RunGuarded(*m_desktop.messages, work);
+    RunGuarded(*FDesktop.messages, work);
 }
 
 // --- edit actions -----------------------------------------------------------
 
-namespace {
-
-// The editor that has the keyboard focus, as one of the three editor kinds;
-// a combo box acts through its line editor.
-struct FocusedEditor
-{
-    QLineEdit *line = nullptr;
-    QPlainTextEdit *plain = nullptr;
-    QTextEdit *rich = nullptr;
-    bool any() const { return line || plain || rich; }
-};
-
-FocusedEditor focusedEditor()
-{
-    FocusedEditor e;
-    QWidget *w = QApplication::focusWidget();
-    if (!w)
-        return e;
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        e.line = combo->lineEdit();
-    else if (auto *line = qobject_cast<QLineEdit *>(w))
-        e.line = line;
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-        e.plain = plain;
-    else if (auto *rich = qobject_cast<QTextEdit *>(w))
-        e.rich = rich;
-    return e;
-}
-
-} // namespace
-
 void TMain::EditCutExecute()
 {
-    if (!isEditPageShown())
-        return;
-    const FocusedEditor e = focusedEditor();
-    if (e.line) e.line->cut();
-    else if (e.plain) e.plain->cut();
-    else if (e.rich) e.rich->cut();
+    if (isEditPageShown())
+        FieldEditor::focused().cut();
 }
 
 void TMain::EditCopyExecute()
 {
-    if (!isEditPageShown())
-        return;
-    const FocusedEditor e = focusedEditor();
-    if (e.line) e.line->copy();
-    else if (e.plain) e.plain->copy();
-    else if (e.rich) e.rich->copy();
+    if (isEditPageShown())
+        FieldEditor::focused().copy();
 }
 
 void TMain::EditPasteExecute()
 {
-    if (!isEditPageShown())
-        return;
-    const FocusedEditor e = focusedEditor();
-    if (e.line) e.line->paste();
-    else if (e.plain) e.plain->paste();
-    else if (e.rich) e.rich->paste();
+    if (isEditPageShown())
+        FieldEditor::focused().paste();
 }
 
 void TMain::EditClearExecute()
 {
-    if (!isEditPageShown())
-        return;
-    // Only the selection goes, never the whole field.
-    const FocusedEditor e = focusedEditor();
-    if (e.line) {
-        if (e.line->hasSelectedText() && !e.line->isReadOnly())
-            e.line->del();
-    } else if (e.plain) {
-        if (!e.plain->isReadOnly())
-            e.plain->textCursor().removeSelectedText();
-    } else if (e.rich) {
-        if (!e.rich->isReadOnly())
-            e.rich->textCursor().removeSelectedText();
-    }
+    if (isEditPageShown())
+        FieldEditor::focused().removeSelection();
 }
 
 void TMain::EditSelectAllExecute()
 {
-    if (!isEditPageShown())
-        return;
-    const FocusedEditor e = focusedEditor();
-    if (e.line) e.line->selectAll();
-    else if (e.plain) e.plain->selectAll();
-    else if (e.rich) e.rich->selectAll();
+    if (isEditPageShown())
+        FieldEditor::focused().selectAll();
 }
 
-void TMain::EditVerifyExecute()
+void TMain::EditNieDotyczyExecute()
 {
-    MainNotebook->setCurrentIndex(PageWalidacja);
-    if (!isEditPageShown()) {
-        if (QAction *close = action(QStringLiteral("ClosePrintPreview")))
-            close->trigger();
-    }
-    for (int i = 0; i < NavigatorTreeView->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = NavigatorTreeView->topLevelItem(i);
-        if (item->text(0) == QLatin1String("Weryfikacja Wniosku")) {
-            const QSignalBlocker block(NavigatorTreeView);
-            NavigatorTreeView->setCurrentItem(item);
-            break;
-        }
-    }
+    if (isEditPageShown())
+        FFieldRules->EditNieDotyczyExecute();
 }
 
 void TMain::ExitApplicationExecute()
 {
     close();
 }
-
-void TMain::PrintNoVerifyClick()
-{
-    // The hidden trial-print button prints through the print actions, which
-    // arrive with printing.
-}
-

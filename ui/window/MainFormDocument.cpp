@@ -4,6 +4,7 @@
 #include "ui/window/MainForm.h"
 
 #include "ui/binding/Binding.h"
+#include "ui/navigation/Navigator.h"
 #include "document/Errors.h"
 #include "document/JobNumbering.h"
 #include "document/document.h"
@@ -30,20 +31,7 @@ FileDialogSpec rvxDialog(const QString &title)
     return spec;
 }
 
-void fillItem(QTreeWidgetItem *item, const NavigatorNode &node)
-{
-    item->setText(0, node.text);
-    for (const NavigatorNode &child : node.children)
-        fillItem(new QTreeWidgetItem(item), child);
-    item->setExpanded(node.expanded);
-}
-
 } // namespace
-
-bool TMain::hasDocument() const
-{
-    return FDocument != nullptr;
-}
 
 QString TMain::documentFileName() const
 {
@@ -57,19 +45,27 @@ int TMain::currentTaskIndex() const
 
 FieldBinding &TMain::binding()
 {
-    if (!m_binding)
-        m_binding = std::make_unique<FieldBinding>(MainNotebook);
-    return *m_binding;
+    if (!FBinding)
+        FBinding = std::make_unique<FieldBinding>(MainNotebook);
+    return *FBinding;
 }
 
 // --- file actions ------------------------------------------------------------
+
+bool TMain::refusedWhileBusy()
+{
+    if (!isBusy())
+        return false;
+    FDesktop.sounds->beep();
+    return true;
+}
 
 bool TMain::closeCurrentDocument(const QString &question)
 {
     if (!FDocument)
         return true;
     const MessageButton answer =
-        m_desktop.messages->ask(MessageKind::Confirmation, question, MessageButton::Yes | MessageButton::No | MessageButton::Cancel, MessageButton::Cancel);
+        FDesktop.messages->ask(MessageKind::Confirmation, question, MessageButton::Yes | MessageButton::No | MessageButton::Cancel, MessageButton::Cancel);
     if (answer == MessageButton::Cancel)
         return false;
     if (answer == MessageButton::Yes)
@@ -86,26 +82,19 @@ void TMain::freeDocument()
     // the window as it goes.
     FDocument->Reset();
     FDocument.reset();
-    m_binding.reset();
-}
-
-void TMain::clearAllFields()
-{
-    ResetView();
+    FBinding.reset();
 }
 
 void TMain::NewWniosekExecute()
 {
     if (!isEditPageShown())
         return;
-    if (isBusy()) {
-        m_desktop.sounds->beep();
+    if (refusedWhileBusy())
         return;
-    }
     if (!closeCurrentDocument(kSaveQuestionNew))
         return;
     FVerificationStatus = 0;
-    FDocument = TDocument::CreateNew(*this, *m_desktop.messages);
+    FDocument = TDocument::CreateNew(*this, *FDesktop.messages);
     MainNotebook->setCurrentIndex(PageWstep);
 }
 
@@ -113,24 +102,22 @@ void TMain::OpenWniosekExecute()
 {
     if (!isEditPageShown())
         return;
-    if (isBusy()) {
-        m_desktop.sounds->beep();
+    if (refusedWhileBusy())
         return;
-    }
     if (!closeCurrentDocument(kSaveQuestionOpen))
         return;
     FVerificationStatus = 0;
     // The current document is gone before the dialog opens: a cancelled
     // dialog leaves the window without any document.
-    const QString fileName = m_desktop.files->openFileName(this, rvxDialog(QStringLiteral("Otwórz wniosek")));
+    const QString fileName = FDesktop.files->openFileName(this, rvxDialog(QStringLiteral("Otwórz wniosek")));
     if (fileName.isEmpty())
         return;
     try {
-        FDocument = TDocument::Open(*this, *m_desktop.messages, fileName);
+        FDocument = TDocument::Open(*this, *FDesktop.messages, fileName);
     } catch (...) {
         // A failed load leaves the window as after start-up.
         FDocument.reset();
-        m_binding.reset();
+        FBinding.reset();
         ResetView();
         throw;
     }
@@ -139,7 +126,7 @@ void TMain::OpenWniosekExecute()
 
 bool TMain::saveAsWithDialog()
 {
-    const QString fileName = m_desktop.files->saveFileName(this, rvxDialog(QStringLiteral("Zapisz wniosek")));
+    const QString fileName = FDesktop.files->saveFileName(this, rvxDialog(QStringLiteral("Zapisz wniosek")));
     if (fileName.isEmpty())
         throw SilentAbort();
     return FDocument->SaveAs(fileName);
@@ -153,7 +140,7 @@ void TMain::SaveWniosekExecute()
         saveAsWithDialog();
     else
         FDocument->Save();
-    m_desktop.messages->show(MessageKind::Plain, QStringLiteral("Dokument zapisany!"));
+    FDesktop.messages->show(MessageKind::Plain, QStringLiteral("Dokument zapisany!"));
 }
 
 void TMain::SaveWnisekAsExecute()
@@ -180,61 +167,17 @@ void TMain::ResetView()
 
 void TMain::SetNavigatorTree(const QList<NavigatorNode> &topLevel)
 {
-    const QSignalBlocker block(NavigatorTreeView);
-    NavigatorTreeView->setUpdatesEnabled(false);
-    NavigatorTreeView->clear();
-    for (const NavigatorNode &node : topLevel)
-        fillItem(new QTreeWidgetItem(NavigatorTreeView), node);
-    NavigatorTreeView->setUpdatesEnabled(true);
-    if (NavigatorTreeView->topLevelItemCount() > 0)
-        NavigatorTreeView->scrollToItem(NavigatorTreeView->topLevelItem(0));
-}
-
-QTreeWidgetItem *TMain::navigatorNode(const QStringList &path, int &found) const
-{
-    found = 0;
-    QTreeWidgetItem *current = nullptr;
-    for (const QString &text : path) {
-        QTreeWidgetItem *next = nullptr;
-        const int count = current ? current->childCount() : NavigatorTreeView->topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem *candidate = current ? current->child(i) : NavigatorTreeView->topLevelItem(i);
-            if (candidate->text(0) == text)
-                next = candidate;
-        }
-        if (!next)
-            return nullptr;
-        current = next;
-        ++found;
-    }
-    return current;
+    FNavigator->SetNavigatorTree(topLevel);
 }
 
 int TMain::SetNavigatorChildren(const QStringList &path, const QList<NavigatorNode> &children)
 {
-    int found = 0;
-    QTreeWidgetItem *node = navigatorNode(path, found);
-    if (!node)
-        return found;
-    const QSignalBlocker block(NavigatorTreeView);
-    NavigatorTreeView->setUpdatesEnabled(false);
-    qDeleteAll(node->takeChildren());
-    for (const NavigatorNode &child : children)
-        fillItem(new QTreeWidgetItem(node), child);
-    node->setExpanded(true);
-    NavigatorTreeView->setUpdatesEnabled(true);
-    return found;
+    return FNavigator->SetNavigatorChildren(path, children);
 }
 
 int TMain::SelectNavigatorNode(const QStringList &path)
 {
-    int found = 0;
-    QTreeWidgetItem *node = navigatorNode(path, found);
-    if (node) {
-        const QSignalBlocker block(NavigatorTreeView);
-        NavigatorTreeView->setCurrentItem(node);
-    }
-    return found;
+    return FNavigator->SelectNavigatorNode(path);
 }
 
 void TMain::RebuildBudgetGrids()
@@ -249,12 +192,12 @@ void TMain::ProjectScheduleChanged()
 
 void TMain::CopyControlsToXml(xml::Document &xml, const xml::Document &templateXml)
 {
-    binding().SyncXmlToGui(xml, templateXml);
+    binding().controlsToXml(xml, templateXml);
 }
 
 void TMain::CopyXmlToControls(const xml::Document &xml)
 {
-    binding().SyncGuiToXml(xml);
+    binding().xmlToControls(xml);
 }
 
 void TMain::RenameJobControls(int currentJob, int newJob)
@@ -269,7 +212,7 @@ void TMain::RenameJobControls(int currentJob, int newJob)
                 control->setObjectName(JobControlName(name, currentJob, newJob));
         }
     }
-    m_binding.reset(); // names changed: the next copy looks them up again
+    FBinding.reset(); // names changed: the next copy looks them up again
 }
 
 void TMain::ShowJobPage()
@@ -277,6 +220,6 @@ void TMain::ShowJobPage()
     QScrollArea *box = pageScrollBox(PageJednoZadanie);
     box->verticalScrollBar()->setValue(0);
     box->horizontalScrollBar()->setValue(0);
-    m_desktop.sounds->navigation();
+    FDesktop.sounds->navigation();
     MainNotebook->setCurrentIndex(PageJednoZadanie);
 }

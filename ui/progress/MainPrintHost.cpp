@@ -1,6 +1,5 @@
-#include "ui/window/MainPrintHost.h"
+#include "ui/progress/MainPrintHost.h"
 
-#include "ui/window/MainForm.h"
 #include "ui/progress/Progress.h"
 
 #include <QApplication>
@@ -27,7 +26,7 @@ private:
 
 std::unique_ptr<PrintProgress> MainPrintHost::CreateProgress(const QString &text, int maximum)
 {
-    return std::make_unique<ProgressWindow>(&m_main, text, maximum);
+    return std::make_unique<ProgressWindow>(&m_window, text, maximum);
 }
 
 void MainPrintHost::ProcessMessages()
@@ -37,18 +36,5 @@ void MainPrintHost::ProcessMessages()
 
 QWidget *MainPrintHost::DialogParent()
 {
-    return &m_main;
-}
-
-void TMain::installPrintHost()
-{
-    m_printHost = std::make_unique<MainPrintHost>(*this);
-    setPrintHost(m_printHost.get());
-}
-
-void TMain::removePrintHost()
-{
-    if (&printHost() == m_printHost.get())
-        setPrintHost(nullptr);
-    m_printHost.reset();
+    return &m_window;
 }

@@ -2,18 +2,18 @@
 
 #include "print/PrintHost.h"
 
-class TMain;
+class QWidget;
 
 // Printing's view of the main window: the real progress window, the event
 // loop between print units, and the window as the dialogs' parent.
 class MainPrintHost : public PrintHost
 {
 public:
-    explicit MainPrintHost(TMain &main) : m_main(main) {}
+    explicit MainPrintHost(QWidget &window) : m_window(window) {}
     std::unique_ptr<PrintProgress> CreateProgress(const QString &text, int maximum) override;
     void ProcessMessages() override;
     QWidget *DialogParent() override;
 
 private:
-    TMain &m_main;
+    QWidget &m_window;
 };

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "document/Severity.h"
+#include "grid/BalloonHints.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class Sounds;
+class UserMessages;
+
+// The balloon itself: a title with an icon, a text and a close button,
+// pointing at a spot just above the bottom edge of a control.
+class Balloon : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Balloon(QWidget *owner);
+
+    void showAt(const QPoint &anchor, const QString &title, const QString &text, Severity icon);
+    QString title() const { return m_title; }
+    QString text() const { return m_text; }
+    Severity icon() const { return m_icon; }
+
+signals:
+    void closeClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QRect closeButtonRect() const;
+    QString m_title;
+    QString m_text;
+    QString m_lines; // the text with LF line breaks, as it is painted
+    Severity m_icon = Severity::None;
+    QRect m_body;
+};
+
+// The one balloon hint of a window. It points at a control and follows it:
+// when the control moves by a few pixels, hides or 8 seconds have passed, the
+// balloon goes; a click anywhere in the program hides it too. The grids reach
+// it through the BalloonHints interface.
+class BalloonHint : public QObject, public BalloonHints
+{
+    Q_OBJECT
+public:
+    BalloonHint(QWidget *window, Sounds &sounds, UserMessages &messages);
+    ~BalloonHint() override;
+
+    void ShowBalloonHint(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus);
+    void ShowBalloonHintAt(const QPoint &screenPoint, const QString &title, const QString &text, Severity icon);
+    void HideBalloonHint(bool keepTracking = false);
+    QPoint GetBalloonHintAnchor(QWidget *control) const;
+    // The 300 ms tick that checks the anchor and the time.
+    void BalloonHintTimerTimer();
+
+    bool isShown() const;
+    QWidget *control() const { return m_control; }
+    Balloon *balloon() const { return m_balloon; }
+
+    // BalloonHints, for the grids and their editors.
+    void show(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus) override;
+    void hide(bool keepTracking) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    Sounds &m_sounds;
+    Balloon *m_balloon;
+    QPointer<QWidget> m_control;
+    QPoint m_anchor;
+    qint64 m_expiry = 0;
+    QTimer m_timer;
+};

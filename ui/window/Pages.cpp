@@ -1,0 +1,61 @@
+#include "ui/window/Pages.h"
+
+#include "ui_Page_DaneWnioskodawcy.h"
+#include "ui_Page_JednoZadanie.h"
+#include "ui_Page_TalmoLogo.h"
+#include "ui_Page_Walidacja.h"
+#include "ui_Page_Wstep.h"
+#include "ui_Page_Zadania.h"
+#include "ui_Page_Zalacznik2.h"
+#include "ui_Page_Zalacznik3.h"
+#include "ui_Page_Zalacznik4A.h"
+#include "ui_Page_Zalacznik4B.h"
+#include "ui_Page_Zalacznik5.h"
+
+#include <QStackedWidget>
+
+namespace {
+
+template <typename Layout>
+void addPage(QStackedWidget *notebook, std::unique_ptr<Layout> &layout)
+{
+    layout = std::make_unique<Layout>();
+    auto *page = new QWidget;
+    layout->setupUi(page);
+    notebook->addWidget(page);
+}
+
+} // namespace
+
+Pages::Pages(QStackedWidget *notebook)
+{
+    addPage(notebook, pageTalmoLogo);
+    addPage(notebook, pageWstep);
+    addPage(notebook, pageA);
+    addPage(notebook, pageZadania);
+    addPage(notebook, pageB);
+    addPage(notebook, pageAZ2);
+    addPage(notebook, pageAZ3);
+    addPage(notebook, pageAZ4);
+    addPage(notebook, pageBZ4);
+    addPage(notebook, pageBZ5);
+    addPage(notebook, pageWalidacja);
+}
+
+Pages::~Pages() = default;
+
+QScrollArea *Pages::scrollBox(int page) const
+{
+    switch (page) {
+    case PageWstep: return pageWstep->W_ScrollBox;
+    case PageDaneWnioskodawcy: return pageA->A_ScrollBox;
+    case PageZadania: return pageZadania->B_Top_ScrollBox;
+    case PageJednoZadanie: return pageB->B_ScrollBox;
+    case PageZalacznik2: return pageAZ2->AZ2_ScrollBox;
+    case PageZalacznik3: return pageAZ3->AZ3_ScrollBox;
+    case PageZalacznik4A: return pageAZ4->AZ4_ScrollBox;
+    case PageZalacznik4B: return pageBZ4->BZ4_ScrollBox;
+    case PageZalacznik5: return pageBZ5->BZ5_ScrollBox;
+    default: return nullptr;
+    }
+}
