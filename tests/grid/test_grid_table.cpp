@@ -30,10 +30,11 @@ protected:
 
 TEST_F(Table, WrittenTableHasTheExactLayout)
 {
-    auto grid = makeGrid(3, 2);
+    auto grid = makeGrid(4, 2);
     grid->SetColWidths(0, 40);
     grid->SetColWidths(1, 120);
     grid->SetColWidths(2, 80);
+    grid->SetColWidths(3, 60);
     grid->SetRowHeights(0, 30);
     grid->SetRowHeights(1, 20);
     grid->SetCells(1, 0, QStringLiteral("Nagłówek"));
@@ -42,17 +43,22 @@ TEST_F(Table, WrittenTableHasTheExactLayout)
     cash->SetKind(TCellKind::Cash);
     cash->SetAlignment(CellAlignment::Right);
     cash->SetCash(1234.5);
+    TCell *percent = grid->GetCell(3, 1);
+    percent->SetKind(TCellKind::Percent);
+    percent->SetAlignment(CellAlignment::Right);
+    percent->SetPercent(12.5);
     grid->SaveToXHtml(container());
 
     const QString fixed = QStringLiteral(
         " style=\"background-color: ButtonFace; width: %1px; height: 30px; vertical-align: top; text-align: left\""
         " class=\"SGE_ReadOnly SGE_Fixed SGE_A_Top SGE_A_Left SGE_K_Text\"");
     const QString expected =
-        QStringLiteral("<table border=\"1\" width=\"100%\" ColCount=\"3\" RowCount=\"2\" FixedCols=\"1\" FixedRows=\"1\"><tr>")
+        QStringLiteral("<table border=\"1\" width=\"100%\" ColCount=\"4\" RowCount=\"2\" FixedCols=\"1\" FixedRows=\"1\"><tr>")
         + QStringLiteral("<th colspan=\"1\" rowspan=\"1\" encoding=\"base64\"") + fixed.arg(40) + QStringLiteral("/>")
         + QStringLiteral("<th colspan=\"1\" rowspan=\"1\" encoding=\"base64\"") + fixed.arg(120)
         + QStringLiteral(">TmFns/N3ZWs=</th>")
         + QStringLiteral("<th colspan=\"1\" rowspan=\"1\" encoding=\"base64\"") + fixed.arg(80) + QStringLiteral("/>")
+        + QStringLiteral("<th colspan=\"1\" rowspan=\"1\" encoding=\"base64\"") + fixed.arg(60) + QStringLiteral("/>")
         + QStringLiteral("</tr><tr>")
         + QStringLiteral("<th colspan=\"1\" rowspan=\"1\" encoding=\"base64\" style=\"background-color: ButtonFace; "
                          "width: 40px; height: 20px; vertical-align: top; text-align: left\" class=\"SGE_ReadOnly "
@@ -63,10 +69,15 @@ TEST_F(Table, WrittenTableHasTheExactLayout)
         + QStringLiteral("<td colspan=\"1\" rowspan=\"1\" encoding=\"base64\" style=\"background-color: Window; width: "
                          "80px; height: 20px; vertical-align: middle; text-align: right\" class=\"SGE_A_Right "
                          "SGE_K_Cash\" crc=\"cash\">MSAyMzQsNTAgerM=</td>")
+        + QStringLiteral("<td colspan=\"1\" rowspan=\"1\" encoding=\"base64\" style=\"background-color: Window; width: "
+                         "60px; height: 20px; vertical-align: middle; text-align: right\" class=\"SGE_A_Right "
+                         "SGE_K_Percent\" crc=\"percent\">MTIsNSAl</td>")
         + QStringLiteral("</tr></table>");
-    EXPECT_EQ(text(), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wniosek><div id=\"A3\" "
-                                     "class=\"TStringGridEx\">")
-                          + expected + QStringLiteral("</div></wniosek>\n"));
+    const QString document = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wniosek><div id=\"A3\" "
+                                            "class=\"TStringGridEx\">")
+                             + expected + QStringLiteral("</div></wniosek>\n");
+    // As UTF-8 text, so that a difference is printed readably.
+    EXPECT_EQ(text().toStdString(), document.toStdString());
 }
 
 TEST_F(Table, WrittenAndReadBackIsEqualCellForCell)

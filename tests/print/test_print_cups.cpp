@@ -1,6 +1,8 @@
 // Printing to a CUPS queue. The test runs its own CUPS daemon on a socket of
 // its own, with a queue on the generic PDF driver that writes into a file,
 // and stops the daemon by its process id. Without CUPS installed it is skipped.
+// The daemon's page log records each finished job with the options it carried,
+// so what the printer layer asked for can be read back as CUPS understood it.
 #include "tests/print/PrintTestSupport.h"
 #include "print/RecordingPrinter.h"
 
@@ -43,6 +45,7 @@ public:
         socket = d + QStringLiteral("/cups.sock");
         write(d + QStringLiteral("/root/cupsd.conf"),
               QStringLiteral("Listen %1\nLogLevel warn\nDefaultAuthType None\n"
+                             "PageLogFormat %{job-name}|%P|%{sides}|%{copies}|%{multiple-document-handling}|%C\n"
                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                              "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n")
                   .arg(socket));
@@ -68,8 +71,11 @@ public:
         }
         qputenv("CUPS_SERVER", socket.toLocal8Bit());
         output = d + QStringLiteral("/out/out.pdf");
+        // The jobs that check options go to a queue of their own, so their
+        // output never passes for the printout another test waits for.
         if (!run(lpadmin, {"-p", "TestPdf", "-E", "-v", "file://" + output, "-P", kPpd})
             || !run(lpadmin, {"-p", "TestReject", "-E", "-v", "file://" + d + "/out/reject.pdf", "-P", kPpd})
+            || !run(lpadmin, {"-p", "TestOptions", "-E", "-v", "file://" + d + "/out/options.pdf", "-P", kPpd})
             || !run(QStringLiteral("cupsreject"), {"TestReject"})) {
             why = QStringLiteral("lpadmin failed");
             return false;
@@ -107,6 +113,31 @@ public:
         if (log.open(QIODevice::ReadOnly))
             std::fprintf(stderr, "%s\n", log.readAll().right(3000).constData());
         return false;
+    }
+
+    // The page log's summary of a finished job, split at '|': job name,
+    // "total", sides, copies, multiple-document-handling, pages printed with
+    // every copy.
+    // Empty when the job does not finish in time.
+    QStringList WaitForJobSummary(const QString &jobName)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 60000) {
+            QFile log(dir.path() + QStringLiteral("/log/page_log"));
+            if (log.open(QIODevice::ReadOnly)) {
+                for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'))) {
+                    const QStringList fields = line.split(QLatin1Char('|'));
+                    if (fields.size() == 6 && fields[0] == jobName && fields[1] == QLatin1String("total"))
+                        return fields;
+                }
+            }
+            QThread::msleep(100);
+        }
+        QFile log(dir.path() + QStringLiteral("/log/error_log"));
+        if (log.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "%s\n", log.readAll().right(3000).constData());
+        return {};
     }
 
     QString socket;
@@ -208,4 +239,51 @@ TEST_F(CupsTest, RefusedJobIsAnError)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Drukarka \"TestReject\" nie przyjęła wydruku"))) << e.what();
     }
     EXPECT_FALSE(printer.Printing());
+}
+
+// Copies, collation and the edge of a duplex job reach the queue as set: a
+// short-edge job bound on the long edge comes out upside down on every back.
+TEST_F(CupsTest, JobCarriesCopiesCollationAndDuplex)
+{
+    struct Case
+    {
+        int copies;
+        bool collate;
+        DuplexMode duplex;
+        const char *sides;
+        const char *handling;
+    };
+    const Case cases[] = {
+        {1, false, DuplexMode::None, "one-sided", "separate-documents-uncollated-copies"},
+        {1, false, DuplexMode::LongEdge, "two-sided-long-edge", "separate-documents-uncollated-copies"},
+        {1, false, DuplexMode::ShortEdge, "two-sided-short-edge", "separate-documents-uncollated-copies"},
+        {3, true, DuplexMode::None, "one-sided", "separate-documents-collated-copies"},
+        {2, false, DuplexMode::ShortEdge, "two-sided-short-edge", "separate-documents-uncollated-copies"},
+        {2, true, DuplexMode::LongEdge, "two-sided-long-edge", "separate-documents-collated-copies"},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        const QString job = QStringLiteral("opcje-%1").arg(++number);
+        SCOPED_TRACE(job.toStdString());
+        TAdvPrinter printer(CreateSystemPrinters());
+        printer.SetPrinterByName(QStringLiteral("TestOptions"));
+        printer.Title = job;
+        printer.SetNumCopies(c.copies);
+        printer.SetCollate(c.collate);
+        printer.SetDuplex(c.duplex);
+        TPrintManager manager(nullptr, &printer);
+        auto *form = new TestForm(&manager);
+        for (int i = 0; i < 2; ++i) {
+            QFrame *unit = form->AddBlock(QStringLiteral("Strona %1").arg(i + 1), 200);
+            form->behaviours[unit].newPageBefore = i > 0;
+            manager.AddPrintUnit(unit);
+        }
+        manager.Print(true);
+        const QStringList summary = g_daemon->WaitForJobSummary(job);
+        ASSERT_EQ(summary.size(), 6) << "the job did not finish";
+        EXPECT_EQ(summary[2].toStdString(), c.sides);
+        EXPECT_EQ(summary[3].toInt(), c.copies);
+        EXPECT_EQ(summary[4].toStdString(), c.handling);
+        EXPECT_EQ(summary[5].toInt(), 2 * c.copies); // every copy of both pages was printed
+    }
 }
