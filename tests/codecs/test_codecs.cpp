@@ -51,8 +51,51 @@ TEST(Cp1250, ForeignCharactersAreNotEncodable)
 {
     const QString text = QStringLiteral("a€ł") + QChar(0x0416) + QChar(0x00E6);
     EXPECT_FALSE(Cp1250::canEncode(text));
-    EXPECT_EQ(Cp1250::unencodableChars(text), QString(QChar(0x0416)) + QChar(0x00E6));
+    QString removed;
+    EXPECT_EQ(Cp1250::removeUnencodable(text, &removed), QStringLiteral("a€ł"));
+    EXPECT_EQ(removed, QString(QChar(0x0416)) + QChar(0x00E6));
     EXPECT_EQ(Cp1250::fromUnicode(text), QByteArray("a\x80\xb3??"));
+}
+
+TEST(Cp1250, RemoveUnencodableLeavesOutWholeCharacters)
+{
+    const QString grin = QStringLiteral("😀");
+    const QString beam = QStringLiteral("😁"); // the same high surrogate as grin
+    const QChar loneHigh = grin.at(0);
+    const QChar loneLow = grin.at(1);
+    struct Case
+    {
+        QString text;
+        QString kept;
+        QString removed;
+        int position; // given
+        int movedTo;  // expected
+    };
+    const Case cases[] = {
+        {QString(), QString(), QString(), 0, 0},
+        {QStringLiteral("Zażółć gęślą jaźń"), QStringLiteral("Zażółć gęślą jaźń"), QString(), 6, 6},
+        {QStringLiteral("€ 100, „cytat” – ok"), QStringLiteral("€ 100, „cytat” – ok"), QString(), 3, 3},
+        {QString(QChar(0x81)) + QChar(0x98), QString(QChar(0x81)) + QChar(0x98), QString(), 1, 1},
+        {QStringLiteral("a") + grin + QStringLiteral("b"), QStringLiteral("ab"), grin, 3, 1},
+        {QStringLiteral("a") + grin + QStringLiteral("b"), QStringLiteral("ab"), grin, 2, 1}, // caret inside the pair
+        {grin + beam + grin, QString(), grin + beam, 6, 0},
+        {QStringLiteral("a") + loneHigh + QStringLiteral("b"), QStringLiteral("ab"), QString(loneHigh), 3, 2},
+        {QStringLiteral("ab") + loneLow, QStringLiteral("ab"), QString(loneLow), 3, 2},
+        {QStringLiteral("ab") + loneHigh, QStringLiteral("ab"), QString(loneHigh), 1, 1},
+        {QStringLiteral("漢字ok"), QStringLiteral("ok"), QStringLiteral("漢字"), 4, 2},
+        // A lone surrogate after the pair it could be half of is a character of its own.
+        {QStringLiteral("Łódź ") + grin + QStringLiteral("→漢") + grin + QStringLiteral("€→") + loneHigh
+             + QStringLiteral("!"),
+         QStringLiteral("Łódź €!"), grin + QStringLiteral("→漢") + loneHigh, 12, 6},
+    };
+    for (const Case &c : cases) {
+        QString removed = QStringLiteral("stale");
+        int position = c.position;
+        EXPECT_EQ(Cp1250::removeUnencodable(c.text, &removed, &position), c.kept) << qPrintable(c.text);
+        EXPECT_EQ(removed, c.removed) << qPrintable(c.text);
+        EXPECT_EQ(position, c.movedTo) << qPrintable(c.text);
+        EXPECT_TRUE(Cp1250::canEncode(c.kept));
+    }
 }
 
 TEST(Base64, PolishTextInCodePage1250)
