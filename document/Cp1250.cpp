@@ -1,5 +1,7 @@
 #include "document/Cp1250.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <array>
 
@@ -97,13 +99,50 @@ bool canEncode(const QString &text)
     return true;
 }
 
-QString unencodableChars(const QString &text)
+QString removeUnencodable(const QString &text, QString *removed, int *position)
 {
-    QString out;
-    for (QChar ch : text)
-        if (!canEncode(ch) && !out.contains(ch))
-            out += ch;
-    return out;
+    if (canEncode(text)) { // what nearly every keystroke brings
+        if (removed)
+            removed->clear();
+        return text;
+    }
+    QString kept;
+    kept.reserve(text.size());
+    QString left;
+    QList<char32_t> leftCodes;
+    int keptBeforePosition = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (canEncode(ch)) {
+            kept += ch;
+            if (position && i < *position)
+                ++keptBeforePosition;
+            continue;
+        }
+        const bool pair = ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        // Compared by code point: a lone surrogate must not pass for half of a
+        // pair already listed.
+        const char32_t code = pair ? QChar::surrogateToUcs4(ch, text.at(i + 1)) : ch.unicode();
+        if (!leftCodes.contains(code)) {
+            leftCodes.append(code);
+            left += text.mid(i, pair ? 2 : 1);
+        }
+        if (pair)
+            ++i;
+    }
+    if (removed)
+        *removed = left;
+    if (position)
+        *position = keptBeforePosition;
+    return kept;
 }
 
 } // namespace Cp1250
+
+QString Cp1250RefusedText(const QString &chars)
+{
+    return QStringLiteral("Pominięto znaki, których nie można zapisać we wniosku: %1\r\n"
+                          "We wniosku można używać liter alfabetu polskiego i łacińskiego, cyfr oraz typowych "
+                          "znaków interpunkcyjnych.")
+        .arg(chars);
+}

@@ -18,7 +18,14 @@ QByteArray fromUnicode(const QString &text);
 bool canEncode(QChar ch);
 bool canEncode(const QString &text);
 
-// The characters of text that the code page cannot hold, each once, in order.
-QString unencodableChars(const QString &text);
+// The one gate for characters the application file cannot store: the text
+// without them. A surrogate pair (an emoji) counts as one character and goes
+// whole, as does a lone surrogate. When given, `removed` receives each
+// character left out once, in the order of the text, and `position` (an index
+// into text, such as the caret) moves to the same place in the result.
+QString removeUnencodable(const QString &text, QString *removed = nullptr, int *position = nullptr);
 
 } // namespace Cp1250
+
+// The balloon hint of every editor that left out typed or pasted characters.
+QString Cp1250RefusedText(const QString &chars);

@@ -27,13 +27,6 @@ void setBalloonHints(BalloonHints *hints)
     currentHints = hints ? hints : &silentHints;
 }
 
-QString UnencodableCharsHint(const QString &chars)
-{
-    return QStringLiteral("Tych znaków nie można użyć: %1\r\nWniosek zapisuje tekst w polskiej stronie kodowej "
-                          "Windows-1250, która ich nie zawiera; zostały pominięte.")
-        .arg(chars);
-}
-
 void GridBeep()
 {
     if (beepHook)

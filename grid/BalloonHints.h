@@ -31,10 +31,6 @@ inline const QString ValidationErrorTitle = QStringLiteral("Błąd weryfikacji!"
 // Title of the hints that only advise.
 inline const QString HintTitle = QStringLiteral("Wskazówka");
 
-// The text of the hint shown when typed or pasted characters were left out
-// because the application file cannot hold them (code page 1250).
-QString UnencodableCharsHint(const QString &chars);
-
 // The system beep of a refused key. Tests install a counter.
 void GridBeep();
 void setGridBeepHook(std::function<void()> hook);

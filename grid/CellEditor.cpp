@@ -182,27 +182,23 @@ void TCellInplaceEdit::RefuseUnencodable()
     if (m_settingText)
         return;
     const QString text = m_multiline ? m_memo->toPlainText() : m_line->text();
-    const QString bad = Cp1250::unencodableChars(text);
-    if (bad.isEmpty())
+    QString removed;
+    int pos = CaretPos();
+    const QString clean = Cp1250::removeUnencodable(text, &removed, &pos);
+    if (removed.isEmpty())
         return;
-    QString clean;
-    for (QChar ch : text)
-        if (Cp1250::canEncode(ch))
-            clean += ch;
     m_settingText = true;
     if (m_multiline) {
-        const int pos = std::max(0, CaretPos() - int(text.size() - clean.size()));
         m_memo->setPlainText(clean);
         QTextCursor cursor = m_memo->textCursor();
-        cursor.setPosition(std::min(pos, int(clean.size())));
+        cursor.setPosition(pos);
         m_memo->setTextCursor(cursor);
     } else {
-        const int pos = std::max(0, m_line->cursorPosition() - int(text.size() - clean.size()));
         m_line->setText(clean);
         m_line->setCursorPosition(pos);
     }
     m_settingText = false;
-    balloonHints().show(m_editor, HintTitle, UnencodableCharsHint(bad), Severity::Information, false);
+    balloonHints().show(m_editor, HintTitle, Cp1250RefusedText(removed), Severity::Information, false);
 }
 
 bool TCellInplaceEdit::eventFilter(QObject *watched, QEvent *event)
@@ -565,7 +561,7 @@ bool TCellEditor::EditKeyPress(QChar &key)
         return false;
     }
     if (!Cp1250::canEncode(key)) {
-        balloonHints().show(this, HintTitle, UnencodableCharsHint(QString(key)), Severity::Information, false);
+        balloonHints().show(this, HintTitle, Cp1250RefusedText(QString(key)), Severity::Information, false);
         key = QChar();
         return false;
     }

@@ -636,18 +636,15 @@ void StringGrid::ShowEditor()
             if (m_updatingEditor)
                 return;
             // A character the application file cannot hold never enters.
-            const QString bad = Cp1250::unencodableChars(text);
-            if (!bad.isEmpty()) {
-                QString clean;
-                for (QChar ch : text)
-                    if (Cp1250::canEncode(ch))
-                        clean += ch;
-                const int pos = std::max(0, m_editor->cursorPosition() - int(text.size() - clean.size()));
+            QString removed;
+            int pos = m_editor->cursorPosition();
+            const QString clean = Cp1250::removeUnencodable(text, &removed, &pos);
+            if (!removed.isEmpty()) {
                 m_updatingEditor = true;
                 m_editor->setText(clean);
                 m_editor->setCursorPosition(pos);
                 m_updatingEditor = false;
-                balloonHints().show(m_editor, HintTitle, UnencodableCharsHint(bad), Severity::Information, false);
+                balloonHints().show(m_editor, HintTitle, Cp1250RefusedText(removed), Severity::Information, false);
                 RunGuarded([&] { SetEditText(m_col, m_row, clean); });
                 return;
             }

@@ -1,15 +1,21 @@
-// CRC-32 and Base64 over 1 MiB of Base64 text, each beside zlib's crc32 over
-// the same bytes in the same run ("ratio_to_zlib" = our time / zlib's time).
+// The codecs over 1 MiB of Base64 text, each beside the plain work it must
+// keep up with, timed in the same run on the same bytes, pass for pass:
+//   ratio_to_zlib   our checksum / zlib's crc32
+//   ratio_to_plain  our decoder or encoder / a plain table-driven one below
+// The reported time is ours; a ratio above 2 is a regression.
 #include "document/Crc.h"
 #include "document/base64.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <array>
 #include <chrono>
 #include <random>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 const QByteArray &base64Text()
 {
@@ -23,67 +29,132 @@ const QByteArray &base64Text()
     return text;
 }
 
-// Seconds per zlib crc32 pass over the text, measured once per benchmark run.
-double zlibSeconds()
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The textbook decoder: whole groups through a table, padding only at the
+// end, nothing skipped. On clean text ours must come close to it.
+QByteArray plainDecode(const QByteArray &text)
 {
-    const QByteArray &t = base64Text();
-    const int rounds = 50;
-    const auto start = std::chrono::steady_clock::now();
-    uLong sink = 0;
-    for (int i = 0; i < rounds; ++i)
-        sink ^= crc32(0L, reinterpret_cast<const Bytef *>(t.constData()), static_cast<uInt>(t.size()));
-    benchmark::DoNotOptimize(sink);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<unsigned char>(i);
+        return t;
+    }();
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == '=')
+        --n;
+    QByteArray out(n * 3 / 4, Qt::Uninitialized);
+    const auto *src = reinterpret_cast<const unsigned char *>(text.constData());
+    char *dst = out.data();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const unsigned v = (table[src[i]] << 18) | (table[src[i + 1]] << 12) | (table[src[i + 2]] << 6)
+            | table[src[i + 3]];
+        *dst++ = static_cast<char>(v >> 16);
+        *dst++ = static_cast<char>(v >> 8);
+        *dst++ = static_cast<char>(v);
+    }
+    if (n - i >= 2) {
+        const unsigned v = (table[src[i]] << 18) | (table[src[i + 1]] << 12)
+            | (n - i == 3 ? table[src[i + 2]] << 6 : 0);
+        *dst++ = static_cast<char>(v >> 16);
+        if (n - i == 3)
+            *dst++ = static_cast<char>(v >> 8);
+    }
+    return out;
 }
 
-template <typename Work>
-void runWithRatio(benchmark::State &state, Work work)
+QByteArray plainEncode(const QByteArray &data)
 {
-    const QByteArray &t = base64Text();
-    const double zlib = zlibSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    long long passes = 0;
-    for (auto _ : state) {
-        work(t);
-        ++passes;
+    const qsizetype n = data.size();
+    QByteArray out((n + 2) / 3 * 4, '=');
+    const auto *src = reinterpret_cast<const unsigned char *>(data.constData());
+    char *dst = out.data();
+    qsizetype i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const unsigned v = (src[i] << 16) | (src[i + 1] << 8) | src[i + 2];
+        *dst++ = kAlphabet[v >> 18];
+        *dst++ = kAlphabet[(v >> 12) & 63];
+        *dst++ = kAlphabet[(v >> 6) & 63];
+        *dst++ = kAlphabet[v & 63];
     }
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / passes;
-    state.SetBytesProcessed(passes * t.size());
-    state.counters["ratio_to_zlib"] = ours / zlib;
+    if (n > i) {
+        const unsigned v = (src[i] << 16) | (n - i == 2 ? src[i + 1] << 8 : 0);
+        dst[0] = kAlphabet[v >> 18];
+        dst[1] = kAlphabet[(v >> 12) & 63];
+        if (n - i == 2)
+            dst[2] = kAlphabet[(v >> 6) & 63];
+    }
+    return out;
+}
+
+// Each pass times ours and then the plain work, so both see the same machine
+// state; the counter is the ratio of the sums.
+template<typename Ours, typename Plain>
+void runBeside(benchmark::State &state, const char *counter, Ours ours, Plain plain)
+{
+    double oursTotal = 0;
+    double plainTotal = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ours();
+        const auto middle = Clock::now();
+        plain();
+        const auto end = Clock::now();
+        const double oursSeconds = std::chrono::duration<double>(middle - start).count();
+        oursTotal += oursSeconds;
+        plainTotal += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(oursSeconds);
+    }
+    state.SetBytesProcessed(state.iterations() * base64Text().size());
+    state.counters[counter] = oursTotal / plainTotal;
 }
 
 void BM_Crc32(benchmark::State &state)
 {
-    runWithRatio(state, [](const QByteArray &t) {
-        uint32_t crc = 0;
-        CrcInit(crc);
-        CrcUpdate(t.constData(), t.size(), crc);
-        benchmark::DoNotOptimize(crc);
-    });
+    const QByteArray &t = base64Text();
+    runBeside(
+        state, "ratio_to_zlib",
+        [&] {
+            uint32_t crc = 0;
+            CrcInit(crc);
+            CrcUpdate(t.constData(), t.size(), crc);
+            benchmark::DoNotOptimize(crc);
+        },
+        [&] {
+            benchmark::DoNotOptimize(
+                crc32(0L, reinterpret_cast<const Bytef *>(t.constData()), static_cast<uInt>(t.size())));
+        });
 }
 
 void BM_Base64Decode(benchmark::State &state)
 {
-    runWithRatio(state, [](const QByteArray &t) { benchmark::DoNotOptimize(DecodeBase64(t)); });
+    const QByteArray &t = base64Text();
+    if (DecodeBase64(t) != plainDecode(t)) {
+        state.SkipWithError("the decoders disagree");
+        return;
+    }
+    runBeside(
+        state, "ratio_to_plain", [&] { benchmark::DoNotOptimize(DecodeBase64(t)); },
+        [&] { benchmark::DoNotOptimize(plainDecode(t)); });
 }
 
 void BM_Base64Encode(benchmark::State &state)
 {
-    static const QByteArray raw = DecodeBase64(base64Text());
-    runWithRatio(state, [](const QByteArray &) { benchmark::DoNotOptimize(EncodeBase64(raw)); });
-}
-
-void BM_ZlibCrc32(benchmark::State &state)
-{
-    runWithRatio(state, [](const QByteArray &t) {
-        benchmark::DoNotOptimize(crc32(0L, reinterpret_cast<const Bytef *>(t.constData()), static_cast<uInt>(t.size())));
-    });
+    const QByteArray raw = DecodeBase64(base64Text());
+    if (EncodeBase64(raw) != plainEncode(raw)) {
+        state.SkipWithError("the encoders disagree");
+        return;
+    }
+    runBeside(
+        state, "ratio_to_plain", [&] { benchmark::DoNotOptimize(EncodeBase64(raw)); },
+        [&] { benchmark::DoNotOptimize(plainEncode(raw)); });
 }
 
 } // namespace
 
-BENCHMARK(BM_Crc32);
-BENCHMARK(BM_Base64Decode);
-BENCHMARK(BM_Base64Encode);
-BENCHMARK(BM_ZlibCrc32);
+BENCHMARK(BM_Crc32)->UseManualTime();
+BENCHMARK(BM_Base64Decode)->UseManualTime();
+BENCHMARK(BM_Base64Encode)->UseManualTime();
 BENCHMARK_MAIN();

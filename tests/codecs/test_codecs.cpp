@@ -6,6 +6,7 @@
 #include <iconv.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 
 TEST(Cp1250, EveryByteSurvivesRoundTrip)
@@ -50,8 +51,51 @@ TEST(Cp1250, ForeignCharactersAreNotEncodable)
 {
     const QString text = QStringLiteral("a€ł") + QChar(0x0416) + QChar(0x00E6);
     EXPECT_FALSE(Cp1250::canEncode(text));
-    EXPECT_EQ(Cp1250::unencodableChars(text), QString(QChar(0x0416)) + QChar(0x00E6));
+    QString removed;
+    EXPECT_EQ(Cp1250::removeUnencodable(text, &removed), QStringLiteral("a€ł"));
+    EXPECT_EQ(removed, QString(QChar(0x0416)) + QChar(0x00E6));
     EXPECT_EQ(Cp1250::fromUnicode(text), QByteArray("a\x80\xb3??"));
+}
+
+TEST(Cp1250, RemoveUnencodableLeavesOutWholeCharacters)
+{
+    const QString grin = QStringLiteral("😀");
+    const QString beam = QStringLiteral("😁"); // the same high surrogate as grin
+    const QChar loneHigh = grin.at(0);
+    const QChar loneLow = grin.at(1);
+    struct Case
+    {
+        QString text;
+        QString kept;
+        QString removed;
+        int position; // given
+        int movedTo;  // expected
+    };
+    const Case cases[] = {
+        {QString(), QString(), QString(), 0, 0},
+        {QStringLiteral("Zażółć gęślą jaźń"), QStringLiteral("Zażółć gęślą jaźń"), QString(), 6, 6},
+        {QStringLiteral("€ 100, „cytat” – ok"), QStringLiteral("€ 100, „cytat” – ok"), QString(), 3, 3},
+        {QString(QChar(0x81)) + QChar(0x98), QString(QChar(0x81)) + QChar(0x98), QString(), 1, 1},
+        {QStringLiteral("a") + grin + QStringLiteral("b"), QStringLiteral("ab"), grin, 3, 1},
+        {QStringLiteral("a") + grin + QStringLiteral("b"), QStringLiteral("ab"), grin, 2, 1}, // caret inside the pair
+        {grin + beam + grin, QString(), grin + beam, 6, 0},
+        {QStringLiteral("a") + loneHigh + QStringLiteral("b"), QStringLiteral("ab"), QString(loneHigh), 3, 2},
+        {QStringLiteral("ab") + loneLow, QStringLiteral("ab"), QString(loneLow), 3, 2},
+        {QStringLiteral("ab") + loneHigh, QStringLiteral("ab"), QString(loneHigh), 1, 1},
+        {QStringLiteral("漢字ok"), QStringLiteral("ok"), QStringLiteral("漢字"), 4, 2},
+        // A lone surrogate after the pair it could be half of is a character of its own.
+        {QStringLiteral("Łódź ") + grin + QStringLiteral("→漢") + grin + QStringLiteral("€→") + loneHigh
+             + QStringLiteral("!"),
+         QStringLiteral("Łódź €!"), grin + QStringLiteral("→漢") + loneHigh, 12, 6},
+    };
+    for (const Case &c : cases) {
+        QString removed = QStringLiteral("stale");
+        int position = c.position;
+        EXPECT_EQ(Cp1250::removeUnencodable(c.text, &removed, &position), c.kept) << qPrintable(c.text);
+        EXPECT_EQ(removed, c.removed) << qPrintable(c.text);
+        EXPECT_EQ(position, c.movedTo) << qPrintable(c.text);
+        EXPECT_TRUE(Cp1250::canEncode(c.kept));
+    }
 }
 
 TEST(Base64, PolishTextInCodePage1250)
@@ -116,6 +160,71 @@ TEST(Base64, RandomRoundTrip)
         const QByteArray enc = EncodeBase64(data);
         EXPECT_EQ(enc.size(), (n + 2) / 3 * 4);
         EXPECT_EQ(DecodeBase64(enc), data);
+    }
+}
+
+// The decoder's rules read as a bit stream, one character at a time: blanks,
+// CR and LF skipped, "=" ends the text, a foreign byte is "A", and six bits
+// left over at the end are dropped.
+QByteArray referenceDecode(const QByteArray &text)
+{
+    static const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QByteArray out;
+    unsigned bits = 0;
+    int bitCount = 0;
+    for (const char c : text) {
+        if (c == ' ' || c == '\r' || c == '\n')
+            continue;
+        if (c == '=')
+            break;
+        bits = (bits << 6) | static_cast<unsigned>(std::max<qsizetype>(alphabet.indexOf(c), 0));
+        bitCount += 6;
+        if (bitCount >= 8) {
+            bitCount -= 8;
+            out.append(static_cast<char>(bits >> bitCount));
+            bits &= (1u << bitCount) - 1;
+        }
+    }
+    return out;
+}
+
+TEST(Base64, DecoderAgreesWithReferenceOnOddText)
+{
+    // Every odd byte at every place of a clean text, so that each place in a
+    // group of four and each group boundary meets each kind of byte.
+    const QByteArray clean = "WmG/87PmYWJjZGVmZ2hp";
+    const char odd[] = {' ', '\r', '\n', '=', '\t', '\0', '*', '-', '_', '\x80', '\xff'};
+    for (const char c : odd) {
+        const QByteArray once(1, c);
+        for (qsizetype at = 0; at <= clean.size(); ++at) {
+            for (const QByteArray &inserted : {once, once + once, once + "Q" + once}) {
+                const QByteArray text = clean.left(at) + inserted + clean.mid(at);
+                EXPECT_EQ(DecodeBase64(text), referenceDecode(text)) << text.toPercentEncoding().constData();
+            }
+        }
+    }
+    // Truncated groups after a long clean run, with and without a line end.
+    for (qsizetype cut = clean.size() - 4; cut <= clean.size(); ++cut) {
+        for (const QByteArray &tail : {QByteArray(), QByteArray("\r\n"), QByteArray(" ")}) {
+            const QByteArray text = clean.repeated(8).left(8 * clean.size() - clean.size() + cut) + tail;
+            EXPECT_EQ(DecodeBase64(text), referenceDecode(text)) << text.constData();
+        }
+    }
+}
+
+TEST(Base64, DecoderAgreesWithReferenceOnRandomText)
+{
+    // Mostly symbols, so that runs of whole groups occur, with every kind of
+    // odd byte mixed in.
+    const QByteArray symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const QByteArray oddBytes(" \r\n=\t\0*\x80\xff", 9);
+    std::mt19937 rng(5);
+    for (int round = 0; round < 3000; ++round) {
+        const int oddOneIn = 2 + static_cast<int>(rng() % 60);
+        QByteArray text(rng() % 160, Qt::Uninitialized);
+        for (char &c : text)
+            c = rng() % oddOneIn == 0 ? oddBytes[rng() % oddBytes.size()] : symbols[rng() % symbols.size()];
+        ASSERT_EQ(DecodeBase64(text), referenceDecode(text)) << text.toPercentEncoding().constData();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "document/Cp1250.h"
 #include "grid/GridHelpers.h"
 #include "tests/grid/GridTestSupport.h"
 #include "grid/StringGrid.h"
@@ -98,6 +99,23 @@ TEST_F(Base, KeysAndTheLineEditor)
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(1, 1).center());
     EXPECT_EQ(g->Col(), 1);
     EXPECT_EQ(g->Row(), 1);
+}
+
+TEST_F(Base, TheLineEditorLeavesOutWhatTheFileCannotHold)
+{
+    auto g = plain();
+    g->SetOptions(g->Options() | GridOption::Editing);
+    g->show();
+    QTest::keyClick(g.get(), Qt::Key_F2);
+    ASSERT_TRUE(g->EditorMode());
+    QTest::keyClicks(g->InplaceEditor(), QStringLiteral("ab"));
+    g->InplaceEditor()->setCursorPosition(1);
+    g->InplaceEditor()->insert(QStringLiteral("😀ż→")); // as a paste does it
+    EXPECT_EQ(g->InplaceEditor()->text(), QStringLiteral("ażb"));
+    EXPECT_EQ(g->InplaceEditor()->cursorPosition(), 2);
+    EXPECT_EQ(g->Cells(g->Col(), g->Row()), QStringLiteral("ażb"));
+    ASSERT_FALSE(balloons.shown.empty());
+    EXPECT_EQ(balloons.shown.back().text, Cp1250RefusedText(QStringLiteral("😀→")));
 }
 
 TEST_F(Base, HeaderConfigurationAndRowTests)

@@ -1,3 +1,4 @@
+#include "document/Cp1250.h"
 #include "grid/CellEditor.h"
 #include "grid/DatePicker.h"
 #include "tests/grid/GridTestSupport.h"
@@ -256,10 +257,11 @@ TEST_F(Editor, CharactersOutsideTheFilesCodePageNeverEnter)
 {
     go(4, 1);
     ASSERT_TRUE(editor()->IsOpen());
-    line()->insert(QStringLiteral("Zażółć €™ ✓ok"));
+    line()->insert(QStringLiteral("Zażółć €™ ✓o😀k"));
     EXPECT_EQ(line()->text(), QStringLiteral("Zażółć €™ ok"));
+    EXPECT_EQ(line()->cursorPosition(), line()->text().size());
     ASSERT_FALSE(balloons.shown.empty());
-    EXPECT_TRUE(balloons.shown.back().text.contains(QStringLiteral("✓")));
+    EXPECT_EQ(balloons.shown.back().text, Cp1250RefusedText(QStringLiteral("✓😀")));
     EXPECT_EQ(balloons.shown.back().title, QStringLiteral("Wskazówka"));
 }
 

@@ -112,45 +112,6 @@ const QString TalmoNoIsValid = QStringLiteral("Numer TALMO jest prawidłowy.");
 
 // --- code page 1250 -------------------------------------------------------------
 
-QString Cp1250RefusedText(const QString &chars)
-{
-    return QStringLiteral("Pominięto znaki, których nie można zapisać we wniosku: %1\r\n"
-                          "We wniosku można używać liter alfabetu polskiego i łacińskiego, cyfr oraz typowych "
-                          "znaków interpunkcyjnych.")
-        .arg(chars);
-}
-
-namespace {
-
-// Removes the characters the code page cannot hold; the position moves back
-// by the characters removed before it.
-QString stripUnencodable(const QString &text, int *pos, QString *removed)
-{
-    QString kept;
-    kept.reserve(text.size());
-    int newPos = pos ? *pos : 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        // A surrogate pair is one character the code page cannot hold.
-        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const qsizetype len = pair ? 2 : 1;
-        if (pair || !Cp1250::canEncode(text.at(i))) {
-            const QString ch = text.mid(i, len);
-            if (removed && !removed->contains(ch))
-                *removed += ch;
-            if (pos && i < *pos)
-                newPos -= static_cast<int>(qMin<qsizetype>(len, *pos - i));
-            i += len - 1;
-            continue;
-        }
-        kept += text.at(i);
-    }
-    if (pos)
-        *pos = newPos;
-    return kept;
-}
-
-} // namespace
-
 Cp1250LineGuard::Cp1250LineGuard(QLineEdit *field, RefusedChars refused)
     : QValidator(field), m_field(field), m_refused(std::move(refused))
 {
@@ -159,7 +120,7 @@ Cp1250LineGuard::Cp1250LineGuard(QLineEdit *field, RefusedChars refused)
 QValidator::State Cp1250LineGuard::validate(QString &input, int &pos) const
 {
     QString removed;
-    const QString kept = stripUnencodable(input, &pos, &removed);
+    const QString kept = Cp1250::removeUnencodable(input, &removed, &pos);
     if (!removed.isEmpty()) {
         input = kept;
         // Only what the user typed or pasted is worth a word (the edit of a
@@ -192,7 +153,7 @@ void Cp1250MemoGuard::contentsChanged(int position, int, int added)
     inserted.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     inserted.replace(QChar::LineSeparator, QLatin1Char('\n'));
     QString removed;
-    const QString replacement = stripUnencodable(inserted, nullptr, &removed);
+    const QString replacement = Cp1250::removeUnencodable(inserted, &removed);
     if (removed.isEmpty())
         return;
     m_cleaning = true;

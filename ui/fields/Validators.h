@@ -1,5 +1,9 @@
 #pragma once
 
+// The guard's hint, Cp1250RefusedText, lives with the code page; callers of
+// the guard show it from there.
+#include "document/Cp1250.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -76,9 +80,6 @@ private:
     RefusedChars m_refused;
     bool m_cleaning = false;
 };
-
-// The hint shown when characters were left out.
-QString Cp1250RefusedText(const QString &chars);
 
 // Installs the guard that fits the field (edit, memo, editable combo box);
 // other widgets are left alone.
