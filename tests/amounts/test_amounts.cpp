@@ -148,7 +148,10 @@ TEST(Identifiers, Checks)
         {IsValidREGON, "1234562", true},     // S = 112, 112 mod 11 = 2
         {IsValidREGON, "1234560", false},
         {IsValidREGON, "12345678512347", true},
-        {IsValidREGON, "12345678612347", false}, // invalid 9-digit prefix
+        {IsValidREGON, "12345678612347", false}, // 9th and 14th check digits both wrong
+        // The 14th check digit alone is right (weighted sum 266, 266 mod 11 = 2), but
+        // the 9th is not the prefix's check digit (192 mod 11 = 5, not 6).
+        {IsValidREGON, "12345678612342", false},
         {IsValidKRS, "000 000 00 00", true},
         {IsValidKRS, "0000123456", true},
         {IsValidKRS, "000-000-00-00", false},
