@@ -1,6 +1,7 @@
 #include "grid/CellEditor.h"
 #include "document/Errors.h"
 #include "document/Formats.h"
+#include "document/Money.h"
 #include "tests/grid/GridTestSupport.h"
 
 using Cells = GridTest;
@@ -204,14 +205,14 @@ TEST_F(Cells, MoneyIsExactInGrosze)
     ASSERT_TRUE(amount->ValidateEdit());
     grid->CellEditor()->SetText(QStringLiteral("10"));
     ASSERT_TRUE(share->ValidateEdit());
-    const qint64 part = PercentOfHundredths(amount->GetCashHundredths(), share->GetPercentHundredths());
+    const qint64 part = PercentOfAmount(amount->GetCashHundredths(), share->GetPercentHundredths());
     EXPECT_EQ(part, 485856);
     EXPECT_EQ(FormatCashHundredths(part), QStringLiteral("4 858,56 zł"));
     qint64 percent = 0;
-    ASSERT_TRUE(ShareHundredths(part, amount->GetCashHundredths(), percent));
+    ASSERT_TRUE(ShareOfAmount(part, amount->GetCashHundredths(), percent));
     EXPECT_EQ(percent, 1000);
-    EXPECT_FALSE(ShareHundredths(1, 0, percent));
-    EXPECT_EQ(PercentOfHundredths(-5, 1000), -1); // -0,005 zł rounds away from zero
+    EXPECT_FALSE(ShareOfAmount(1, 0, percent));
+    EXPECT_EQ(PercentOfAmount(-5, 1000), -1); // -0,005 zł rounds away from zero
     grid->SetCells(1, 1, QStringLiteral("(Nie dotyczy)"));
     EXPECT_EQ(amount->GetCashHundredths(), 0);
     grid->SetCells(1, 1, QStringLiteral("abc"));
