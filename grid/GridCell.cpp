@@ -305,7 +305,7 @@ void TCell::SetPercent(double value)
 
 void TCell::SetPercentHundredths(qint64 hundredths)
 {
-    const QString text = FormatPercent(double(hundredths) / 100.0);
+    const QString text = FormatPercentHundredths(hundredths);
     requireKind(TCellKind::Percent, "SetPercent", text);
     storeTyped(text);
 }
@@ -380,10 +380,7 @@ qint64 TCell::GetCashHundredths() const
     const QString text = Text();
     if (text.compare(NieDotyczy, Qt::CaseInsensitive) == 0)
         return 0;
-    qint64 value = 0;
-    if (!TryStrToCashHundredths(text, value))
-        StrToCashStrict(text); // throws the conversion error of the text
-    return value;
+    return StrToCashHundredths(text);
 }
 
 qint64 TCell::GetPercentHundredths() const
@@ -393,10 +390,7 @@ qint64 TCell::GetPercentHundredths() const
     const QString text = Text();
     if (text.compare(NieDotyczy, Qt::CaseInsensitive) == 0)
         return 0;
-    qint64 value = 0;
-    if (!TryStrToPercentHundredths(text, value))
-        StrToPercent(text);
-    return value;
+    return StrToPercentHundredths(text);
 }
 
 bool TCell::IsEmpty() const

@@ -36,6 +36,9 @@ TEST_F(Cells, TypedSettersFormatThePolishWay)
         {TCellKind::Cash, [](TCell *c) { c->SetCashHundredths(123456789); }, QStringLiteral("1 234 567,89 zł")},
         {TCellKind::Percent, [](TCell *c) { c->SetPercent(12.5); }, QStringLiteral("12,5 %")},
         {TCellKind::Percent, [](TCell *c) { c->SetPercent(0); }, QStringLiteral("0 %")},
+        // more digits than a double holds
+        {TCellKind::Percent, [](TCell *c) { c->SetPercentHundredths(1234567890123456789); },
+         QStringLiteral("12 345 678 901 234 567,89 %")},
         {TCellKind::Date, [](TCell *c) { c->SetDate(QDate(2024, 2, 29)); }, QStringLiteral("2024-02-29")},
         {TCellKind::Date, [](TCell *c) { c->SetDate(QDate()); }, QString()},
         {TCellKind::Integer, [](TCell *c) { c->SetInteger(-42); }, QStringLiteral("-42")},
@@ -218,6 +221,10 @@ TEST_F(Cells, MoneyIsExactInGrosze)
     grid->SetCells(1, 1, QStringLiteral("abc"));
     EXPECT_THROW(amount->GetCashHundredths(), EConvertError);
     EXPECT_THROW(amount->GetCash(), EConvertError);
+    grid->SetCells(1, 1, QStringLiteral("1e20")); // a number, but none in hundredths
+    grid->SetCells(2, 1, QStringLiteral("1e20 %"));
+    EXPECT_THROW(amount->GetCashHundredths(), EConvertError);
+    EXPECT_THROW(share->GetPercentHundredths(), EConvertError);
 }
 
 TEST_F(Cells, SpansCoverTheirPositionsAndMoveWithRows)
