@@ -107,6 +107,27 @@ qint64 pow10(int n)
     return r;
 }
 
+// A count of 10^-decimals units as "#,##0.00" (or "#,##0.##" with the
+// trailing zeros dropped).
+QString formatScaled(qint64 scaled, int decimals, bool dropTrailingZeros)
+{
+    const bool negative = scaled < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(scaled) : quint64(scaled);
+    const quint64 unit = quint64(pow10(decimals));
+    QString out = groupThousands(QString::number(magnitude / unit));
+    if (decimals > 0) {
+        QString fraction = QString::number(magnitude % unit).rightJustified(decimals, QLatin1Char('0'));
+        if (dropTrailingZeros)
+            while (fraction.endsWith(QLatin1Char('0')))
+                fraction.chop(1);
+        if (!fraction.isEmpty())
+            out += formats().decimalSeparator + fraction;
+    }
+    if (negative)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
 } // namespace
 
 const Formats &formats()
@@ -308,42 +329,17 @@ QString FormatNumber(double value, int decimals, bool dropTrailingZeros)
     qint64 scaled = 0;
     if (!RoundToScaled(value, decimals, scaled))
         return QString::number(value, 'f', decimals);
-    const bool negative = scaled < 0;
-    const quint64 magnitude = negative ? quint64(-scaled) : quint64(scaled);
-    const quint64 unit = quint64(pow10(decimals));
-    QString out = groupThousands(QString::number(magnitude / unit));
-    if (decimals > 0) {
-        QString fraction = QString::number(magnitude % unit).rightJustified(decimals, QLatin1Char('0'));
-        if (dropTrailingZeros)
-            while (fraction.endsWith(QLatin1Char('0')))
-                fraction.chop(1);
-        if (!fraction.isEmpty())
-            out += formats().decimalSeparator + fraction;
-    }
-    if (negative)
-        out.prepend(QLatin1Char('-'));
-    return out;
+    return formatScaled(scaled, decimals, dropTrailingZeros);
 }
 
-QString FormatHundredths(qint64 hundredths)
+QString FormatHundredths(qint64 hundredths, bool dropTrailingZeros)
 {
-    const bool negative = hundredths < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(hundredths) : quint64(hundredths);
-    QString out = groupThousands(QString::number(magnitude / 100)) + formats().decimalSeparator
-        + QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
-    if (negative)
-        out.prepend(QLatin1Char('-'));
-    return out;
+    return formatScaled(hundredths, 2, dropTrailingZeros);
 }
 
 QString FormatCash(double value)
 {
     return FormatNumber(value, 2) + QLatin1Char(' ') + formats().currencyString;
-}
-
-QString FormatCashHundredths(qint64 hundredths)
-{
-    return FormatHundredths(hundredths) + QLatin1Char(' ') + formats().currencyString;
 }
 
 QString FormatPercent(double value)

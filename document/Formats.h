@@ -61,11 +61,11 @@ QString FormatDate(const QDate &date);
 // "#,##0.00": thousands grouped with the separator, exactly `decimals` places.
 // "#,##0.##": up to `decimals` places, trailing zeros dropped.
 QString FormatNumber(double value, int decimals, bool dropTrailingZeros = false);
-QString FormatHundredths(qint64 hundredths);
+QString FormatHundredths(qint64 hundredths, bool dropTrailingZeros = false);
 
-// Amounts "#,##0.00 zł" and percentages "#,##0.## %".
+// Amounts "#,##0.00 zł" and percentages "#,##0.## %" given as doubles; exact
+// amounts in grosze are formatted by document/Money.h.
 QString FormatCash(double value);
-QString FormatCashHundredths(qint64 hundredths);
 QString FormatPercent(double value);
 
 // Rounds to `decimals` places half away from zero on the value's 15

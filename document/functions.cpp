@@ -34,29 +34,6 @@ QString removeSeparators(QString text)
     return text;
 }
 
-QString cleanCash(const QString &text)
-{
-    QString s = removeSeparators(text);
-    if (endsWithAsciiNoCase(s, formats().currencyString))
-        s.chop(formats().currencyString.size());
-    if (endsWithAsciiNoCase(s, QStringLiteral("PLN")))
-        s.chop(3);
-    return s;
-}
-
-QString cleanPercent(const QString &text)
-{
-    QString s = removeSeparators(text);
-    if (s.endsWith(QLatin1Char('%')))
-        s.chop(1);
-    return s;
-}
-
-[[noreturn]] void throwConvertError(const QString &text)
-{
-    throw EConvertError(QStringLiteral("\"%1\" nie jest prawidłową liczbą.").arg(text));
-}
-
 // Weighted sum of the first weights.size() digits.
 int weightedSum(const QString &digits, std::initializer_list<int> weights)
 {
@@ -75,6 +52,29 @@ bool regon9(const QString &d)
 
 } // namespace
 
+QString CashNumberText(const QString &text)
+{
+    QString s = removeSeparators(text);
+    if (endsWithAsciiNoCase(s, formats().currencyString))
+        s.chop(formats().currencyString.size());
+    if (endsWithAsciiNoCase(s, QStringLiteral("PLN")))
+        s.chop(3);
+    return s;
+}
+
+QString PercentNumberText(const QString &text)
+{
+    QString s = removeSeparators(text);
+    if (s.endsWith(QLatin1Char('%')))
+        s.chop(1);
+    return s;
+}
+
+void ThrowConvertError(const QString &numberText)
+{
+    throw EConvertError(QStringLiteral("\"%1\" nie jest prawidłową liczbą.").arg(numberText));
+}
+
 double StrToCash(const QString &text)
 {
     double v = 0;
@@ -84,37 +84,27 @@ double StrToCash(const QString &text)
 double StrToCashStrict(const QString &text)
 {
     double v = 0;
-    if (!TryStrToFloat(cleanCash(text), v))
-        throwConvertError(cleanCash(text));
+    if (!TryStrToFloat(CashNumberText(text), v))
+        ThrowConvertError(CashNumberText(text));
     return v;
 }
 
 bool TryStrToCash(const QString &text, double &value)
 {
-    return TryStrToFloat(cleanCash(text), value);
-}
-
-bool TryStrToCashHundredths(const QString &text, qint64 &value)
-{
-    return TryStrToHundredths(cleanCash(text), value);
+    return TryStrToFloat(CashNumberText(text), value);
 }
 
 double StrToPercent(const QString &text)
 {
     double v = 0;
-    if (!TryStrToFloat(cleanPercent(text), v))
-        throwConvertError(cleanPercent(text));
+    if (!TryStrToFloat(PercentNumberText(text), v))
+        ThrowConvertError(PercentNumberText(text));
     return v;
 }
 
 bool TryStrToPercent(const QString &text, double &value)
 {
-    return TryStrToFloat(cleanPercent(text), value);
-}
-
-bool TryStrToPercentHundredths(const QString &text, qint64 &value)
-{
-    return TryStrToHundredths(cleanPercent(text), value);
+    return TryStrToFloat(PercentNumberText(text), value);
 }
 
 bool IsDigit(QChar c)

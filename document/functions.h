@@ -5,20 +5,24 @@
 
 // Amounts, percentages and Polish identifiers as users type them.
 
-// Amounts: thousands separators, blanks and non-breaking spaces are removed,
-// then a trailing currency text ("zł") and after it a trailing "PLN" (both
-// compared ignoring the case of A-Z), and the rest is read as a number with
-// the decimal comma.
+// The number in an amount: thousands separators, blanks and non-breaking
+// spaces are removed, then a trailing currency text ("zł") and after it a
+// trailing "PLN" (both compared ignoring the case of A-Z); what is left is
+// read as a number with the decimal comma.
+QString CashNumberText(const QString &text);
+// The number in a percentage: as in an amount, with a trailing "%" in place
+// of the currency.
+QString PercentNumberText(const QString &text);
+// The error of a text that is no number, with the message the user sees.
+[[noreturn]] void ThrowConvertError(const QString &numberText);
+
+// Amounts and percentages as doubles: good for showing again what was typed,
+// never for totals or comparisons, which are exact in grosze (document/Money.h).
 double StrToCash(const QString &text);       // 0 when no number
 double StrToCashStrict(const QString &text); // throws EConvertError
 bool TryStrToCash(const QString &text, double &value);
-// The same amount exactly, in grosze.
-bool TryStrToCashHundredths(const QString &text, qint64 &value);
-
-// Percentages: as amounts, with a trailing "%" in place of the currency.
 double StrToPercent(const QString &text); // throws EConvertError
 bool TryStrToPercent(const QString &text, double &value);
-bool TryStrToPercentHundredths(const QString &text, qint64 &value);
 
 bool IsDigit(QChar c);
 // True when every character of text is in set (true for empty text).

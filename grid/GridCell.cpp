@@ -4,6 +4,7 @@
 #include "grid/CellEditor.h"
 #include "document/Errors.h"
 #include "document/Formats.h"
+#include "document/Money.h"
 #include "grid/GridDrawing.h"
 #include "grid/StringGridEx.h"
 #include "document/XmlFields.h"
@@ -304,7 +305,7 @@ void TCell::SetPercent(double value)
 
 void TCell::SetPercentHundredths(qint64 hundredths)
 {
-    const QString text = FormatPercent(double(hundredths) / 100.0);
+    const QString text = FormatPercentHundredths(hundredths);
     requireKind(TCellKind::Percent, "SetPercent", text);
     storeTyped(text);
 }
@@ -379,10 +380,7 @@ qint64 TCell::GetCashHundredths() const
     const QString text = Text();
     if (text.compare(NieDotyczy, Qt::CaseInsensitive) == 0)
         return 0;
-    qint64 value = 0;
-    if (!TryStrToCashHundredths(text, value))
-        StrToCashStrict(text); // throws the conversion error of the text
-    return value;
+    return StrToCashHundredths(text);
 }
 
 qint64 TCell::GetPercentHundredths() const
@@ -392,10 +390,7 @@ qint64 TCell::GetPercentHundredths() const
     const QString text = Text();
     if (text.compare(NieDotyczy, Qt::CaseInsensitive) == 0)
         return 0;
-    qint64 value = 0;
-    if (!TryStrToPercentHundredths(text, value))
-        StrToPercent(text);
-    return value;
+    return StrToPercentHundredths(text);
 }
 
 bool TCell::IsEmpty() const
@@ -849,34 +844,4 @@ void TCell::SaveToXHtml(xml::Node rowElement) const
         el.setAttribute(sr::Crc, m_kind == TCellKind::Cash      ? QStringLiteral("cash")
                                  : m_kind == TCellKind::Percent ? QStringLiteral("percent")
                                                                 : QStringLiteral("text"));
-}
-
-// ---- exact money arithmetic -----------------------------------------------
-
-qint64 PercentOfHundredths(qint64 amountHundredths, qint64 percentHundredths)
-{
-    // amount * percent / 10000, rounded half away from zero, in 128 bits.
-    const __int128 product = static_cast<__int128>(amountHundredths) * percentHundredths;
-    const bool negative = product < 0;
-    const __int128 magnitude = negative ? -product : product;
-    __int128 result = magnitude / 10000;
-    if (magnitude % 10000 * 2 >= 10000)
-        ++result;
-    return static_cast<qint64>(negative ? -result : result);
-}
-
-bool ShareHundredths(qint64 part, qint64 whole, qint64 &percentHundredths)
-{
-    if (whole == 0)
-        return false;
-    // part * 10000 / whole, rounded half away from zero.
-    const __int128 numerator = static_cast<__int128>(part) * 10000;
-    const bool negative = (numerator < 0) != (whole < 0);
-    const __int128 n = numerator < 0 ? -numerator : numerator;
-    const __int128 d = whole < 0 ? -static_cast<__int128>(whole) : whole;
-    __int128 result = n / d;
-    if (n % d * 2 >= d)
-        ++result;
-    percentHundredths = static_cast<qint64>(negative ? -result : result);
-    return true;
 }

@@ -156,9 +156,3 @@ private:
     QColor m_color;
     bool m_multiline = false;
 };
-
-// Exact money arithmetic for the tables: a percentage (in hundredths of a
-// percent) of an amount in grosze, rounded half away from zero, and the
-// share of part in whole in hundredths of a percent.
-qint64 PercentOfHundredths(qint64 amountHundredths, qint64 percentHundredths);
-bool ShareHundredths(qint64 part, qint64 whole, qint64 &percentHundredths);

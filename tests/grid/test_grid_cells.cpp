@@ -1,6 +1,7 @@
 #include "grid/CellEditor.h"
 #include "document/Errors.h"
 #include "document/Formats.h"
+#include "document/Money.h"
 #include "tests/grid/GridTestSupport.h"
 
 using Cells = GridTest;
@@ -35,6 +36,9 @@ TEST_F(Cells, TypedSettersFormatThePolishWay)
         {TCellKind::Cash, [](TCell *c) { c->SetCashHundredths(123456789); }, QStringLiteral("1 234 567,89 zł")},
         {TCellKind::Percent, [](TCell *c) { c->SetPercent(12.5); }, QStringLiteral("12,5 %")},
         {TCellKind::Percent, [](TCell *c) { c->SetPercent(0); }, QStringLiteral("0 %")},
+        // more digits than a double holds
+        {TCellKind::Percent, [](TCell *c) { c->SetPercentHundredths(1234567890123456789); },
+         QStringLiteral("12 345 678 901 234 567,89 %")},
         {TCellKind::Date, [](TCell *c) { c->SetDate(QDate(2024, 2, 29)); }, QStringLiteral("2024-02-29")},
         {TCellKind::Date, [](TCell *c) { c->SetDate(QDate()); }, QString()},
         {TCellKind::Integer, [](TCell *c) { c->SetInteger(-42); }, QStringLiteral("-42")},
@@ -204,19 +208,23 @@ TEST_F(Cells, MoneyIsExactInGrosze)
     ASSERT_TRUE(amount->ValidateEdit());
     grid->CellEditor()->SetText(QStringLiteral("10"));
     ASSERT_TRUE(share->ValidateEdit());
-    const qint64 part = PercentOfHundredths(amount->GetCashHundredths(), share->GetPercentHundredths());
+    const qint64 part = PercentOfAmount(amount->GetCashHundredths(), share->GetPercentHundredths());
     EXPECT_EQ(part, 485856);
     EXPECT_EQ(FormatCashHundredths(part), QStringLiteral("4 858,56 zł"));
     qint64 percent = 0;
-    ASSERT_TRUE(ShareHundredths(part, amount->GetCashHundredths(), percent));
+    ASSERT_TRUE(ShareOfAmount(part, amount->GetCashHundredths(), percent));
     EXPECT_EQ(percent, 1000);
-    EXPECT_FALSE(ShareHundredths(1, 0, percent));
-    EXPECT_EQ(PercentOfHundredths(-5, 1000), -1); // -0,005 zł rounds away from zero
+    EXPECT_FALSE(ShareOfAmount(1, 0, percent));
+    EXPECT_EQ(PercentOfAmount(-5, 1000), -1); // -0,005 zł rounds away from zero
     grid->SetCells(1, 1, QStringLiteral("(Nie dotyczy)"));
     EXPECT_EQ(amount->GetCashHundredths(), 0);
     grid->SetCells(1, 1, QStringLiteral("abc"));
     EXPECT_THROW(amount->GetCashHundredths(), EConvertError);
     EXPECT_THROW(amount->GetCash(), EConvertError);
+    grid->SetCells(1, 1, QStringLiteral("1e20")); // a number, but none in hundredths
+    grid->SetCells(2, 1, QStringLiteral("1e20 %"));
+    EXPECT_THROW(amount->GetCashHundredths(), EConvertError);
+    EXPECT_THROW(share->GetPercentHundredths(), EConvertError);
 }
 
 TEST_F(Cells, SpansCoverTheirPositionsAndMoveWithRows)
