@@ -2,6 +2,7 @@
 
 #include "document/Formats.h"
 #include "document/Guard.h"
+#include "document/Money.h"
 #include "document/functions.h"
 #include "grid/CellEditor.h"
 #include "grid/GridCell.h"
@@ -52,13 +53,6 @@ void tidyTable(TStringGridEx *grid)
     grid->BeginUpdate();
     tidyRows(grid);
     grid->EndUpdate();
-}
-
-// An amount of a table cell in grosze; nothing readable counts as nothing.
-qint64 grosze(const QString &text)
-{
-    qint64 value = 0;
-    return TryStrToCashHundredths(text, value) ? value : 0;
 }
 
 } // namespace
@@ -127,8 +121,8 @@ void EntryTables::A9_InfoOKorzystaniuRowsChanged()
     qint64 settled = 0;
     const int first = grid->FixedCols();
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
-        granted += grosze(grid->Cells(first + 3, row));
-        settled += grosze(grid->Cells(first + 6, row));
+        AddCash(granted, CashHundredthsOrZero(grid->Cells(first + 3, row)));
+        AddCash(settled, CashHundredthsOrZero(grid->Cells(first + 6, row)));
         int height = grid->RowHeights(row);
         for (int col = first; col < grid->ColCount(); ++col) {
             TCell *cell = grid->GetCell(col, row);

@@ -1,6 +1,7 @@
 #include "ui/fields/FieldRules.h"
 
 #include "document/Guard.h"
+#include "document/Money.h"
 #include "document/LineBreaks.h"
 #include "document/Formats.h"
 #include "document/functions.h"
@@ -165,14 +166,6 @@ const QString kPaymentsTooHigh = QStringLiteral(
 const QString kResourcesTooLow = QStringLiteral(
     "Suma w tym polu nie może być niższa niż suma w polu \"W tym wpłaty i opłaty beneficjentów ostatecznych "
     "zadania:\".");
-
-// An amount as the budget fields hold it, in grosze; nothing readable counts
-// as nothing.
-qint64 grosze(const QString &text)
-{
-    qint64 value = 0;
-    return TryStrToCashHundredths(text, value) ? value : 0;
-}
 
 } // namespace
 
@@ -439,9 +432,7 @@ void FieldRules::CurrencyKeyPress(QWidget *Sender, QChar &Key)
         // Enter writes the amount in its proper form.
         const QString text = GetEditText(Sender);
         if (!text.isEmpty() && text != NieDotyczy) {
-            qint64 value = 0;
-            TryStrToCashHundredths(text, value);
-            SetEditText(Sender, FormatCashHundredths(value));
+            SetEditText(Sender, FormatCashHundredths(CashHundredthsOrZero(text)));
             Key = QChar(0);
         }
         return;
@@ -538,6 +529,6 @@ void FieldRules::WysSrotFinansChange(QLineEdit *changed, QLineEdit *resources, Q
 {
     if (!changed->isVisible() || changed == m_balloon.control())
         return;
-    if (grosze(resources->text()) < grosze(payments->text()))
+    if (CashHundredthsOrZero(resources->text()) < CashHundredthsOrZero(payments->text()))
         hint(changed, changed == payments ? kPaymentsTooHigh : kResourcesTooLow);
 }
