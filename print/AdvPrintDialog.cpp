@@ -118,7 +118,7 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
     qt.setCollateCopies(printer.Collate());
     qt.setDuplex(toQt(printer.Duplex()));
 
-    QPrintDialog dialog(&qt, parent ? parent : printHost().DialogParent());
+    QPrintDialog dialog(&qt, parent);
     // The PDF file is a printer of its own: always offered.
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies;

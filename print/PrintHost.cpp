@@ -18,20 +18,12 @@ public:
         return std::make_unique<NoProgress>();
     }
     void ProcessMessages() override { QCoreApplication::processEvents(); }
-    QWidget *DialogParent() override { return nullptr; }
 };
-
-QuietHost g_quiet;
-PrintHost *g_host = nullptr;
 
 } // namespace
 
-PrintHost &printHost()
+PrintHost &quietPrintHost()
 {
-    return g_host ? *g_host : g_quiet;
-}
-
-void setPrintHost(PrintHost *host)
-{
-    g_host = host;
+    static QuietHost quiet;
+    return quiet;
 }

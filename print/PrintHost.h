@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class QWidget;
-
 // A progress window as printing sees it: created shown with a text and a
 // maximum, stepped once per unit of work, freed by its owner. It cannot
 // cancel.
@@ -16,9 +14,9 @@ public:
     virtual void StepIt() = 0;
 };
 
-// What printing needs of the main window. The main window installs its own
-// (the real progress window); until then, and in tests, progress is not
-// shown and pending events are simply processed.
+// What printing needs of the main window. The main window passes its own
+// (the real progress window) to each print manager; without one, progress is
+// not shown and pending events are simply processed.
 class PrintHost
 {
 public:
@@ -26,9 +24,7 @@ public:
     virtual std::unique_ptr<PrintProgress> CreateProgress(const QString &text, int maximum) = 0;
     // Lets the application handle pending events during a long printout.
     virtual void ProcessMessages() = 0;
-    // The window that owns the print dialog; nullptr for none.
-    virtual QWidget *DialogParent() = 0;
 };
 
-PrintHost &printHost();
-void setPrintHost(PrintHost *host);
+// The host of a printout without a window.
+PrintHost &quietPrintHost();

@@ -231,8 +231,8 @@ void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRe
 
 // ---------------------------------------------------------------- TPrintManager
 
-TPrintManager::TPrintManager(const xml::Document *document, TAdvPrinter *printer)
-    : m_document(document), m_printer(printer ? printer : &::Printer())
+TPrintManager::TPrintManager(const xml::Document *document, TAdvPrinter *printer, PrintHost *host)
+    : m_document(document), m_printer(printer ? printer : &::Printer()), m_host(host ? host : &quietPrintHost())
 {
     if (m_document) {
         const xml::Node node = GetNodeById(*m_document, QStringLiteral("RodzajProjektu"));
@@ -412,7 +412,7 @@ void TPrintManager::layoutUnits()
 {
     const int count = static_cast<int>(m_units.size());
     std::unique_ptr<PrintProgress> progress =
-        printHost().CreateProgress(QStringLiteral("Przygotowywanie danych..."), count);
+        m_host->CreateProgress(QStringLiteral("Przygotowywanie danych..."), count);
     const bool compatible = m_printer->CompatibleRendering;
 
     // Guards against a unit that is filled again and again without end.
@@ -430,7 +430,7 @@ void TPrintManager::layoutUnits()
 
         bool moved = false;
         if (height > 0) {
-            printHost().ProcessMessages();
+            m_host->ProcessMessages();
             if (height > m_contentHeight)
                 throw Exception(kUnitTooTall);
             if (height > m_remainingHeight) {
@@ -486,7 +486,7 @@ void TPrintManager::decoratePages()
             PaintTo(canvas, m_header, x, m_margins.top(), compatible);
         if (m_footer)
             PaintTo(canvas, m_footer, x, m_pageHeight - m_footerHeight - m_margins.bottom(), compatible);
-        printHost().ProcessMessages();
+        m_host->ProcessMessages();
 
         canvas.save();
         canvas.setPen(QPen(kBindingColor, 1, Qt::SolidLine));
@@ -523,7 +523,7 @@ void TPrintManager::Print(bool final, int fromPage, int toPage)
     printer.BeginDoc();
     try {
         std::unique_ptr<PrintProgress> progress =
-            printHost().CreateProgress(QStringLiteral("Drukowanie..."), toPage - fromPage + 1);
+            m_host->CreateProgress(QStringLiteral("Drukowanie..."), toPage - fromPage + 1);
         for (int k = fromPage; k <= toPage; ++k) {
             TPage &page = *m_pages[k];
             printer.SetOrientation(page.Orientation);
@@ -531,7 +531,7 @@ void TPrintManager::Print(bool final, int fromPage, int toPage)
             printPage(page, final);
             printer.EndPage();
             progress->StepIt();
-            printHost().ProcessMessages();
+            m_host->ProcessMessages();
         }
     } catch (...) {
         // Nothing of a job that failed half way is printed.

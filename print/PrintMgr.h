@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class PrintHost;
 class QPainter;
 class QWidget;
 class TPrintFormBase;
@@ -82,7 +83,9 @@ public:
     // document: the application XML whose values the forms print (may be
     // nullptr in tests); printer: the printer whose pages are laid out,
     // the program's one printer when nullptr.
-    explicit TPrintManager(const xml::Document *document, TAdvPrinter *printer = nullptr);
+    // Without a printer the program's one printer prints; without a host no
+    // progress is shown.
+    explicit TPrintManager(const xml::Document *document, TAdvPrinter *printer = nullptr, PrintHost *host = nullptr);
     ~TPrintManager();
     TPrintManager(const TPrintManager &) = delete;
     TPrintManager &operator=(const TPrintManager &) = delete;
@@ -161,6 +164,7 @@ private:
 
     const xml::Document *m_document;
     TAdvPrinter *m_printer;
+    PrintHost *m_host;
     std::vector<std::unique_ptr<TPage>> m_pages;
     std::vector<QWidget *> m_units;
     std::vector<TPrintFormBase *> m_forms;

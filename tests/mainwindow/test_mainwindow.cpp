@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, PrintingGetsTheWindowsProgress)
     EXPECT_TRUE(main->printingAvailable()); // a PDF file is always a printer
     main->show();
     {
-        auto progress = printHost().CreateProgress(QStringLiteral("Przygotowywanie stron..."), 3);
+        auto progress = main->printHost().CreateProgress(QStringLiteral("Przygotowywanie stron..."), 3);
         auto *form = main->findChild<TProgressForm *>();
         ASSERT_TRUE(form);
         EXPECT_TRUE(form->isVisible());

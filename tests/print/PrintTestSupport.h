@@ -100,7 +100,6 @@ public:
     int steps = 0;
     std::unique_ptr<PrintProgress> CreateProgress(const QString &text, int maximum) override;
     void ProcessMessages() override {}
-    QWidget *DialogParent() override { return nullptr; }
 };
 
 // Runs a tool (pdftotext, pdfinfo) and returns what it wrote, as UTF-8.

@@ -17,14 +17,12 @@ protected:
     {
         EnsureApplication();
         printer = MakeRecordingPrinter(&device);
-        setPrintHost(&host);
-        manager = std::make_unique<TPrintManager>(nullptr, printer.get());
+        manager = std::make_unique<TPrintManager>(nullptr, printer.get(), &host);
         form = new TestForm(manager.get());
     }
     void TearDown() override
     {
         manager.reset();
-        setPrintHost(nullptr);
     }
     // A page frame; its header and footer become the manager's.
     FrameForm *AddFrame(const QString &crc = QStringLiteral("PRÓBA"))

@@ -329,7 +329,7 @@ void FieldBinding::xmlToControl(QWidget *control, xml::Node element)
 void FieldBinding::SaveStringGrid(StringGrid *grid, xml::Node element, const QString &id,
                                   const xml::Document &templateXml)
 {
-    // 1. Out with the stored rows.
+    // Out with the stored rows.
     std::vector<xml::Node> stored;
     for (TXmlterator it(element, imClass, QString(), sr::TEMPL_repeatable); !it.Eof(); it.Next()) {
         it.Current().removeChildren();
@@ -338,7 +338,7 @@ void FieldBinding::SaveStringGrid(StringGrid *grid, xml::Node element, const QSt
     for (xml::Node &node : stored)
         node.remove();
 
-    // 2. The filled rows.
+    // The filled rows.
     std::vector<int> rows;
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
         if (!IsGridRowEmpty(grid, row))
@@ -346,7 +346,7 @@ void FieldBinding::SaveStringGrid(StringGrid *grid, xml::Node element, const QSt
     if (rows.empty())
         return;
 
-    // 3, 4. The row template.
+    // The row template.
     xml::Node templ;
     const QString plainId = templateIdOf(id);
     if (plainId != id)
@@ -361,12 +361,12 @@ void FieldBinding::SaveStringGrid(StringGrid *grid, xml::Node element, const QSt
             "TDocument.SyncSingleControlXmlToGui() >> SaveStringGrid() >> repetable element in template node not found!"));
     const xml::Node rowTemplate = repeatable.Current();
 
-    // 5. One copy of the template per filled row.
+    // One copy of the template per filled row.
     xml::Document target = element.ownerDocument();
     for (size_t i = 0; i < rows.size(); ++i)
         element.appendChild(CopyNode(target, templateXml, rowTemplate, true));
 
-    // 6. The cells into the rows' td elements.
+    // The cells into the rows' td elements.
     size_t next = 0;
     for (TXmlterator tr(element, imTagName, QString(), sr::Tr); !tr.Eof() && next < rows.size(); tr.Next()) {
         int col = 0;

@@ -33,8 +33,3 @@ void MainPrintHost::ProcessMessages()
 {
     QApplication::processEvents();
 }
-
-QWidget *MainPrintHost::DialogParent()
-{
-    return &m_window;
-}

@@ -208,6 +208,11 @@ void TMain::buildStatusBar()
     bar->addWidget(StatusPanel1, 1);
 }
 
+PrintHost &TMain::printHost() const
+{
+    return *FPrintHost;
+}
+
 QScrollArea *TMain::pageScrollBox(int page) const
 {
     return FPages->scrollBox(page);
@@ -220,7 +225,6 @@ void TMain::createPrintDialog()
     // Printing is available when the dialog could be set up (a PDF file
     // always counts as a printer).
     FPrintHost = std::make_unique<MainPrintHost>(*this);
-    setPrintHost(FPrintHost.get());
     FPrintDialog = std::make_unique<TAdvPrintDialog>();
     try {
         FPrintDialog->SetCopies(1);
@@ -287,9 +291,6 @@ void TMain::FormDestroy()
     FBalloonHint->HideBalloonHint(false);
     if (&balloonHints() == FBalloonHint)
         setBalloonHints(nullptr);
-    if (&printHost() == FPrintHost.get())
-        setPrintHost(nullptr);
-    FPrintHost.reset();
     // The pages go while the window is still whole, so that whatever their
     // controls report on their way out reaches a window that knows it is
     // going.

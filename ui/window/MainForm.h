@@ -20,6 +20,7 @@ class FieldBinding;
 class FieldRules;
 class IdleUpdate;
 class MainPrintHost;
+class PrintHost;
 class Navigator;
 class NotificationStrip;
 class ProjectType;
@@ -125,6 +126,8 @@ public:
     bool isEditPageShown() const;
     bool printingAvailable() const { return PrintingAvailable; }
     TAdvPrintDialog *printDialog() const { return FPrintDialog.get(); }
+    // What printing needs of the window: its progress window and events.
+    PrintHost &printHost() const;
     int verificationStatus() const { return FVerificationStatus; }
     void setVerificationStatus(int status) { FVerificationStatus = status; }
     // A verification or a printout runs: New, Open, closing and every change
