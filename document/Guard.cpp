@@ -22,8 +22,3 @@ bool RunGuarded(UserMessages &messages, const std::function<void()> &work)
     }
     return false;
 }
-
-bool RunGuarded(const std::function<void()> &work)
-{
-    return RunGuarded(userMessages(), work);
-}

@@ -9,5 +9,3 @@ class UserMessages;
 // it without a word. No exception crosses the event loop.
 // Returns true when the work ran to its end.
 bool RunGuarded(UserMessages &messages, const std::function<void()> &work);
-// The same with the process-wide message sink.
-bool RunGuarded(const std::function<void()> &work);

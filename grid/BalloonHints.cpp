@@ -1,5 +1,7 @@
 #include "grid/BalloonHints.h"
 
+#include "document/UserMessages.h"
+
 #include <QApplication>
 
 namespace {
@@ -11,31 +13,21 @@ public:
     void hide(bool) override {}
 };
 
-SilentBalloonHints silentHints;
-BalloonHints *currentHints = &silentHints;
-std::function<void()> beepHook;
+class QuietGridHost final : public GridHost
+{
+public:
+    BalloonHints &hints() override { return m_hints; }
+    UserMessages &messages() override { return userMessages(); }
+    void beep() override { QApplication::beep(); }
+
+private:
+    SilentBalloonHints m_hints;
+};
 
 } // namespace
 
-BalloonHints &balloonHints()
+GridHost &quietGridHost()
 {
-    return *currentHints;
-}
-
-void setBalloonHints(BalloonHints *hints)
-{
-    currentHints = hints ? hints : &silentHints;
-}
-
-void GridBeep()
-{
-    if (beepHook)
-        beepHook();
-    else
-        QApplication::beep();
-}
-
-void setGridBeepHook(std::function<void()> hook)
-{
-    beepHook = std::move(hook);
+    static QuietGridHost host;
+    return host;
 }

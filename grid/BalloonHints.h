@@ -4,14 +4,11 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
+class UserMessages;
 
-// The balloon hint of the main window, as the grids see it. The main window
-// owns one balloon for the whole window and installs its implementation with
-// setBalloonHints(); until then (and in tests without a fake) hints go nowhere.
-
+// The balloon hint of the window, as the grids see it: one balloon for the
+// whole window.
 class BalloonHints
 {
 public:
@@ -22,15 +19,22 @@ public:
     virtual void hide(bool keepTracking = false) = 0;
 };
 
-BalloonHints &balloonHints();
-// Installs the process-wide balloon (nullptr restores the silent default).
-void setBalloonHints(BalloonHints *hints);
+// What a grid needs of the window it sits in: the balloon hint, the beep of
+// a refused key, and the message boxes of the guard around its handlers. The
+// window gives its grids its own; a grid given none shows no hints, beeps
+// the system beep and reports faults to the standard error stream.
+class GridHost
+{
+public:
+    virtual ~GridHost() = default;
+    virtual BalloonHints &hints() = 0;
+    virtual UserMessages &messages() = 0;
+    virtual void beep() = 0;
+};
+
+GridHost &quietGridHost();
 
 // Title of the hints that report a wrong entry.
 inline const QString ValidationErrorTitle = QStringLiteral("Błąd weryfikacji!");
 // Title of the hints that only advise.
 inline const QString HintTitle = QStringLiteral("Wskazówka");
-
-// The system beep of a refused key. Tests install a counter.
-void GridBeep();
-void setGridBeepHook(std::function<void()> hook);

@@ -198,7 +198,7 @@ void TCellInplaceEdit::RefuseUnencodable()
         m_line->setCursorPosition(pos);
     }
     m_settingText = false;
-    balloonHints().show(m_editor, HintTitle, Cp1250RefusedText(removed), Severity::Information, false);
+    m_editor->Host().hints().show(m_editor, HintTitle, Cp1250RefusedText(removed), Severity::Information, false);
 }
 
 bool TCellInplaceEdit::eventFilter(QObject *watched, QEvent *event)
@@ -208,7 +208,7 @@ bool TCellInplaceEdit::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         if (watched == m_line || watched == m_memo) {
             bool consumed = false;
-            RunGuarded([&] { consumed = KeyDown(static_cast<QKeyEvent *>(event)); });
+            RunGuarded(m_editor->Host().messages(), [&] { consumed = KeyDown(static_cast<QKeyEvent *>(event)); });
             return consumed;
         }
         break;
@@ -224,12 +224,12 @@ bool TCellInplaceEdit::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonDblClick:
         if (grid && grid->OnDblClick)
-            RunGuarded([&] { grid->OnDblClick(grid); });
+            RunGuarded(m_editor->Host().messages(), [&] { grid->OnDblClick(grid); });
         break;
     case QEvent::Wheel:
         if (grid) {
             bool handled = false;
-            RunGuarded([&] { handled = grid->GridMouseWheel(static_cast<QWheelEvent *>(event)); });
+            RunGuarded(m_editor->Host().messages(), [&] { handled = grid->GridMouseWheel(static_cast<QWheelEvent *>(event)); });
             if (handled) {
                 grid->InvalidateGrid();
                 return true;
@@ -335,6 +335,11 @@ bool TCellInplaceEdit::KeyDown(QKeyEvent *event)
 
 // ---- the editor -----------------------------------------------------------
 
+GridHost &TCellEditor::Host() const
+{
+    return m_grid ? m_grid->Host() : quietGridHost();
+}
+
 TCellEditor::TCellEditor(TStringGridEx *grid) : QFrame(grid->viewport()), m_grid(grid)
 {
     setObjectName(QStringLiteral("CellEditor"));
@@ -365,14 +370,14 @@ TCellEditor::TCellEditor(TStringGridEx *grid) : QFrame(grid->viewport()), m_grid
     m_dateButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_dateButton->hide();
     layout->addWidget(m_dateButton);
-    connect(m_dateButton, &QToolButton::clicked, this, [this] { RunGuarded([this] { DateButtonClick(); }); });
+    connect(m_dateButton, &QToolButton::clicked, this, [this] { RunGuarded(Host().messages(), [this] { DateButtonClick(); }); });
     // Leaving the editor for another control of the window commits it.
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (isHidden() || m_hiding || m_pickingDate || !now || !old)
             return;
         if (!isInside(old, this) || isInside(now, this) || now->window() != window())
             return;
-        RunGuarded([this] { Hide(); });
+        RunGuarded(Host().messages(), [this] { Hide(); });
     });
 }
 
@@ -491,7 +496,7 @@ bool TCellEditor::KeyPress(QChar &key)
     case 27:
         if (m_cell)
             SetText(m_cell->Text());
-        balloonHints().hide();
+        Host().hints().hide();
         return true;
     case 9:
     case 13:
@@ -556,12 +561,12 @@ bool TCellEditor::EditKeyPress(QChar &key)
     if (!m_cell)
         return true;
     if (!KindAllowsChar(int(m_cell->Kind()), key, m_edit->Text())) {
-        GridBeep();
+        Host().beep();
         key = QChar();
         return false;
     }
     if (!Cp1250::canEncode(key)) {
-        balloonHints().show(this, HintTitle, Cp1250RefusedText(QString(key)), Severity::Information, false);
+        Host().hints().show(this, HintTitle, Cp1250RefusedText(QString(key)), Severity::Information, false);
         key = QChar();
         return false;
     }

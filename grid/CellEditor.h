@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/BalloonHints.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -72,6 +74,8 @@ public:
     ~TCellEditor() override;
 
     TStringGridEx *Grid() const { return m_grid; }
+    // The services of the editor's grid.
+    GridHost &Host() const;
     TCell *Cell() const { return m_cell; }
     TCellInplaceEdit *Edit() const { return m_edit; }
     QToolButton *DateButton() const { return m_dateButton; }

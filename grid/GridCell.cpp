@@ -504,12 +504,12 @@ bool TCell::ValidateEdit()
     const QString t = m_grid->CellEditor()->Text();
     if (m_kind == TCellKind::Text) {
         SetText(t);
-        balloonHints().hide();
+        m_grid->Host().hints().hide();
         return true;
     }
     if (t == NieDotyczy) {
         m_grid->SetCells(m_col, m_row, t);
-        balloonHints().hide();
+        m_grid->Host().hints().hide();
         return true;
     }
     if (t.isEmpty()) {
@@ -530,7 +530,7 @@ bool TCell::ValidateEdit()
             m_grid->SetCells(m_col, m_row, QString());
             break;
         }
-        balloonHints().hide();
+        m_grid->Host().hints().hide();
         return true;
     }
     if (!AcceptsEntry(m_kind, t))
@@ -567,7 +567,7 @@ bool TCell::ValidateEdit()
     default:
         break;
     }
-    balloonHints().hide();
+    m_grid->Host().hints().hide();
     return true;
 }
 

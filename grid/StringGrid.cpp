@@ -56,9 +56,9 @@ StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent)
         const bool wasIn = old && isInside(old, this);
         const bool isIn = now && isInside(now, this);
         if (wasIn && !isIn && now && OnExit)
-            RunGuarded([this] { OnExit(this); });
+            RunGuarded(Host().messages(), [this] { OnExit(this); });
         if (!wasIn && isIn && OnEnter)
-            RunGuarded([this] { OnEnter(this); });
+            RunGuarded(Host().messages(), [this] { OnEnter(this); });
     });
     UpdateScrollBars();
 }
@@ -644,11 +644,11 @@ void StringGrid::ShowEditor()
                 m_editor->setText(clean);
                 m_editor->setCursorPosition(pos);
                 m_updatingEditor = false;
-                balloonHints().show(m_editor, HintTitle, Cp1250RefusedText(removed), Severity::Information, false);
-                RunGuarded([&] { SetEditText(m_col, m_row, clean); });
+                Host().hints().show(m_editor, HintTitle, Cp1250RefusedText(removed), Severity::Information, false);
+                RunGuarded(Host().messages(), [&] { SetEditText(m_col, m_row, clean); });
                 return;
             }
-            RunGuarded([&] { SetEditText(m_col, m_row, text); });
+            RunGuarded(Host().messages(), [&] { SetEditText(m_col, m_row, text); });
         });
     }
     m_updatingEditor = true;
@@ -827,7 +827,7 @@ void StringGrid::DrawCell(QPainter &painter, int col, int row, const QRect &rect
 void StringGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    RunGuarded([&] { PaintClient(painter, event->rect()); });
+    RunGuarded(Host().messages(), [&] { PaintClient(painter, event->rect()); });
 }
 
 bool StringGrid::viewportEvent(QEvent *event)
@@ -993,7 +993,7 @@ void StringGrid::GridKeyPress(QChar &key)
 
 void StringGrid::keyPressEvent(QKeyEvent *event)
 {
-    RunGuarded([&] {
+    RunGuarded(Host().messages(), [&] {
         int key = event->key();
         GridKeyDown(key, event->modifiers());
         if (key == 0)
@@ -1022,7 +1022,7 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
         bool consumed = false;
-        RunGuarded([&] {
+        RunGuarded(Host().messages(), [&] {
             int key = ke->key();
             const bool always = m_options & GridOption::AlwaysShowEditor;
             switch (key) {
@@ -1125,7 +1125,7 @@ int StringGrid::SizingLineAt(const QPoint &pos, bool &isColumn) const
 
 void StringGrid::mousePressEvent(QMouseEvent *event)
 {
-    RunGuarded([&] {
+    RunGuarded(Host().messages(), [&] {
         const QPoint pos = event->position().toPoint();
         if (event->button() == Qt::LeftButton) {
             bool isColumn = false;
@@ -1154,7 +1154,7 @@ void StringGrid::mousePressEvent(QMouseEvent *event)
 
 void StringGrid::mouseMoveEvent(QMouseEvent *event)
 {
-    RunGuarded([&] {
+    RunGuarded(Host().messages(), [&] {
         const QPoint pos = event->position().toPoint();
         if (m_sizingIndex >= 0) {
             const int delta = (m_sizingColumn ? pos.x() : pos.y()) - m_sizingStart;
@@ -1177,7 +1177,7 @@ void StringGrid::mouseMoveEvent(QMouseEvent *event)
 
 void StringGrid::mouseReleaseEvent(QMouseEvent *event)
 {
-    RunGuarded([&] {
+    RunGuarded(Host().messages(), [&] {
         if (m_sizingIndex >= 0) {
             m_sizingIndex = -1;
             return;
@@ -1190,7 +1190,7 @@ void StringGrid::mouseReleaseEvent(QMouseEvent *event)
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    RunGuarded([&] {
+    RunGuarded(Host().messages(), [&] {
         if (OnDblClick)
             OnDblClick(this);
         const QPoint pos = event->position().toPoint();
@@ -1212,7 +1212,7 @@ bool StringGrid::GridMouseWheel(QWheelEvent *event)
 void StringGrid::wheelEvent(QWheelEvent *event)
 {
     bool handled = false;
-    RunGuarded([&] { handled = GridMouseWheel(event); });
+    RunGuarded(Host().messages(), [&] { handled = GridMouseWheel(event); });
     event->setAccepted(handled);
 }
 

@@ -2,6 +2,8 @@
 
 #include "document/Guard.h"
 
+#include "grid/BalloonHints.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QPointer>
@@ -69,6 +71,10 @@ class StringGrid : public QAbstractScrollArea
 public:
     explicit StringGrid(QWidget *parent = nullptr);
     ~StringGrid() override;
+
+    // The window's services: its balloon, beep and message boxes.
+    GridHost &Host() const { return *m_host; }
+    void SetHost(GridHost &host) { m_host = &host; }
 
     // Counts. RowCount and ColCount are at least 1; the fixed counts stay
     // below them.
@@ -272,6 +278,7 @@ private:
     std::vector<int> m_colWidths;
     int m_defaultColWidth = 64;
     int m_defaultRowHeight = 24;
+    GridHost *m_host = &quietGridHost();
     int m_gridLineWidth = 1;
     QColor m_color = QColor(255, 255, 255);
     QColor m_fixedColor = QColor(240, 240, 240);

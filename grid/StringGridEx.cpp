@@ -167,7 +167,7 @@ int TStringGridEx::InsertRow(int row)
         if (FCellEditor->IsOpen())
             FCellEditor->PlaceOverCell();
         else
-            RunGuarded([&] { FCellEditor->Show(edited); });
+            RunGuarded(Host().messages(), [&] { FCellEditor->Show(edited); });
     }
     InvalidateGrid();
     return row;
@@ -261,7 +261,7 @@ void TStringGridEx::ShowValidationError(TCell *cell)
 {
     if (!cell)
         return;
-    balloonHints().show(FCellEditor, ValidationErrorTitle, cell->ErrorMessage(), Severity::Error, false);
+    Host().hints().show(FCellEditor, ValidationErrorTitle, cell->ErrorMessage(), Severity::Error, false);
 }
 
 // ---- drawing and selection ------------------------------------------------
@@ -303,7 +303,7 @@ void TStringGridEx::PostOpenEditor()
 
 void TStringGridEx::OpenEditorAtCurrent()
 {
-    RunGuarded([this] {
+    RunGuarded(Host().messages(), [this] {
         TCell *cell = GetCell(Col(), Row());
         if (!cell->ReadOnly())
             cell->ShowEditor();
@@ -340,7 +340,7 @@ void TStringGridEx::wheelEvent(QWheelEvent *event)
 void TStringGridEx::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
-    RunGuarded([&] {
+    RunGuarded(Host().messages(), [&] {
         int key = event->key();
         GridKeyDown(key, event->modifiers());
         if (key == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/UserMessages.h"
 #include "grid/BalloonHints.h"
 #include "grid/StringGridEx.h"
 
@@ -42,21 +43,22 @@ struct RecordingBalloons : BalloonHints
     void hide(bool) override { ++hidden; }
 };
 
-// A fixture with an application, a recording balloon and a beep counter.
+// The window of the grids under test: it records the balloon hints and
+// counts the beeps.
+struct RecordingGridHost : GridHost
+{
+    RecordingBalloons balloons;
+    int beeps = 0;
+    BalloonHints &hints() override { return balloons; }
+    UserMessages &messages() override { return userMessages(); }
+    void beep() override { ++beeps; }
+};
+
+// A fixture with an application and a recording window for its grids.
 class GridTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        testApp();
-        setBalloonHints(&balloons);
-        setGridBeepHook([this] { ++beeps; });
-    }
-    void TearDown() override
-    {
-        setBalloonHints(nullptr);
-        setGridBeepHook(nullptr);
-    }
+    void SetUp() override { testApp(); }
 
     // A shown typed grid of cols x rows with one fixed row and column.
     std::unique_ptr<TStringGridEx> makeGrid(int cols = 4, int rows = 4)
@@ -67,9 +69,11 @@ protected:
         grid->SetFixedCols(1);
         grid->SetFixedRows(1);
         grid->resize(500, 300);
+        grid->SetHost(host);
         return grid;
     }
 
-    RecordingBalloons balloons;
-    int beeps = 0;
+    RecordingGridHost host;
+    RecordingBalloons &balloons = host.balloons;
+    int &beeps = host.beeps;
 };

@@ -16,6 +16,7 @@ protected:
     std::unique_ptr<StringGrid> plain()
     {
         auto g = std::make_unique<StringGrid>();
+        g->SetHost(host);
         g->SetScrollBarsVisible(false);
         g->SetBorderVisible(false);
         g->SetColCount(4);

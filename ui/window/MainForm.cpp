@@ -4,6 +4,7 @@
 #include "document/UserMessages.h"
 #include "document/Version.h"
 #include "document/document.h"
+#include "grid/StringGrid.h"
 #include "grid/WindowEffects.h"
 #include "print/AdvPrintDialog.h"
 #include "ui/binding/Binding.h"
@@ -55,6 +56,20 @@ const char *const kMemoNames[] = {
     "B7_NazwaAdres", "B7_Opis", "B8_Opis", "B10_Opis"};
 
 } // namespace
+
+// The window's balloon, beep and message boxes, as its grids see them.
+class TMain::WindowGridHost : public GridHost
+{
+public:
+    WindowGridHost(BalloonHint &balloon, Desktop &desktop) : m_balloon(balloon), m_desktop(desktop) {}
+    BalloonHints &hints() override { return m_balloon; }
+    UserMessages &messages() override { return *m_desktop.messages; }
+    void beep() override { m_desktop.sounds->beep(); }
+
+private:
+    BalloonHint &m_balloon;
+    Desktop &m_desktop;
+};
 
 TMain::TMain(Desktop &desktop, QWidget *parent) : QMainWindow(parent), FDesktop(desktop)
 {
@@ -257,7 +272,10 @@ void TMain::FormCreate()
     setStatusPanelText(1, QStringLiteral("Aby rozpocząć utwórz nowy Wniosek lub otwórz już istniejący."));
 
     FBalloonHint = new BalloonHint(this, *FDesktop.sounds, *FDesktop.messages);
-    setBalloonHints(FBalloonHint);
+    FGridHost = std::make_unique<WindowGridHost>(*FBalloonHint, FDesktop);
+    const auto grids = MainNotebook->findChildren<StringGrid *>();
+    for (StringGrid *grid : grids)
+        grid->SetHost(*FGridHost);
 
     FTaskList = new TaskList(this, *FPages);
     FEntryTables = new EntryTables(this, *FPages, *FDesktop.messages);
@@ -289,8 +307,6 @@ void TMain::FormDestroy()
     FDocument.reset();
     FBinding.reset();
     FBalloonHint->HideBalloonHint(false);
-    if (&balloonHints() == FBalloonHint)
-        setBalloonHints(nullptr);
     // The pages go while the window is still whole, so that whatever their
     // controls report on their way out reaches a window that knows it is
     // going.

@@ -221,6 +221,8 @@ private:
     IdleUpdate *FIdle = nullptr;
     std::unique_ptr<Navigator> FNavigator;
     std::unique_ptr<FieldBinding> FBinding;
+    class WindowGridHost;
+    std::unique_ptr<WindowGridHost> FGridHost; // what the grids need of the window
 
     std::unique_ptr<TDocument> FDocument;
     std::unique_ptr<TAdvPrintDialog> FPrintDialog;
