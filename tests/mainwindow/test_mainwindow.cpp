@@ -133,7 +133,10 @@ TEST_F(MainWindowTest, MenusAndToolbars)
                            "W&staw \"(Nie dotyczy)\"", "|", "W&eryfikacja"}));
     auto *tools = main->findChild<QToolBar *>(QStringLiteral("ActionToolBar"));
     ASSERT_TRUE(tools);
-    EXPECT_EQ(entriesOf(tools->actions()).size(), 16);
+    EXPECT_EQ(entriesOf(tools->actions()),
+              (QStringList{"&Nowy wniosek", "&Otwórz wniosek", "Zapi&sz wniosek", "|", "Drukuj...", "Wydruk próbny",
+                           "Podgląd wydruku", "|", "&Wytnij", "&Kopiuj", "&Wklej", "Usuń", "|",
+                           "Ws&taw \"(Nie dotyczy)\"", "|", "W&eryfikacja"}));
 
     auto *previewBar = main->findChild<QMenuBar *>(QStringLiteral("ActionMainMenuBar1"));
     ASSERT_TRUE(previewBar);
@@ -142,7 +145,16 @@ TEST_F(MainWindowTest, MenusAndToolbars)
     EXPECT_EQ(entriesOf(previewMenus[0]->menu()->actions()),
               (QStringList{"Zamknij podgląd", "|", "Zapi&sz wniosek", "|", "&Wydruk próbny", "&Drukuj...", "|", "Za&kończ"}));
     EXPECT_EQ(previewMenus[1]->text(), QStringLiteral("&Widok podglądu"));
-    EXPECT_EQ(entriesOf(previewMenus[1]->menu()->actions()).size(), 11);
+    EXPECT_EQ(entriesOf(previewMenus[1]->menu()->actions()),
+              (QStringList{"Pi&erwsza strona", "Pop&rzednia strona", "&Następna strona", "Os&tatnia strona", "|",
+                           "P&owiększ", "Po&mniejsz", "|", "Do&stosuj do szerokości strony", "Po&każ całą stronę",
+                           "Pow&iększenie 100%"}));
+    EXPECT_EQ(entriesOf(main->findChild<QToolBar *>(QStringLiteral("ActionToolBar1"))->actions()),
+              (QStringList{"Pierwsza strona", "Poprzednia strona", "Następna strona", "Ostatnia strona", "|",
+                           "Drukuj...", "Wydruk próbny", "|", "Powiększenie 100%", "Pokaż całą stronę",
+                           "Dostosuj do szerokości strony", "|", "Pomniejsz", "Powiększ"}));
+    EXPECT_EQ(entriesOf(main->findChild<QToolBar *>(QStringLiteral("ActionToolBar2"))->actions()),
+              QStringList{"Zamknij podgląd"});
 
     // A menu entry with its own caption still runs its action.
     int triggered = 0;

@@ -607,6 +607,11 @@ TEST_F(FieldsTest, ClosingTheWindowInAWrongFieldChecksNothing)
     showPage(TMain::PageDaneWnioskodawcy);
     main->pages().pageA->A1_KodPocztowy->setText(QStringLiteral("123"));
     main->pages().pageA->A1_KodPocztowy->setFocus();
-    main.reset(); // no notification is made while the window goes
-    SUCCEED();
+    ASSERT_TRUE(main->pages().pageA->A1_KodPocztowy->hasFocus());
+    main.reset();
+    // No notification (it would beep: a wrong post code is an error) and no
+    // message while the window goes.
+    EXPECT_EQ(fake.sounds.beeps, 0);
+    EXPECT_EQ(fake.sounds.notifications, 0);
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
 }

@@ -1,0 +1,59 @@
+// Writes one picture of every page of the main window at its minimum size,
+// and one of each page's whole content, so that a person can look at the
+// pages without a desktop:
+//   page_screenshots <folder>
+// The window shows a new application with one task, as a user sees it.
+#include "document/Formats.h"
+#include "document/document.h"
+#include "tests/support/FakeDesktop.h"
+#include "ui/window/MainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: page_screenshots <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    FakeDesktop fake;
+    TMain main(fake.desktop);
+    SetPolishFormats();
+    main.resize(main.minimumSize());
+    main.show();
+    main.NewWniosekExecute();
+    main.document()->AddJob();
+    main.document()->SelectJob(0, true);
+    QTest::qWait(50);
+    QStackedWidget *notebook = main.mainNotebook();
+    int failed = 0;
+    for (int page = 0; page < notebook->count(); ++page) {
+        notebook->setCurrentIndex(page);
+        main.ApplicationEventsIdle();
+        QCoreApplication::processEvents();
+        const QString base = QStringLiteral("%1/page%2_%3")
+                                 .arg(folder)
+                                 .arg(page, 2, 10, QLatin1Char('0'))
+                                 .arg(notebook->currentWidget()->objectName());
+        failed += main.grab().save(base + QStringLiteral(".png")) ? 0 : 1;
+        if (QScrollArea *box = main.pageScrollBox(page))
+            failed += box->widget()->grab().save(base + QStringLiteral("_all.png")) ? 0 : 1;
+    }
+    std::printf("%d pages written to %s\n", int(notebook->count()), argv[1]);
+    return failed == 0 ? 0 : 1;
+}
