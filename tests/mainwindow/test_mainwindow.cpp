@@ -4,6 +4,7 @@
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
 #include "ui/tasks/TaskList.h"
+#include "ui/idle/IdleUpdate.h"
 #include "print/PrintHost.h"
 #include "ui/progress/Progress.h"
 #include "document/functions.h"
@@ -18,8 +19,13 @@
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWheelEvent>
+#include <QTimer>
 #include <QToolBar>
+
+#include <chrono>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -308,4 +314,58 @@ TEST_F(MainWindowTest, HintsGoToTheStatusBar)
 int main(int argc, char **argv)
 {
     return RunWidgetTests(argc, argv);
+}
+
+namespace {
+
+// Runs the event loop as the program does, for the given time.
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, AnIdleWindowSleeps)
+{
+    main->show();
+    main->NewWniosekExecute();
+    idleFor(300); // the window settles: shown, laid out, focused
+    const int passes = main->idleUpdate().passes();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
+    idleFor(2000);
+    const double cpu = processCpuSeconds() - cpuStart;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    // Only the pass after the timer that ended the wait may have run.
+    EXPECT_LE(main->idleUpdate().passes(), passes + 1);
+    EXPECT_LT(cpu, 0.02 * wall) << cpu << " s of processor time in " << wall << " s";
+}
+
+TEST_F(MainWindowTest, SomethingHappeningBringsOnePass)
+{
+    main->show();
+    idleFor(100);
+    const int passes = main->idleUpdate().passes();
+    QTest::keyClick(main->navigator(), Qt::Key_Down);
+    QTest::keyClick(main->navigator(), Qt::Key_Up);
+    EXPECT_EQ(main->idleUpdate().passes(), passes); // not yet: the queue is not empty
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->idleUpdate().passes(), passes + 1); // coalesced into one
+    // A change bracketed by BeginUpdate and EndUpdate gets its pass at the end.
+    main->BeginUpdate();
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->idleUpdate().passes(), passes + 1);
+    main->EndUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->idleUpdate().passes(), passes + 2);
 }

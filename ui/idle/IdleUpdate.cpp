@@ -5,29 +5,72 @@
 #include "ui/fields/FieldEditor.h"
 #include "ui/window/MainForm.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
-#include <QTimer>
+#include <QTimerEvent>
 
 IdleUpdate::IdleUpdate(TMain &main) : QObject(&main), m_main(main)
 {
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &IdleUpdate::schedule);
+    qApp->installEventFilter(this);
 }
 
-void IdleUpdate::schedule()
+IdleUpdate::~IdleUpdate()
 {
-    // Runs once per emptying of the queue; the pass itself may post events,
-    // after which the queue empties again and the next pass finds nothing to
-    // change.
-    if (m_scheduled || m_running || m_stopped)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scheduled = false;
-        run();
-    });
+    qApp->removeEventFilter(this);
+}
+
+bool IdleUpdate::eventFilter(QObject *, QEvent *event)
+{
+    // What can change what the pass derives: the user's input, a timer (its
+    // handler may have changed a value), a window shown, hidden or moved to
+    // the front. Painting, layout and the pass's own timer are no news.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::Clipboard:
+        request();
+        break;
+    case QEvent::Timer:
+        if (static_cast<QTimerEvent *>(event)->timerId() != m_timer.timerId())
+            request();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void IdleUpdate::request()
+{
+    // A zero timer fires once the events now waiting are handled.
+    if (!m_stopped && !m_timer.isActive())
+        m_timer.start(0, this);
+}
+
+void IdleUpdate::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_timer.timerId())
+        return QObject::timerEvent(event);
+    m_timer.stop();
+    run();
+}
+
+void IdleUpdate::stop()
+{
+    m_stopped = true;
+    m_timer.stop();
 }
 
 void IdleUpdate::run()
@@ -35,6 +78,7 @@ void IdleUpdate::run()
     if (m_main.updateCount() > 0 || m_running)
         return;
     m_running = true;
+    ++m_passes;
     RunGuarded(*m_main.desktop().messages, [this] { captionAndActions(); });
     m_running = false;
 }

@@ -492,8 +492,11 @@ void TMain::EndUpdate()
 {
     if (FUpdateCount > 0)
         --FUpdateCount;
-    if (FUpdateCount == 0)
+    if (FUpdateCount == 0) {
         update();
+        // The passes skipped meanwhile come now.
+        FIdle->request();
+    }
 }
 
 bool TMain::IsInMemoList(const QWidget *control) const

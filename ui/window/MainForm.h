@@ -99,6 +99,7 @@ public:
     bool IsInMemoList(const QWidget *control) const;
     const std::vector<QWidget *> &memoList() const { return FMemoList; }
     void ApplicationEventsIdle();
+    IdleUpdate &idleUpdate() const { return *FIdle; }
     void GoToControl(QWidget *control, int taskIndex);
     void ShowBalloonHint(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus);
     void HideBalloonHint(bool keepTracking = false);
