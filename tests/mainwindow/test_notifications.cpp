@@ -111,3 +111,31 @@ TEST_F(NotificationTest, BalloonFollowsItsAnchor)
     main->balloonHint().BalloonHintTimerTimer();
     EXPECT_FALSE(main->balloonHint().isShown());
 }
+
+TEST_F(NotificationTest, TheStripShowsTheNewestNoteWholeWithALineBetweenNotes)
+{
+    main->resize(main->minimumSize());
+    QApplication::processEvents();
+    NotificationStrip &strip = main->notifications();
+    // A message that wraps at the window's minimum width.
+    const QString twoLines = QStringLiteral(
+        "To nie jest prawidłowy REGON!\r\nPrawidłowy REGON zawiera 9 lub 14 cyfr, opcjonalnie rozdzielonych "
+        "spacjami lub znakami \"-\". Ostatnia cyfra jest sumą kontrolną, a pozostałe cyfry są ważone kolejnymi "
+        "wagami.");
+    TNotification *first = strip.notify(Severity::Error, QStringLiteral("Błąd weryfikacji!"), twoLines, field);
+    QApplication::processEvents();
+    QScrollArea *box = strip.scrollBox();
+    EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << "the note is cut";
+    auto *link = first->findChild<QWidget *>(QStringLiteral("NotificationLink"));
+    ASSERT_TRUE(link);
+    const QRect inView(link->mapTo(box->viewport(), QPoint(0, 0)), link->size());
+    EXPECT_TRUE(box->viewport()->rect().contains(inView)) << "the link is hidden";
+
+    TNotification *second = strip.notify(Severity::Warning, QString(), QStringLiteral("Drugi"), nullptr);
+    QApplication::processEvents();
+    // Between the two notes the strip's black shows.
+    const QImage picture = box->widget()->grab().toImage();
+    const int between = second->geometry().bottom() + 1;
+    ASSERT_LT(between, first->geometry().top() + 1);
+    EXPECT_EQ(picture.pixelColor(second->width() / 2, between), QColor(Qt::black));
+}

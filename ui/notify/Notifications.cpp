@@ -49,8 +49,9 @@ NotificationStrip::NotificationStrip(Sounds &sounds, Window window, QWidget *par
     black.setColor(QPalette::Window, Qt::black);
     host->setPalette(black);
     m_notesLayout = new QVBoxLayout(host);
+    // The strip's black shows as a line between the notes.
     m_notesLayout->setContentsMargins(0, 0, 0, 0);
-    m_notesLayout->setSpacing(0);
+    m_notesLayout->setSpacing(1);
     m_notesLayout->addStretch(1);
     m_scrollBox->setWidget(host);
     stripLayout->addWidget(m_scrollBox);
@@ -80,7 +81,13 @@ int NotificationStrip::heightFor(const QList<TNotification *> &notes) const
 {
     if (notes.isEmpty())
         return 1;
-    int target = std::max(notes.first()->sizeHint().height() + 6, 40);
+    // The newest note whole, at the width it is shown in; a strip of older
+    // notes below shows that there are more.
+    const QMargins margins = layout()->contentsMargins();
+    const int available = width() - margins.left() - margins.right();
+    const int noteHeight = notes.first()->hasHeightForWidth() ? notes.first()->heightForWidth(available)
+                                                              : notes.first()->sizeHint().height();
+    int target = std::max(noteHeight + margins.top() + margins.bottom(), 40);
     if (notes.size() > 1)
         target += 20;
     return target;
@@ -150,7 +157,7 @@ TNotification::TNotification(NotificationStrip *strip, Severity severity, const 
     setPalette(p);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 1);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("NotificationIcon"));
