@@ -18,6 +18,8 @@ PACKAGES=(
   qt6-translations-l10n
   # window and print fonts (metric-compatible free fonts)
   fonts-dejavu-core fonts-liberation2
+  # pictures of the actions where the desktop's icon theme lacks them
+  adwaita-icon-theme
 )
 
 missing=()

@@ -309,6 +309,10 @@ TEST_F(MainWindowTest, HintsGoToTheStatusBar)
     QApplication::sendEvent(main.get(), &tip);
     EXPECT_EQ(main->statusPanelText(1), QStringLiteral("Otwiera istniejący plik wniosku RVX"));
     EXPECT_EQ(main->statusPanelText(0), QStringLiteral("Wersja Formulant: 1.0.000.001"));
+    // The mouse left the action: its hint goes.
+    QStatusTipEvent gone{QString()};
+    QApplication::sendEvent(main.get(), &gone);
+    EXPECT_EQ(main->statusPanelText(1), QString());
 }
 
 int main(int argc, char **argv)
@@ -368,4 +372,54 @@ TEST_F(MainWindowTest, SomethingHappeningBringsOnePass)
     main->EndUpdate();
     QCoreApplication::processEvents();
     EXPECT_EQ(main->idleUpdate().passes(), passes + 2);
+}
+
+TEST_F(MainWindowTest, ActionsShowTheirUsualPicturesAndDisabledState)
+{
+    const std::pair<const char *, const char *> pictures[] = {
+        {"NewWniosek", "document-new"},     {"OpenWniosek", "document-open"},
+        {"SaveWniosek", "document-save"},   {"SaveWnisekAs", "document-save-as"},
+        {"PrintWniosek", "document-print"}, {"TestPrint", "document-print"},
+        {"PrintPreview", "document-print-preview"}, {"EditCut", "edit-cut"},
+        {"EditCopy", "edit-copy"},          {"EditPaste", "edit-paste"},
+        {"EditClear", "edit-delete"},       {"EditSelectAll", "edit-select-all"},
+        {"ExitApplication", "application-exit"},
+    };
+    for (const auto &[name, picture] : pictures) {
+        const QIcon icon = main->action(QString::fromLatin1(name))->icon();
+        EXPECT_EQ(icon.name(), QString::fromLatin1(picture)) << name;
+        const QImage normal = icon.pixmap(24, QIcon::Normal).toImage();
+        EXPECT_FALSE(normal.isNull()) << name;
+        EXPECT_NE(icon.pixmap(24, QIcon::Disabled).toImage(), normal) << name << ": disabled looks enabled";
+    }
+}
+
+TEST_F(MainWindowTest, MenuEntriesShowTheShortcutsOfTheirActions)
+{
+    const auto menus = main->findChild<QMenuBar *>(QStringLiteral("ActionMainMenuBar"))->actions();
+    QHash<QString, QKeySequence> shown;
+    for (QAction *menu : menus)
+        for (QAction *entry : menu->menu()->actions())
+            shown.insert(entry->text(), entry->shortcut());
+    const std::pair<const char *, const char *> expected[] = {
+        {"&Drukuj...", "Ctrl+P"}, {"Wk&lej", "Ctrl+V"}, {"&Usuń", "Ctrl+Del"}, {"&Zaznacz wszystko", "Ctrl+A"},
+        {"W&staw \"(Nie dotyczy)\"", "Ctrl+N"}, {"&Otwórz wniosek", "Ctrl+O"}, {"&Wytnij", "Ctrl+X"},
+    };
+    for (const auto &[caption, keys] : expected)
+        EXPECT_EQ(shown.value(QString::fromUtf8(caption)), QKeySequence(QString::fromLatin1(keys))) << caption;
+
+    // The key reaches its action once, whatever page is shown.
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    auto *field = qobject_cast<QLineEdit *>(main->FindComponentByName(QStringLiteral("A1_Ulica")));
+    ASSERT_TRUE(field);
+    field->setFocus();
+    int triggered = 0;
+    QObject::connect(main->action(QStringLiteral("EditNieDotyczy")), &QAction::triggered, [&] { ++triggered; });
+    QCoreApplication::processEvents(); // the idle pass enables the action for a text field
+    QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("(Nie dotyczy)"));
 }

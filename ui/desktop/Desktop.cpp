@@ -19,49 +19,10 @@ class QtMessageBoxes : public UserMessages
 public:
     MessageButton ask(MessageKind kind, const QString &text, MessageButtons buttons, MessageButton defaultButton) override
     {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(QApplication::applicationDisplayName());
-        box.setText(ToLf(text));
-        switch (kind) {
-        case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
-        case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
-        case MessageKind::Confirmation: box.setIcon(QMessageBox::Question); break;
-        case MessageKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
-        }
-        // Button texts are set explicitly: they are Polish whatever Qt's
-        // translation says.
-        struct Entry
-        {
-            MessageButton button;
-            QMessageBox::ButtonRole role;
-            const char *text;
-        };
-        const Entry entries[] = {
-            {MessageButton::Yes, QMessageBox::YesRole, "Tak"},
-            {MessageButton::No, QMessageBox::NoRole, "Nie"},
-            {MessageButton::Ok, QMessageBox::AcceptRole, "OK"},
-            {MessageButton::Cancel, QMessageBox::RejectRole, "Anuluj"},
-        };
-        QAbstractButton *escape = nullptr;
-        std::vector<std::pair<QAbstractButton *, MessageButton>> map;
-        for (const Entry &e : entries) {
-            if (!(buttons & e.button))
-                continue;
-            QPushButton *b = box.addButton(QString::fromUtf8(e.text), e.role);
-            map.emplace_back(b, e.button);
-            if (e.button == defaultButton)
-                box.setDefaultButton(b);
-            if (e.button == MessageButton::Cancel || (!(buttons & MessageButton::Cancel) && (e.button == MessageButton::No || e.button == MessageButton::Ok)))
-                escape = b;
-        }
-        if (escape)
-            box.setEscapeButton(escape);
-        box.exec();
-        for (const auto &[b, result] : map)
-            if (box.clickedButton() == b)
-                return result;
-        return (buttons & MessageButton::Cancel) ? MessageButton::Cancel : (buttons & MessageButton::No) ? MessageButton::No : MessageButton::Ok;
+        const std::unique_ptr<QMessageBox> box =
+            MakeMessageBox(QApplication::activeWindow(), kind, text, buttons, defaultButton);
+        box->exec();
+        return AnswerOf(*box, buttons);
     }
 };
 
@@ -163,7 +124,64 @@ public:
     }
 };
 
+const char *const kButtonProperty = "messageButton";
+
 } // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, MessageKind kind, const QString &text,
+                                            MessageButtons buttons, MessageButton defaultButton)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(QApplication::applicationName());
+    box->setText(ToLf(text));
+    switch (kind) {
+    case MessageKind::Information: box->setIcon(QMessageBox::Information); break;
+    case MessageKind::Warning: box->setIcon(QMessageBox::Warning); break;
+    case MessageKind::Error: box->setIcon(QMessageBox::Critical); break;
+    case MessageKind::Confirmation: box->setIcon(QMessageBox::Question); break;
+    case MessageKind::Plain: box->setIcon(QMessageBox::NoIcon); break;
+    }
+    // Button texts are set explicitly: they are Polish whatever Qt's
+    // translation says, with the letters a Polish desktop answers with.
+    struct Entry
+    {
+        MessageButton button;
+        QMessageBox::ButtonRole role;
+        const char *text;
+    };
+    const Entry entries[] = {
+        {MessageButton::Yes, QMessageBox::YesRole, "&Tak"},
+        {MessageButton::No, QMessageBox::NoRole, "&Nie"},
+        {MessageButton::Ok, QMessageBox::AcceptRole, "OK"},
+        {MessageButton::Cancel, QMessageBox::RejectRole, "Anuluj"},
+    };
+    QAbstractButton *escape = nullptr;
+    for (const Entry &e : entries) {
+        if (!(buttons & e.button))
+            continue;
+        QPushButton *b = box->addButton(QString::fromUtf8(e.text), e.role);
+        b->setProperty(kButtonProperty, int(e.button));
+        if (e.button == defaultButton)
+            box->setDefaultButton(b);
+        // Esc answers Cancel, or No or OK where there is no Cancel.
+        if (e.button == MessageButton::Cancel
+            || (!(buttons & MessageButton::Cancel) && (e.button == MessageButton::No || e.button == MessageButton::Ok)))
+            escape = b;
+    }
+    if (escape)
+        box->setEscapeButton(escape);
+    return box;
+}
+
+MessageButton AnswerOf(const QMessageBox &box, MessageButtons buttons)
+{
+    if (QAbstractButton *clicked = box.clickedButton(); clicked && clicked->property(kButtonProperty).isValid())
+        return MessageButton(clicked->property(kButtonProperty).toInt());
+    // Closed without a button.
+    if (buttons & MessageButton::Cancel)
+        return MessageButton::Cancel;
+    return (buttons & MessageButton::No) ? MessageButton::No : MessageButton::Ok;
+}
 
 Desktop &realDesktop()
 {

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 // Everything that talks to the desktop sits behind one of these small
@@ -60,6 +63,13 @@ struct Desktop
     Sounds *sounds = nullptr;
     Clipboard *clipboard = nullptr;
 };
+
+// The box the real desktop asks with: Polish buttons with their keyboard
+// letters ("&Tak", "&Nie"), Esc for Cancel (or No or OK where there is no
+// Cancel), Enter for the default. The answer of a box once it is closed.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, MessageKind kind, const QString &text,
+                                            MessageButtons buttons, MessageButton defaultButton);
+MessageButton AnswerOf(const QMessageBox &box, MessageButtons buttons);
 
 // The real desktop: Qt's message boxes and file dialogs, xdg-open, the
 // desktop's sounds and clipboard. Lives for the whole program.

@@ -449,10 +449,9 @@ void TMain::SmoothScrollBy(QScrollArea *scrollBox, int delta)
 bool TMain::event(QEvent *event)
 {
     if (event->type() == QEvent::StatusTip) {
-        // The hints of the actions go to the second panel of the status bar.
-        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
-        if (!tip.isEmpty())
-            setStatusPanelText(1, tip);
+        // The hints of the actions go to the second panel of the status bar,
+        // and go again when the mouse leaves the action.
+        setStatusPanelText(1, static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);

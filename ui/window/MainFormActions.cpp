@@ -14,8 +14,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTextEdit>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -28,8 +28,7 @@ struct ActionSpec
     const char *caption;
     const char *shortcut; // empty: none
     const char *hint;
-    const char *icon;     // theme icon name
-    QStyle::StandardPixmap fallback;
+    const char *icon;     // freedesktop icon name
 };
 
 // The work of each action; an action without work stays disabled until its
@@ -49,32 +48,32 @@ const std::pair<const char *, void (TMain::*)()> kHandlers[] = {
 };
 
 const ActionSpec kActions[] = {
-    {"NewWniosek", "&Nowy wniosek", "", "Tworzy nowy wniosek RVX", "document-new", QStyle::SP_FileIcon},
-    {"OpenWniosek", "&Otwórz wniosek", "Ctrl+O", "Otwiera istniejący plik wniosku RVX", "document-open", QStyle::SP_DialogOpenButton},
-    {"SaveWniosek", "Zapi&sz wniosek", "Ctrl+S", "Zapisuje wniosek RVX.", "document-save", QStyle::SP_DialogSaveButton},
-    {"SaveWnisekAs", "&Zapisz wniosek jako...", "", "Zapisuje wniosek RVX w pliku o innej nazwie.", "document-save-as", QStyle::SP_DialogSaveButton},
-    {"PrintWniosek", "Drukuj...", "Ctrl+P", "Drukuje wniosek RVX", "document-print", QStyle::SP_FileDialogDetailedView},
-    {"EditCut", "&Wytnij", "Ctrl+X", "Wycina zaznaczenie i umieszcza je w schowku.", "edit-cut", QStyle::SP_DialogDiscardButton},
-    {"EditCopy", "&Kopiuj", "Ctrl+C", "Kopiuje zaznaczenie i umieszcza je w schowku.", "edit-copy", QStyle::SP_FileDialogContentsView},
-    {"EditPaste", "&Wklej", "Ctrl+V", "Wstawia zawartość schowka.", "edit-paste", QStyle::SP_DialogApplyButton},
-    {"PrintPreview", "Podgląd wydruku", "", "Wyświetla podgląd wydruku.", "document-print-preview", QStyle::SP_FileDialogInfoView},
-    {"ExitApplication", "Za&kończ", "", "Zamyka aplikację.", "application-exit", QStyle::SP_DialogCloseButton},
-    {"EditClear", "Usuń", "Ctrl+Del", "Kasuje zaznaczenie.", "edit-delete", QStyle::SP_TrashIcon},
-    {"EditSelectAll", "Zaznacz wszystko", "Ctrl+A", "Zaznacza całe pole.", "edit-select-all", QStyle::SP_FileDialogListView},
-    {"EditNieDotyczy", "Wstaw \"(Nie dotyczy)\"", "Ctrl+N", "Wstawia tekst \"(Nie dotyczy)\" do aktualnego pola.", "insert-text", QStyle::SP_ArrowRight},
-    {"EditVerify", "Weryfikacja", "", "Weryfikuje poprawność dokumentu.", "tools-check-spelling", QStyle::SP_DialogYesButton},
-    {"ClosePrintPreview", "Zamknij podgląd", "", "Zamyka podgląd wydruku, pozwalając na dalszą edycję dokumentu.", "window-close", QStyle::SP_DialogCloseButton},
-    {"TestPrint", "Wydruk próbny", "", "Pozwala na dokonanie próbnego wydruku dokumentu, nawet jeśli nie został on jeszcze zweryfikowany.", "document-print", QStyle::SP_FileDialogDetailedView},
-    {"PreviewZoomPlus", "Powiększ", "", "Zwiększa powiększenie podglądu strony", "zoom-in", QStyle::SP_ArrowUp},
-    {"PreviewZoomMinus", "Pomniejsz", "", "Zmniejsza powiększenie podglądu strony", "zoom-out", QStyle::SP_ArrowDown},
-    {"PreviewZoomWidth", "Dostosuj do szerokości strony", "", "Zmienia powiększenie podglądu strony tak, aby zajmowała sałą dostępną szerokość", "zoom-fit-width", QStyle::SP_TitleBarMaxButton},
-    {"PreviewZoomPage", "Pokaż całą stronę", "", "Zmienia powiększenie podglądu strony tak, aby pokazać calą stronę", "zoom-fit-best", QStyle::SP_TitleBarNormalButton},
-    {"PreviewZoom100", "Powiększenie 100%", "", "Zmienia powiększenie podglądu strony tak, aby odpowiadało ono rzeczywistemu rozmiarowi wydruku", "zoom-original", QStyle::SP_TitleBarShadeButton},
-    {"PreviewFirstPage", "Pierwsza strona", "", "Pierwsza strona", "go-first", QStyle::SP_MediaSkipBackward},
-    {"PreviewPrevPage", "Poprzednia strona", "", "Poprzednia strona", "go-previous", QStyle::SP_MediaSeekBackward},
-    {"PreviewNextPage", "Następna strona", "", "Następna strona", "go-next", QStyle::SP_MediaSeekForward},
-    {"PreviewLastPage", "Ostatnia strona", "", "Ostatnia strona", "go-last", QStyle::SP_MediaSkipForward},
-    {"ExportBudzetToExcel", "Eksportuj Budżet do Excela", "", "", "x-office-spreadsheet", QStyle::SP_FileIcon},
+    {"NewWniosek", "&Nowy wniosek", "", "Tworzy nowy wniosek RVX", "document-new"},
+    {"OpenWniosek", "&Otwórz wniosek", "Ctrl+O", "Otwiera istniejący plik wniosku RVX", "document-open"},
+    {"SaveWniosek", "Zapi&sz wniosek", "Ctrl+S", "Zapisuje wniosek RVX.", "document-save"},
+    {"SaveWnisekAs", "&Zapisz wniosek jako...", "", "Zapisuje wniosek RVX w pliku o innej nazwie.", "document-save-as"},
+    {"PrintWniosek", "Drukuj...", "Ctrl+P", "Drukuje wniosek RVX", "document-print"},
+    {"EditCut", "&Wytnij", "Ctrl+X", "Wycina zaznaczenie i umieszcza je w schowku.", "edit-cut"},
+    {"EditCopy", "&Kopiuj", "Ctrl+C", "Kopiuje zaznaczenie i umieszcza je w schowku.", "edit-copy"},
+    {"EditPaste", "&Wklej", "Ctrl+V", "Wstawia zawartość schowka.", "edit-paste"},
+    {"PrintPreview", "Podgląd wydruku", "", "Wyświetla podgląd wydruku.", "document-print-preview"},
+    {"ExitApplication", "Za&kończ", "", "Zamyka aplikację.", "application-exit"},
+    {"EditClear", "Usuń", "Ctrl+Del", "Kasuje zaznaczenie.", "edit-delete"},
+    {"EditSelectAll", "Zaznacz wszystko", "Ctrl+A", "Zaznacza całe pole.", "edit-select-all"},
+    {"EditNieDotyczy", "Wstaw \"(Nie dotyczy)\"", "Ctrl+N", "Wstawia tekst \"(Nie dotyczy)\" do aktualnego pola.", "insert-text"},
+    {"EditVerify", "Weryfikacja", "", "Weryfikuje poprawność dokumentu.", "tools-check-spelling"},
+    {"ClosePrintPreview", "Zamknij podgląd", "", "Zamyka podgląd wydruku, pozwalając na dalszą edycję dokumentu.", "window-close"},
+    {"TestPrint", "Wydruk próbny", "", "Pozwala na dokonanie próbnego wydruku dokumentu, nawet jeśli nie został on jeszcze zweryfikowany.", "document-print"},
+    {"PreviewZoomPlus", "Powiększ", "", "Zwiększa powiększenie podglądu strony", "zoom-in"},
+    {"PreviewZoomMinus", "Pomniejsz", "", "Zmniejsza powiększenie podglądu strony", "zoom-out"},
+    {"PreviewZoomWidth", "Dostosuj do szerokości strony", "", "Zmienia powiększenie podglądu strony tak, aby zajmowała sałą dostępną szerokość", "zoom-fit-width"},
+    {"PreviewZoomPage", "Pokaż całą stronę", "", "Zmienia powiększenie podglądu strony tak, aby pokazać calą stronę", "zoom-fit-best"},
+    {"PreviewZoom100", "Powiększenie 100%", "", "Zmienia powiększenie podglądu strony tak, aby odpowiadało ono rzeczywistemu rozmiarowi wydruku", "zoom-original"},
+    {"PreviewFirstPage", "Pierwsza strona", "", "Pierwsza strona", "go-first"},
+    {"PreviewPrevPage", "Poprzednia strona", "", "Poprzednia strona", "go-previous"},
+    {"PreviewNextPage", "Następna strona", "", "Następna strona", "go-next"},
+    {"PreviewLastPage", "Ostatnia strona", "", "Ostatnia strona", "go-last"},
+    {"ExportBudzetToExcel", "Eksportuj Budżet do Excela", "", "", "x-office-spreadsheet"},
 };
 
 // A menu or toolbar entry: an action name, "|" for a separator, and
@@ -95,6 +94,10 @@ QAction *entryAction(QObject *owner, QAction *action, const char *caption)
     proxy->setObjectName(action->objectName() + QStringLiteral("_Item"));
     proxy->setIcon(action->icon());
     proxy->setStatusTip(action->statusTip());
+    // The entry shows its action's shortcut; the key itself reaches the
+    // action, which serves the whole window.
+    proxy->setShortcut(action->shortcut());
+    proxy->setShortcutContext(Qt::WidgetShortcut);
     proxy->setEnabled(action->isEnabled());
     proxy->setCheckable(action->isCheckable());
     QObject::connect(proxy, &QAction::triggered, action, &QAction::trigger);
@@ -106,10 +109,41 @@ QAction *entryAction(QObject *owner, QAction *action, const char *caption)
     return proxy;
 }
 
+// The pictures of the actions come from the desktop's icon theme, or from the
+// one the set-up installs where the desktop has none (no desktop at all
+// offers no search path either) or lacks a picture.
+void useIconThemes()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList installed =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                  QStandardPaths::LocateDirectory);
+    for (const QString &folder : installed)
+        if (!paths.contains(folder))
+            paths << folder;
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+// Names no theme has fall back to a near picture.
+QIcon actionIcon(const QString &name)
+{
+    static const QHash<QString, QString> nearest = {
+        {QStringLiteral("zoom-fit-width"), QStringLiteral("format-justify-fill")},
+    };
+    QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull() && nearest.contains(name))
+        icon = QIcon::fromTheme(nearest.value(name));
+    return icon;
+}
+
 } // namespace
 
 void TMain::buildActions()
 {
+    useIconThemes();
     for (const ActionSpec &spec : kActions) {
         auto *a = new QAction(QString::fromUtf8(spec.caption), this);
         const QString name = QString::fromLatin1(spec.name);
@@ -119,7 +153,7 @@ void TMain::buildActions()
         a->setShortcutContext(Qt::WindowShortcut);
         a->setStatusTip(QString::fromUtf8(spec.hint));
         a->setToolTip(QString(a->text()).remove(QLatin1Char('&')));
-        a->setIcon(QIcon::fromTheme(QString::fromLatin1(spec.icon), style()->standardIcon(spec.fallback)));
+        a->setIcon(actionIcon(QString::fromLatin1(spec.icon)));
         addAction(a);
         FActions.insert(name, a);
         FActionOrder << name;
