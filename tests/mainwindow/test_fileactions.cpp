@@ -5,6 +5,12 @@
 #include "ui/tasks/TaskList.h"
 #include "ui/notify/Notifications.h"
 #include "document/document.h"
+#include "document/XmlFields.h"
+#include "document/XmlIterator.h"
+#include "grid/GridCell.h"
+#include "grid/StringGridEx.h"
+
+#include "ui_Page_DaneWnioskodawcy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,4 +253,35 @@ TEST_F(FileActionsTest, NotificationsLeadBackToTheirFieldAndTask)
     EXPECT_EQ(main->mainNotebook()->currentIndex(), TMain::PageDaneWnioskodawcy);
     EXPECT_EQ(doc->CurrentJob(), 1);
     EXPECT_TRUE(postal->hasFocus());
+}
+
+TEST_F(FileActionsTest, OpenSetsTheSupportTableUpAgain)
+{
+    TStringGridEx *grid = main->pages().pageA->A9_InfoOKorzystaniu;
+    const QString caption = grid->Cells(0, 0);
+    trigger("NewWniosek");
+    fake.files.saveAnswers = {path("a.rvx")};
+    trigger("SaveWniosek");
+    // The file carries its own header texts and heights for the table.
+    QFile file(path("a.rvx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    xml::Document xml = xml::Document::parse(file.readAll());
+    file.close();
+    const xml::Node table = GetNodeById(xml, QStringLiteral("A9_InfoOKorzystaniu"));
+    ASSERT_TRUE(table);
+    TXmlterator th(table, imTagName, QString(), QStringLiteral("th"));
+    ASSERT_FALSE(th.Eof());
+    SetNodeValue(th.Current(), QStringLiteral("Zmieniony nagłówek"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml.toBytes());
+    file.close();
+
+    fake.messages.answers = {MessageButton::No};
+    fake.files.openAnswers = {path("a.rvx")};
+    trigger("OpenWniosek");
+    ASSERT_TRUE(main->hasDocument());
+    EXPECT_EQ(grid->ColCount(), 7);
+    EXPECT_EQ(grid->Cells(0, 0), caption);
+    EXPECT_EQ(grid->height(), 450);
+    EXPECT_EQ(grid->GetCell(3, grid->FixedRows())->Kind(), TCellKind::Cash);
 }

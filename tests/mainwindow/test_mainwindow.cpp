@@ -301,6 +301,18 @@ TEST_F(MainWindowTest, WheelScrollsThePageUnlessAFocusedMemoTakesIt)
     wheel(); // a focused memo scrolls itself
     EXPECT_EQ(box->verticalScrollBar()->value(), pageNow);
     EXPECT_GT(memo->verticalScrollBar()->value(), 0);
+
+    // Over a grid that has no focus the page moves too.
+    memo->clearFocus();
+    auto *grid = main->findChild<QAbstractScrollArea *>(QStringLiteral("A2_Reprezentanci"));
+    ASSERT_TRUE(grid);
+    box->verticalScrollBar()->setValue(0);
+    box->ensureWidgetVisible(grid);
+    QApplication::processEvents();
+    viewport = grid->viewport();
+    const int beforeGrid = box->verticalScrollBar()->value();
+    wheel();
+    EXPECT_EQ(box->verticalScrollBar()->value(), beforeGrid + 120);
 }
 
 TEST_F(MainWindowTest, HintsGoToTheStatusBar)

@@ -67,13 +67,8 @@ EntryTables::EntryTables(QObject *owner, Pages &pages, UserMessages &messages) :
     setColumnKinds(pages.pageA->A3_OsobyUpowaznione, {text, {TCellKind::Phone, false}, {TCellKind::Email, false}});
     TStringGridEx *support = pages.pageA->A9_InfoOKorzystaniu;
     SetupGridFromHeader(support, pages.pageA->A9_InfoOKorzystaniu_Cfg);
-    setColumnKinds(support, {{TCellKind::Text, true}, {TCellKind::Text, true}, {TCellKind::Date, false},
-                             {TCellKind::Cash, false}, {TCellKind::Date, false}, {TCellKind::Cash, false},
-                             {TCellKind::Cash, false}});
-    support->GetCell(5, 0)->SetMultiline(true);
-    support->GetCell(6, 0)->SetMultiline(true);
+    setSupportColumns();
     support->SetOptions(support->Options() | GridOption::RowSizing);
-    support->SetRowHeights(0, 50);
     SetupGridFromHeader(pages.pageAZ3->AZ3_Rachunki, pages.pageAZ3->AZ3_Rachunki_Cfg);
     setColumnKinds(pages.pageAZ3->AZ3_Rachunki, {text, {TCellKind::IBAN, false}, text});
 
@@ -93,6 +88,28 @@ EntryTables::EntryTables(QObject *owner, Pages &pages, UserMessages &messages) :
     support->OnExit = [this, &messages](StringGrid *) {
         RunGuarded(messages, [this] { A9_InfoOKorzystaniuExit(); });
     };
+}
+
+void EntryTables::setSupportColumns()
+{
+    TStringGridEx *support = m_pages.pageA->A9_InfoOKorzystaniu;
+    setColumnKinds(support, {{TCellKind::Text, true}, {TCellKind::Text, true}, {TCellKind::Date, false},
+                             {TCellKind::Cash, false}, {TCellKind::Date, false}, {TCellKind::Cash, false},
+                             {TCellKind::Cash, false}});
+    support->GetCell(5, 0)->SetMultiline(true);
+    support->GetCell(6, 0)->SetMultiline(true);
+    support->SetRowHeights(0, 50);
+}
+
+void EntryTables::SupportTableLoaded()
+{
+    TStringGridEx *support = m_pages.pageA->A9_InfoOKorzystaniu;
+    support->BeginUpdate();
+    SetupGridFromHeaderShort(support, m_pages.pageA->A9_InfoOKorzystaniu_Cfg);
+    setSupportColumns();
+    support->EndUpdate();
+    support->setFixedHeight(450);
+    A9_InfoOKorzystaniuExit();
 }
 
 void EntryTables::A2_ReprezentanciRowsChanged()

@@ -22,7 +22,11 @@ public:
     void AZ3_RachunkiRowsChanged();
     void A9_InfoOKorzystaniuRowsChanged();
     void A9_InfoOKorzystaniuExit();
+    // A loaded file brings the support table's own columns: its header,
+    // column kinds and height are set up again.
+    void SupportTableLoaded();
 
 private:
+    void setSupportColumns();
     Pages &m_pages;
 };

@@ -4,6 +4,7 @@
 #include "ui/window/MainForm.h"
 
 #include "ui/binding/Binding.h"
+#include "ui/fields/EntryTables.h"
 #include "ui/navigation/Navigator.h"
 #include "document/Errors.h"
 #include "document/JobNumbering.h"
@@ -114,6 +115,7 @@ void TMain::OpenWniosekExecute()
         return;
     try {
         FDocument = TDocument::Open(*this, *FDesktop.messages, fileName);
+        FEntryTables->SupportTableLoaded();
     } catch (...) {
         // A failed load leaves the window as after start-up.
         FDocument.reset();
