@@ -400,16 +400,27 @@ TEST_F(FieldsTest, DateAndBudgetHintsWhileTyping)
     main->pages().pageB->B9_PageControl->setCurrentWidget(main->pages().pageB->B9_Sheet2);
     main->pages().pageB->B_ScrollBox->ensureWidgetVisible(main->pages().pageB->B9R2_WysSrotFinans);
     QApplication::processEvents();
-    main->pages().pageB->B9R2_WysSrotFinans->setText(QStringLiteral("100,00 zł"));
-    main->pages().pageB->B9R2_WysSrotFinansBenefi->setText(QStringLiteral("50"));
+    // Values loaded into the fields, as a change of task loads them, bring no
+    // hint: only the user's own edits do.
+    QLineEdit *resources = main->pages().pageB->B9R2_WysSrotFinans;
+    QLineEdit *payments = main->pages().pageB->B9R2_WysSrotFinansBenefi;
+    resources->setText(QStringLiteral("100,00 zł"));
+    payments->setText(QStringLiteral("150,00 zł"));
     EXPECT_FALSE(main->balloonHint().isShown());
-    main->pages().pageB->B9R2_WysSrotFinansBenefi->setText(QStringLiteral("150"));
+    const auto retype = [](QLineEdit *field, const QString &text) {
+        field->setFocus();
+        field->selectAll();
+        type(field, text);
+    };
+    retype(payments, QStringLiteral("50"));
+    EXPECT_FALSE(main->balloonHint().isShown());
+    retype(payments, QStringLiteral("150"));
     ASSERT_TRUE(main->balloonHint().isShown());
-    EXPECT_EQ(main->balloonHint().control(), main->pages().pageB->B9R2_WysSrotFinansBenefi);
+    EXPECT_EQ(main->balloonHint().control(), payments);
     EXPECT_EQ(main->balloonHint().balloon()->text(), QStringLiteral("Suma w tym polu nie może być wyższa niż suma w polu "
                                                       "\"B.1. Wysokość środków finansowych:\"."));
-    main->pages().pageB->B9R2_WysSrotFinans->setText(QStringLiteral("90"));
-    EXPECT_EQ(main->balloonHint().control(), main->pages().pageB->B9R2_WysSrotFinans);
+    retype(resources, QStringLiteral("90"));
+    EXPECT_EQ(main->balloonHint().control(), resources);
     EXPECT_EQ(main->balloonHint().balloon()->text(), QStringLiteral("Suma w tym polu nie może być niższa niż suma w polu "
                                                       "\"W tym wpłaty i opłaty beneficjentów ostatecznych "
                                                       "zadania:\"."));

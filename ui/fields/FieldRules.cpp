@@ -236,7 +236,8 @@ void FieldRules::setupPageB()
         for (QLineEdit *changed : {payments, resources}) {
             if (period == 1 && changed == resources)
                 continue;
-            connect(changed, &QLineEdit::textChanged, this, [this, changed, resources, payments] {
+            // Only the user's own edits: values loaded into the fields bring no hint.
+            connect(changed, &QLineEdit::textEdited, this, [this, changed, resources, payments] {
                 RunGuarded(*m_desktop.messages,
                            [this, changed, resources, payments] { WysSrotFinansChange(changed, resources, payments); });
             });
