@@ -268,8 +268,39 @@ TEST_F(MainWindowTest, PrintingGetsTheWindowsProgress)
         EXPECT_TRUE(form->isVisible());
         progress->StepIt();
         EXPECT_EQ(form->position(), 1);
+        // The window is busy while the progress is shown: New is refused.
+        EXPECT_TRUE(main->isBusy());
+        main->action(QStringLiteral("NewWniosek"))->trigger();
+        EXPECT_FALSE(main->hasDocument());
+        EXPECT_EQ(fake.sounds.beeps, 1);
     }
     EXPECT_FALSE(main->findChild<TProgressForm *>()); // freed with its owner
+    EXPECT_FALSE(main->isBusy());
+}
+
+TEST_F(MainWindowTest, InputWaitsWhileTheWindowIsBusy)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    auto *field = qobject_cast<QLineEdit *>(main->FindComponentByName(QStringLiteral("A1_Ulica")));
+    ASSERT_TRUE(field);
+    QApplication::processEvents();
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    {
+        const TMain::BusyScope busy(*main);
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        // A click on the navigator, as the window system delivers it.
+        const QPoint onTree = main->navigator()->viewport()->mapTo(main.get(), QPoint(10, 10));
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, onTree);
+        EXPECT_EQ(field->text(), QString());
+        EXPECT_TRUE(field->hasFocus());
+    }
+    QTest::keyClicks(field, QStringLiteral("abc"));
+    EXPECT_EQ(field->text(), QStringLiteral("abc"));
 }
 
 TEST_F(MainWindowTest, WheelScrollsThePageUnlessAFocusedMemoTakesIt)

@@ -457,8 +457,36 @@ bool TMain::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
+namespace {
+
+bool isUserInput(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // While a long operation runs, input to the window waits; its progress
+    // window is a window of its own and takes what it needs.
+    if (isBusy() && isUserInput(event)) {
+        if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == this)
+            return true;
+    }
     if (event->type() == QEvent::Wheel) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w->window() == this && !FClosing) {
@@ -496,6 +524,13 @@ void TMain::EndUpdate()
         // The passes skipped meanwhile come now.
         FIdle->request();
     }
+}
+
+void TMain::changeBusy(int delta)
+{
+    FBusyCount += delta;
+    if (QWidget *pages = centralWidget())
+        pages->setAttribute(Qt::WA_TransparentForMouseEvents, FBusyCount > 0);
 }
 
 bool TMain::IsInMemoList(const QWidget *control) const

@@ -135,12 +135,14 @@ public:
     // of the document are refused with the beep.
     bool isBusy() const { return FVerificationStatus == 1 || FBusyCount > 0; }
 
-    // Marks the window busy for as long as it lives.
+    // Marks the window busy for as long as it lives: the user's input to the
+    // window waits (clicks pass through the pages to the bare window, keys
+    // are held back), New, Open and closing are refused.
     class BusyScope
     {
     public:
-        explicit BusyScope(TMain &main) : m_main(main) { ++m_main.FBusyCount; }
-        ~BusyScope() { --m_main.FBusyCount; }
+        explicit BusyScope(TMain &main) : m_main(main) { m_main.changeBusy(+1); }
+        ~BusyScope() { m_main.changeBusy(-1); }
         BusyScope(const BusyScope &) = delete;
         BusyScope &operator=(const BusyScope &) = delete;
 
@@ -181,6 +183,7 @@ private:
     void createPrintDialog();
     void collectMemos();
     void runAction(const std::function<void()> &work);
+    void changeBusy(int delta);
     bool refusedWhileBusy();
     bool closeCurrentDocument(const QString &question);
     void freeDocument();
