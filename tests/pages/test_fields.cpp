@@ -549,8 +549,11 @@ TEST_F(FieldsTest, TablesOfThePagesAreSetUp)
     EXPECT_EQ(taskSchedule->Cells(12, 0), QStringLiteral("XII"));
     EXPECT_TRUE(taskSchedule->Options() & GridOption::AlwaysShowEditor);
 
-    EXPECT_TRUE(main->pages().pageBZ5->BZ5_Grid);
-    EXPECT_TRUE(main->pages().pageBZ5->BZ5_GridSmall);
+    // The budget grids start without fixed rows or columns.
+    for (TStringGridEx *budget : {main->pages().pageBZ5->BZ5_Grid, main->pages().pageBZ5->BZ5_GridSmall}) {
+        EXPECT_EQ(budget->FixedRows(), 0) << budget->objectName().toStdString();
+        EXPECT_EQ(budget->FixedCols(), 0) << budget->objectName().toStdString();
+    }
 }
 
 TEST_F(FieldsTest, PartATablesKeepOneEmptyRowAndTheirTotals)

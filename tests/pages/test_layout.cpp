@@ -460,6 +460,7 @@ TEST_F(LayoutTest, ChapterCaptionsAreTheNavigatorTexts)
         {"AZ3_Chapter", "Oświadczenie o posiadaniu rachunku bankowego"},
         {"AZ4_Chapter", "Harmonogram realizacji projektu"},
         {"BZ4_Chapter", "Harmonogram realizacji zadania"},
+        {"BZ5_Chapter", "Budżet zadania"},
         {"Wer_Chapter", "Weryfikacja Wniosku"},
     };
     for (const auto &[chapter, caption] : captions) {

@@ -8,6 +8,7 @@
 #include "grid/WindowEffects.h"
 #include "print/AdvPrintDialog.h"
 #include "ui/binding/Binding.h"
+#include "ui/budget/BudgetGrids.h"
 #include "ui/fields/EntryTables.h"
 #include "ui/fields/FieldRules.h"
 #include "ui/idle/IdleUpdate.h"
@@ -281,6 +282,7 @@ void TMain::FormCreate()
     FEntryTables = new EntryTables(this, *FPages, *FDesktop.messages);
     FScheduleGrids = new ScheduleGrids(this, *FPages);
     FProjectType = new ProjectType(this, *FPages);
+    FBudgetGrids = new BudgetGrids(this, *FPages);
     FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
     pageScrollBox(PageZalacznik5)
         ->findChild<QToolButton *>(QStringLiteral("BZ5_EksportujButton"))

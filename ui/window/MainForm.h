@@ -15,6 +15,7 @@
 #include <vector>
 
 class BalloonHint;
+class BudgetGrids;
 class EntryTables;
 class FieldBinding;
 class FieldRules;
@@ -222,6 +223,7 @@ private:
     TaskList *FTaskList = nullptr;
     ProjectType *FProjectType = nullptr;
     ScheduleGrids *FScheduleGrids = nullptr;
+    BudgetGrids *FBudgetGrids = nullptr;
     IdleUpdate *FIdle = nullptr;
     std::unique_ptr<Navigator> FNavigator;
     std::unique_ptr<FieldBinding> FBinding;
