@@ -267,3 +267,19 @@ TEST_F(RoundTripTest, EveryFieldComesBackAfterSaveAndOpen)
     EXPECT_EQ(fake.messages.texts(), QStringList{QStringLiteral("Dokument zapisany!")});
     EXPECT_EQ(storedChecksum(path), checksum);
 }
+
+TEST(LongValues, EveryEditHoldsWhatTheFileHolds)
+{
+    FakeDesktop fake;
+    TMain main(fake.desktop);
+    main.NewWniosekExecute();
+    TDocument *document = main.document();
+    ASSERT_TRUE(document);
+    const QString longValue = QString(QStringLiteral("Długa nazwa ")).repeated(4000); // 48,000 characters
+    SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa")), longValue);
+    main.CopyXmlToControls(document->Xml());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(main.FindComponentByName(QStringLiteral("A1_PelnaNazwa")))->text().size(),
+              longValue.size());
+    main.CopyControlsToXml(document->Xml(), document->TemplateXml());
+    EXPECT_EQ(GetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"))), longValue);
+}

@@ -12,7 +12,10 @@
 #include "ui_Page_Zalacznik4B.h"
 #include "ui_Page_Zalacznik5.h"
 
+#include <QLineEdit>
 #include <QStackedWidget>
+
+#include <limits>
 
 namespace {
 
@@ -40,6 +43,9 @@ Pages::Pages(QStackedWidget *notebook)
     addPage(notebook, pageBZ4);
     addPage(notebook, pageBZ5);
     addPage(notebook, pageWalidacja);
+    // Every edit holds what the file holds: no limit below the longest value.
+    for (QLineEdit *edit : notebook->findChildren<QLineEdit *>())
+        edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
 Pages::~Pages() = default;
