@@ -5,7 +5,9 @@
 // so what the printer layer asked for can be read back as CUPS understood it.
 #include "tests/print/PrintTestSupport.h"
 #include "print/RecordingPrinter.h"
+#include "tests/print/ScriptedPrintDialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -286,4 +288,34 @@ TEST_F(CupsTest, JobCarriesCopiesCollationAndDuplex)
         EXPECT_EQ(summary[4].toStdString(), c.handling);
         EXPECT_EQ(summary[5].toInt(), 2 * c.copies); // every copy of both pages was printed
     }
+}
+
+// Qt sets the print dialog's controls up anew for every printer chosen; what
+// the printout would ignore stays out of sight all the same.
+TEST_F(CupsTest, DialogKeepsIgnoredChoicesOutForEveryPrinter)
+{
+    TAdvPrinter printer(CreateSystemPrinters());
+    printer.SetPrinterByName(QStringLiteral("TestOptions"));
+    TAdvPrintDialog dialog(&printer);
+    dialog.Options = PrintDialogOption::PageNums | PrintDialogOption::Selection;
+    dialog.MinPage = 1;
+    dialog.MaxPage = 9;
+    ScriptedRunner runner;
+    TAdvPrintDialog::SetRunner(&runner);
+    struct RestoreRunner {
+        ~RestoreRunner() { TAdvPrintDialog::SetRunner(nullptr); }
+    } restore;
+
+    runner.confirm = false;
+    runner.script = [&](QPrintDialog &d) {
+        auto *printers = control<QComboBox>(d, "printers");
+        ASSERT_EQ(printers->currentText(), QStringLiteral("TestOptions"));
+        for (const int index : {printers->count() - 1, printers->findText(QStringLiteral("TestOptions"))}) {
+            printers->setCurrentIndex(index); // the PDF file (listed last), then the queue again
+            SCOPED_TRACE(printers->currentText().toStdString());
+            for (const char *name : kIgnoredChoices)
+                EXPECT_TRUE(control<QWidget>(d, name)->isHidden()) << name;
+        }
+    };
+    EXPECT_FALSE(dialog.Execute());
 }
