@@ -3,6 +3,7 @@
 #include "print/PrintHost.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -165,6 +167,17 @@ void TAdvPrintDialog::AdjustControls(QPrintDialog &dialog) const
             range->hide();
     }
 
+    // The PDF printer writes the printout once: its copies stay at one, in
+    // sight, rather than a number typed in and dropped. Qt lists it last.
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    const bool toFile = printers && printers->currentIndex() == printers->count() - 1;
+    if (auto *copies = dialog.findChild<QSpinBox *>(QStringLiteral("copies"))) {
+        if (toFile)
+            copies->setValue(1);
+        copies->setEnabled(!toFile);
+    }
+    if (auto *collate = dialog.findChild<QCheckBox *>(QStringLiteral("collate")))
+        collate->setEnabled(!toFile);
 }
 
 bool TAdvPrintDialog::Execute(QWidget *parent)

@@ -37,8 +37,8 @@ enum class PrintRangeKind { AllPages, Selection, PageNums };
 // typed grids, and the "selection" range labelled "Bieżąca strona" (the page
 // shown in the print preview). Both are in sight when the dialog opens. The
 // PDF file is always offered beside the print queues, so printing works on a
-// machine without any queue. Choices that Qt would leave to CUPS and the
-// printout would ignore are not offered.
+// machine without any queue; it writes one copy. Choices that Qt would leave
+// to CUPS and the printout would ignore are not offered.
 class TAdvPrintDialog
 {
 public:

@@ -132,6 +132,20 @@ TEST_F(PrintDialogTest, WhatTheDialogShowsWhenOpened)
     EXPECT_TRUE(ran);
 }
 
+// The PDF printer writes one copy: its copies show 1 and cannot be changed,
+// rather than a number being typed in and dropped.
+TEST_F(PrintDialogTest, PdfPrinterOffersOneCopy)
+{
+    runner.script = [&](QPrintDialog &d) {
+        EXPECT_EQ(control<QSpinBox>(d, "copies")->value(), 1);
+        EXPECT_FALSE(control<QSpinBox>(d, "copies")->isEnabled());
+        EXPECT_FALSE(control<QCheckBox>(d, "collate")->isEnabled());
+    };
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(printer->NumCopies(), 1);
+    EXPECT_EQ(dialog->Copies(), 1);
+}
+
 // The final printout offers no page choice; the PDF file is offered all the same.
 TEST_F(PrintDialogTest, WithoutPageChoices)
 {
