@@ -2,13 +2,20 @@
 
 #include "print/PrintHost.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <functional>
 
 const QString TAdvPrintDialog::kFastMode = QStringLiteral("Renderuj w trybie szybkim");
 const QString TAdvPrintDialog::kCompatibleMode = QStringLiteral("Renderuj w trybie zgodnym");
@@ -27,6 +34,22 @@ public:
 
 ModalRunner g_modal;
 PrintDialogRunner *g_runner = nullptr;
+
+// Qt's print dialog sets its controls up anew each time it is shown; the
+// program's own adjustments follow.
+class ProgramPrintDialog : public QPrintDialog
+{
+public:
+    using QPrintDialog::QPrintDialog;
+    std::function<void()> AfterSetup;
+
+    void setVisible(bool visible) override
+    {
+        QPrintDialog::setVisible(visible);
+        if (visible && AfterSetup)
+            AfterSetup();
+    }
+};
 
 QPrinter::DuplexMode toQt(DuplexMode duplex)
 {
@@ -79,9 +102,26 @@ void TAdvPrintDialog::DoShow(QPrintDialog &dialog)
     if (auto *selection = dialog.findChild<QRadioButton *>(QStringLiteral("printSelection")))
         selection->setText(kCurrentPage);
 
-    auto *panel = new QWidget;
+    // Qt's dialog opens with its lower pane (page range, copies) folded away
+    // behind its options button; the user must see the current page choice
+    // at once. Unfolding goes through that button, so that its caption and
+    // a later fold stay right.
+    auto *buttons = dialog.findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
+    if (buttons) {
+        for (QAbstractButton *button : buttons->buttons()) {
+            if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
+                button->click();
+        }
+    }
+    // Qt sets the pane up again for every printer chosen.
+    if (auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers")))
+        QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, [this, &dialog] { AdjustControls(dialog); });
+
+    // The render mode sits in the dialog itself, above its buttons, rather
+    // than on a tab of the lower pane that the user would have to find.
+    auto *panel = new QGroupBox(QStringLiteral("Tryb renderowania"), &dialog);
     panel->setObjectName(QStringLiteral("RenderModePanel"));
-    panel->setWindowTitle(QStringLiteral("Tryb renderowania"));
+    panel->setWindowTitle(panel->title()); // its caption as a tab
     auto *layout = new QVBoxLayout(panel);
     auto *combo = new QComboBox(panel);
     combo->setObjectName(QStringLiteral("RenderModeCombo"));
@@ -91,11 +131,53 @@ void TAdvPrintDialog::DoShow(QPrintDialog &dialog)
     RenderMode = combo->currentIndex();
     QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int index) { RenderMode = index; });
     auto *hint = new QLabel(kRenderModeHint, panel);
+    hint->setObjectName(QStringLiteral("RenderModeHint"));
     hint->setWordWrap(true);
     layout->addWidget(combo);
     layout->addWidget(hint);
-    layout->addStretch();
-    dialog.setOptionTabs({panel});
+    // Qt's dialog stacks the printer, the lower pane and its buttons in one
+    // column; should that ever change, the panel becomes a tab of the pane.
+    auto *column = qobject_cast<QBoxLayout *>(dialog.layout());
+    const int buttonsAt = column && buttons ? column->indexOf(buttons) : -1;
+    if (buttonsAt >= 0)
+        column->insertWidget(buttonsAt, panel);
+    else
+        dialog.setOptionTabs({panel});
+}
+
+void TAdvPrintDialog::AdjustControls(QPrintDialog &dialog) const
+{
+    const auto hide = [](QWidget *parent, const char *name) {
+        if (auto *w = parent->findChild<QWidget *>(QLatin1String(name)))
+            w->hide();
+    };
+    // Choices that Qt only records on its own printer object, for CUPS or the
+    // application to carry out (a list of pages, odd or even pages, the page
+    // order, grey scale): the printout goes through the program's printer
+    // layer, which takes none of them, so they are left out rather than
+    // offered and ignored.
+    for (const char *name : {"pagesRadioButton", "pagesLineEdit", "pageSetLabel", "pageSetCombo", "reverse", "colorMode"})
+        hide(&dialog, name);
+    // Without page numbers to choose Qt still offers a range for CUPS.
+    if (auto *range = dialog.findChild<QGroupBox *>(QStringLiteral("gbPrintRange"));
+        range && !(Options & PrintDialogOption::PageNums)) {
+        for (const char *name : {"printRange", "from", "label_3", "to"})
+            hide(range, name);
+        if (!(Options & PrintDialogOption::Selection))
+            range->hide();
+    }
+
+    // The PDF printer writes the printout once: its copies stay at one, in
+    // sight, rather than a number typed in and dropped. Qt lists it last.
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    const bool toFile = printers && printers->currentIndex() == printers->count() - 1;
+    if (auto *copies = dialog.findChild<QSpinBox *>(QStringLiteral("copies"))) {
+        if (toFile)
+            copies->setValue(1);
+        copies->setEnabled(!toFile);
+    }
+    if (auto *collate = dialog.findChild<QCheckBox *>(QStringLiteral("collate")))
+        collate->setEnabled(!toFile);
 }
 
 bool TAdvPrintDialog::Execute(QWidget *parent)
@@ -118,7 +200,8 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
     qt.setCollateCopies(printer.Collate());
     qt.setDuplex(toQt(printer.Duplex()));
 
-    QPrintDialog dialog(&qt, parent);
+    ProgramPrintDialog dialog(&qt, parent);
+    dialog.AfterSetup = [this, &dialog] { AdjustControls(dialog); };
     // The PDF file is a printer of its own: always offered.
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies;

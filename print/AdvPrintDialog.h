@@ -35,8 +35,10 @@ enum class PrintRangeKind { AllPages, Selection, PageNums };
 // The print dialog: Qt's own, filled from the printer object and written
 // back to it when confirmed, with two additions: the render mode of the
 // typed grids, and the "selection" range labelled "Bieżąca strona" (the page
-// shown in the print preview). The PDF file is always offered beside the
-// print queues, so printing works on a machine without any queue.
+// shown in the print preview). Both are in sight when the dialog opens. The
+// PDF file is always offered beside the print queues, so printing works on a
+// machine without any queue; it writes one copy. Choices that Qt would leave
+// to CUPS and the printout would ignore are not offered.
 class TAdvPrintDialog
 {
 public:
@@ -77,6 +79,8 @@ public:
 
 private:
     void DoShow(QPrintDialog &dialog);
+    // Applied whenever Qt has set its controls up (shown, another printer).
+    void AdjustControls(QPrintDialog &dialog) const;
 
     TAdvPrinter *m_printer;
     int m_copies = 1;

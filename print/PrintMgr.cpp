@@ -116,41 +116,62 @@ QString unitFingerprint(QWidget *unit, int height)
     return text;
 }
 
-// "WYDRUK PRÓBNY" across the middle of the page as grey outlines. It is drawn
-// under the content in opaque colours only: its letters as real text in white
-// (invisible, but found by a search in the PDF) and their outlines in grey.
-void drawWatermark(QPainter &painter, const QRectF &area)
+// "WYDRUK PRÓBNY" across the middle of the page, in two layers. Its outlines
+// are drawn over the content as grey strokes without fill, so that no table
+// or picture hides them and nothing on the page needs transparency (which
+// makes some drivers rasterise the whole page). Its words are also written as
+// real text in white under the content, where they hide nothing: invisible,
+// but found by a search in the PDF.
+class Watermark
 {
-    const int cellHeight = static_cast<int>(area.width()) / 4;
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setPixelSize(100);
-    const QFontMetricsF reference(font, painter.device());
-    font.setPixelSize(qMax(1, qRound(100.0 * cellHeight / (reference.ascent() + reference.descent()))));
-    const QFontMetricsF fm(font, painter.device());
+public:
+    Watermark(const QPaintDevice *device, const QRectF &area)
+        : m_font(QStringLiteral("Liberation Serif"))
+    {
+        const int cellHeight = static_cast<int>(area.width()) / 4;
+        m_font.setPixelSize(100);
+        const QFontMetricsF reference(m_font, device);
+        m_font.setPixelSize(qMax(1, qRound(100.0 * cellHeight / (reference.ascent() + reference.descent()))));
+        const QFontMetricsF fm(m_font, device);
 
-    const QString first = QStringLiteral("WYDRUK");
-    const QString second = QStringLiteral("PRÓBNY");
-    const int textWidth = qCeil(qMax(fm.horizontalAdvance(first), fm.horizontalAdvance(second)));
-    const int textHeight = qCeil(fm.height() + fm.lineSpacing());
-    const int width = static_cast<int>(area.width());
-    const int height = static_cast<int>(area.height());
-    const qreal x = area.left() + (width - textWidth) / 2;
-    const qreal y1 = area.top() + (height - textHeight) / 2 + fm.ascent();
-    const qreal y2 = area.top() + height / 2 + fm.ascent();
+        const int textWidth = qCeil(qMax(fm.horizontalAdvance(kFirst), fm.horizontalAdvance(kSecond)));
+        const int textHeight = qCeil(fm.height() + fm.lineSpacing());
+        const int width = static_cast<int>(area.width());
+        const int height = static_cast<int>(area.height());
+        const qreal x = area.left() + (width - textWidth) / 2;
+        m_first = QPointF(x, area.top() + (height - textHeight) / 2 + fm.ascent());
+        m_second = QPointF(x, area.top() + height / 2 + fm.ascent());
+    }
 
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QPointF(x, y1), first);
-    painter.drawText(QPointF(x, y2), second);
-    QPainterPath outline;
-    outline.addText(x, y1, font, first);
-    outline.addText(x, y2, font, second);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kWatermarkColor, 5, Qt::SolidLine));
-    painter.drawPath(outline);
-    painter.restore();
-}
+    void DrawWordsUnder(QPainter &painter) const
+    {
+        painter.save();
+        painter.setFont(m_font);
+        painter.setPen(Qt::white);
+        painter.drawText(m_first, kFirst);
+        painter.drawText(m_second, kSecond);
+        painter.restore();
+    }
+
+    void DrawOutlineOver(QPainter &painter) const
+    {
+        QPainterPath outline;
+        outline.addText(m_first, m_font, kFirst);
+        outline.addText(m_second, m_font, kSecond);
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(kWatermarkColor, 5, Qt::SolidLine));
+        painter.drawPath(outline);
+        painter.restore();
+    }
+
+private:
+    static inline const QString kFirst = QStringLiteral("WYDRUK");
+    static inline const QString kSecond = QStringLiteral("PRÓBNY");
+    QFont m_font;
+    QPointF m_first;
+    QPointF m_second;
+};
 
 } // namespace
 
@@ -547,8 +568,13 @@ void TPrintManager::printPage(TPage &page, bool final)
     const DeviceMetrics m = m_printer->Metrics();
     const QRectF area(0, 0, m.printableWidth, m.printableHeight);
     canvas.save();
-    if (!final)
-        drawWatermark(canvas, area);
-    page.Draw(canvas, area);
+    if (final) {
+        page.Draw(canvas, area);
+    } else {
+        const Watermark watermark(canvas.device(), area);
+        watermark.DrawWordsUnder(canvas);
+        page.Draw(canvas, area);
+        watermark.DrawOutlineOver(canvas);
+    }
     canvas.restore();
 }

@@ -15,9 +15,11 @@
 #include <QTemporaryFile>
 
 #include <cups/cups.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -133,6 +135,35 @@ private:
     bool m_pageOpen = false;
 };
 
+// The process's umask, read without changing it: umask() can only be read by
+// setting it, which for that moment would hold for every thread.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            bool ok = false;
+            const uint mask = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&ok, 8) : 0;
+            if (ok)
+                return static_cast<mode_t>(mask);
+        }
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The mode of an existing file, or 0666 less the umask, as any program's
+// new file gets.
+std::filesystem::perms modeForTarget(const std::string &target)
+{
+    std::error_code error;
+    const std::filesystem::file_status existing = std::filesystem::status(target, error);
+    if (!error && std::filesystem::is_regular_file(existing))
+        return existing.permissions() & std::filesystem::perms::mask;
+    return static_cast<std::filesystem::perms>(0666 & ~currentUmask());
+}
+
 QPageLayout pdfLayout(PageOrientation orientation)
 {
     return QPageLayout(QPageSize(QPageSize::A4), toQt(orientation),
@@ -182,9 +213,14 @@ public:
         } cleanup{this};
         if (!m_job->Finish())
             return; // a job without pages writes nothing
+        const std::string temp = QFile::encodeName(m_temp->fileName()).toStdString();
+        const std::string target = QFile::encodeName(m_target).toStdString();
         std::error_code error;
-        std::filesystem::rename(QFile::encodeName(m_temp->fileName()).toStdString(),
-                                QFile::encodeName(m_target).toStdString(), error);
+        // The temporary file is made private to the user; the printout takes
+        // the mode of the file it replaces, or that of any new file.
+        std::filesystem::permissions(temp, modeForTarget(target), error);
+        if (!error)
+            std::filesystem::rename(temp, target, error);
         if (error)
             throw EAdvPrinter(QStringLiteral("Nie można zapisać pliku \"%1\".").arg(QDir::toNativeSeparators(m_target)));
         m_temp->setAutoRemove(false); // renamed: it is the target now

@@ -5,12 +5,17 @@
 // so what the printer layer asked for can be read back as CUPS understood it.
 #include "tests/print/PrintTestSupport.h"
 #include "print/RecordingPrinter.h"
+#include "tests/print/ScriptedPrintDialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -286,4 +291,82 @@ TEST_F(CupsTest, JobCarriesCopiesCollationAndDuplex)
         EXPECT_EQ(summary[4].toStdString(), c.handling);
         EXPECT_EQ(summary[5].toInt(), 2 * c.copies); // every copy of both pages was printed
     }
+}
+
+// Qt sets the print dialog's controls up anew for every printer chosen; what
+// the printout would ignore stays out of sight all the same.
+TEST_F(CupsTest, DialogKeepsIgnoredChoicesOutForEveryPrinter)
+{
+    TAdvPrinter printer(CreateSystemPrinters());
+    printer.SetPrinterByName(QStringLiteral("TestOptions"));
+    TAdvPrintDialog dialog(&printer);
+    dialog.Options = PrintDialogOption::PageNums | PrintDialogOption::Selection;
+    dialog.MinPage = 1;
+    dialog.MaxPage = 9;
+    ScriptedRunner runner;
+    TAdvPrintDialog::SetRunner(&runner);
+    struct RestoreRunner {
+        ~RestoreRunner() { TAdvPrintDialog::SetRunner(nullptr); }
+    } restore;
+
+    runner.confirm = false;
+    runner.script = [&](QPrintDialog &d) {
+        auto *printers = control<QComboBox>(d, "printers");
+        ASSERT_EQ(printers->currentText(), QStringLiteral("TestOptions"));
+        for (const int index : {printers->count() - 1, printers->findText(QStringLiteral("TestOptions"))}) {
+            printers->setCurrentIndex(index); // the PDF file (listed last), then the queue again
+            SCOPED_TRACE(printers->currentText().toStdString());
+            for (const char *name : kIgnoredChoices)
+                EXPECT_TRUE(control<QWidget>(d, name)->isHidden()) << name;
+        }
+    };
+    EXPECT_FALSE(dialog.Execute());
+}
+
+// In the print dialog a queue takes the copies typed in, and the PDF printer
+// holds them at one whatever the queue chosen before had.
+TEST_F(CupsTest, DialogCopiesFollowTheChosenPrinter)
+{
+    QTemporaryDir dir;
+    TAdvPrinter printer(CreateSystemPrinters());
+    printer.SetPrinterByName(QStringLiteral("TestOptions"));
+    TAdvPrintDialog dialog(&printer);
+    ScriptedRunner runner;
+    TAdvPrintDialog::SetRunner(&runner);
+    struct RestoreRunner {
+        ~RestoreRunner() { TAdvPrintDialog::SetRunner(nullptr); }
+    } restore;
+
+    runner.script = [&](QPrintDialog &d) {
+        auto *printers = control<QComboBox>(d, "printers");
+        auto *copies = control<QSpinBox>(d, "copies");
+        ASSERT_EQ(printers->currentText(), QStringLiteral("TestOptions"));
+        EXPECT_TRUE(copies->isEnabled());
+        copies->setValue(3);
+        printers->setCurrentIndex(printers->count() - 1); // the PDF file, listed last
+        EXPECT_FALSE(copies->isEnabled());
+        EXPECT_EQ(copies->value(), 1);
+        printers->setCurrentIndex(printers->findText(QStringLiteral("TestOptions")));
+        EXPECT_TRUE(copies->isEnabled());
+        copies->setValue(3);
+        control<QCheckBox>(d, "collate")->setChecked(true);
+    };
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(printer.Device().Name(), QStringLiteral("TestOptions"));
+    EXPECT_EQ(printer.NumCopies(), 3);
+    EXPECT_TRUE(printer.Collate());
+
+    // Opened again on the queue with its three copies, the PDF file is chosen.
+    const QString file = dir.filePath(QStringLiteral("kopie.pdf"));
+    runner.script = [&](QPrintDialog &d) {
+        auto *printers = control<QComboBox>(d, "printers");
+        printers->setCurrentIndex(printers->count() - 1);
+        control<QLineEdit>(d, "filename")->setText(file);
+        EXPECT_EQ(control<QSpinBox>(d, "copies")->value(), 1);
+        EXPECT_FALSE(control<QSpinBox>(d, "copies")->isEnabled());
+    };
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_TRUE(printer.Device().IsFile());
+    EXPECT_EQ(printer.OutputFileName(), file);
+    EXPECT_EQ(printer.NumCopies(), 1);
 }

@@ -1,8 +1,8 @@
 // The print dialog: Qt's dialog filled from the printer object and written
 // back to it, driven offscreen by a runner that sets its controls and
 // confirms or cancels it.
-#include "print/AdvPrintDialog.h"
 #include "tests/print/PrintTestSupport.h"
+#include "tests/print/ScriptedPrintDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,37 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-
-// Shows the dialog without waiting, lets the test work its controls, then
-// confirms (accept) or cancels it.
-class ScriptedRunner : public PrintDialogRunner
-{
-public:
-    std::function<void(QPrintDialog &)> script;
-    bool confirm = true;
-    bool Run(QPrintDialog &dialog) override
-    {
-        dialog.show();
-        if (script)
-            script(dialog);
-        if (confirm)
-            dialog.accept();
-        else
-            dialog.reject();
-        return dialog.result() == QDialog::Accepted;
-    }
-};
-
-template<typename T>
-T *control(QPrintDialog &dialog, const char *name)
-{
-    T *w = dialog.findChild<T *>(QString::fromLatin1(name));
-    EXPECT_TRUE(w) << name;
-    return w;
-}
 
 class PrintDialogTest : public ::testing::Test
 {
@@ -143,6 +113,39 @@ TEST_F(PrintDialogTest, CancelLeavesThePrinterAsItWas)
     EXPECT_EQ(dialog->PrintRange, PrintRangeKind::PageNums);
 }
 
+// The choices the user must not miss are in sight as soon as the dialog
+// opens, without unfolding or turning to anything first; the choices that Qt
+// leaves to CUPS and the printout would ignore are not offered.
+TEST_F(PrintDialogTest, WhatTheDialogShowsWhenOpened)
+{
+    bool ran = false;
+    runner.script = [&](QPrintDialog &d) {
+        for (const char *name : {"RenderModeCombo", "RenderModeHint", "printAll", "printRange", "printSelection", "copies"})
+            EXPECT_TRUE(control<QWidget>(d, name)->isVisible()) << name;
+        for (const char *name : kIgnoredChoices)
+            EXPECT_TRUE(control<QWidget>(d, name)->isHidden()) << name;
+        EXPECT_EQ(control<QRadioButton>(d, "printSelection")->text(), QStringLiteral("Bieżąca strona"));
+        ran = true;
+    };
+    runner.confirm = false;
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_TRUE(ran);
+}
+
+// The PDF printer writes one copy: its copies show 1 and cannot be changed,
+// rather than a number being typed in and dropped.
+TEST_F(PrintDialogTest, PdfPrinterOffersOneCopy)
+{
+    runner.script = [&](QPrintDialog &d) {
+        EXPECT_EQ(control<QSpinBox>(d, "copies")->value(), 1);
+        EXPECT_FALSE(control<QSpinBox>(d, "copies")->isEnabled());
+        EXPECT_FALSE(control<QCheckBox>(d, "collate")->isEnabled());
+    };
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(printer->NumCopies(), 1);
+    EXPECT_EQ(dialog->Copies(), 1);
+}
+
 // The final printout offers no page choice; the PDF file is offered all the same.
 TEST_F(PrintDialogTest, WithoutPageChoices)
 {
@@ -159,3 +162,4 @@ TEST_F(PrintDialogTest, WithoutPageChoices)
     EXPECT_EQ(dialog->PrintRange, PrintRangeKind::AllPages);
     EXPECT_TRUE(dialog->PrintToFile);
 }
+

@@ -428,7 +428,7 @@ TEST_F(ManagerTest, TrialPrintoutCarriesTheWatermark)
     EXPECT_TRUE(trial.hasText(QStringLiteral("WYDRUK")));
     EXPECT_TRUE(trial.hasText(QStringLiteral("PRÓBNY")));
     EXPECT_FALSE(final.hasText(QStringLiteral("WYDRUK")));
-    // The watermark lies under the content: drawn before it.
+    // Its searchable words lie under the content: drawn before it.
     EXPECT_EQ(trial.texts.front().text, QStringLiteral("WYDRUK"));
     EXPECT_TRUE(trial.hasText(QStringLiteral("Treść")));
     // Both are drawn in the printer's pixels: the page is stretched to the

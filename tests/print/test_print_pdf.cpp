@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -194,5 +195,127 @@ TEST(PdfGridPrintout, TypedGridPrintsInTheChosenMode)
         ASSERT_EQ(pages.size(), 1);
         EXPECT_EQ(pages[0].contains(QStringLiteral("Wynajem sali")), !compatible) << pages[0].toStdString();
         EXPECT_EQ(pages[0].contains(QStringLiteral("Kwota")), !compatible);
+    }
+}
+
+namespace {
+
+// A page of the PDF file as pdftoppm draws it, in grey levels.
+QImage RenderPdfPage(const QString &pdf, int page, int dpi)
+{
+    const QString prefix = pdf + QStringLiteral("-page");
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The box of the pixels of one grey level, give or take a few levels.
+QRect BoxOfGrey(const QImage &image, int grey)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAbs(line[x] - grey) <= 3)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// How many pixels of box differ clearly between two images of the same size.
+int ChangedPixels(const QImage &a, const QImage &b, const QRect &box)
+{
+    int changed = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            changed += qAbs(a.constScanLine(y)[x] - b.constScanLine(y)[x]) > 40;
+    }
+    return changed;
+}
+
+// The first mark of transparency in a PDF file (a constant alpha below one or
+// a soft mask in a graphics state), which makes some printer drivers
+// rasterise the page; empty when there is none.
+QString TransparencyIn(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("no file");
+    const QString text = QString::fromLatin1(file.readAll());
+    static const QRegularExpression alpha(QStringLiteral(R"(/(?:CA|ca)\s+([\d.]+))"));
+    for (auto it = alpha.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).toDouble() < 1)
+            return m.captured(0);
+    }
+    static const QRegularExpression mask(QStringLiteral(R"(/SMask\s*(?!/None)\S+)"));
+    return mask.match(text).captured(0);
+}
+
+} // namespace
+
+// A budget page: a typed grid whose filled cells cover the middle of the
+// page, where the trial watermark lies. The watermark must show over the
+// table as grey outlines, in both render modes (the compatible one prints
+// the grid as a picture), and leave the table readable between its strokes.
+TEST(PdfGridPrintout, WatermarkShowsOverAFilledTable)
+{
+    EnsureApplication();
+    QTemporaryDir dir;
+    const QColor fill(0xFF, 0xFF, 0xCC);
+    for (const bool compatible : {false, true}) {
+        SCOPED_TRACE(compatible);
+        TAdvPrinter printer(CreateSystemPrinters());
+        printer.SetPrinterIndex(printer.FileDeviceIndex());
+        printer.CompatibleRendering = compatible;
+        TPrintManager manager(nullptr, &printer);
+        auto *form = new TestForm(&manager);
+        QFrame *unit = form->AddBlock(QStringLiteral("Budżet"), 1000);
+        auto *grid = new TStringGridEx(unit);
+        const int cols = 6, rows = 40;
+        grid->SetColCount(cols);
+        grid->SetRowCount(rows);
+        grid->SetFixedCols(0);
+        grid->SetFixedRows(0);
+        for (int c = 0; c < cols; ++c) {
+            grid->SetColWidths(c, 120);
+            for (int r = 0; r < rows; ++r) {
+                TCell *cell = grid->GetCell(c, r);
+                cell->SetColor(fill);
+                cell->SetText(QStringLiteral("Koszt %1.%2").arg(r + 1).arg(c + 1));
+            }
+        }
+        grid->setGeometry(0, 20, 721, 960);
+        grid->PrepareForPrint();
+        manager.AddPrintUnit(unit);
+
+        QImage pages[2];
+        for (const bool final : {false, true}) {
+            const QString file = dir.filePath(QStringLiteral("budzet-%1-%2.pdf").arg(compatible).arg(final));
+            printer.SetOutputFileName(file);
+            manager.Print(final);
+            pages[final] = RenderPdfPage(file, 1, 75);
+            ASSERT_FALSE(pages[final].isNull());
+        }
+        const QImage &trial = pages[0], &final = pages[1];
+        // The cells' fill, as pdftoppm shows it in grey.
+        const QRect table = BoxOfGrey(final, qGray(fill.rgb()));
+        const int middle = final.height() / 2;
+        ASSERT_TRUE(table.top() < middle / 2 && table.bottom() > middle * 3 / 2)
+            << "the table does not cover the middle of the page";
+        const QRect inside = table.adjusted(4, 4, -4, -4);
+        // Both words cross the table: "WYDRUK" above the page's middle,
+        // "PRÓBNY" below it.
+        const QRect upper(inside.left(), inside.top(), inside.width(), middle - inside.top());
+        const QRect lower(inside.left(), middle, inside.width(), inside.bottom() - middle + 1);
+        const int changedAbove = ChangedPixels(trial, final, upper);
+        const int changedBelow = ChangedPixels(trial, final, lower);
+        EXPECT_GT(changedAbove, 600);
+        EXPECT_GT(changedBelow, 600);
+        // Hollow letters: only their strokes cover the table.
+        EXPECT_LT(changedAbove + changedBelow, inside.width() * inside.height() / 40);
+        EXPECT_EQ(TransparencyIn(dir.filePath(QStringLiteral("budzet-%1-0.pdf").arg(compatible))).toStdString(), "");
     }
 }

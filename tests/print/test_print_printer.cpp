@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kPrinting = QStringLiteral("Właśnie drukuje");
@@ -285,4 +287,44 @@ TEST_F(PdfPrinterTest, FailuresLeaveNoPartialFile)
 
     EXPECT_EQ(messageOf([&] { PrintPages(QString(), {PageOrientation::Portrait}); }),
               QStringLiteral("Nie wybrano pliku, do którego ma trafić wydruk."));
+}
+
+// The printout written over a file keeps that file's mode; a new one gets
+// the mode of any new file: 0666 less the umask.
+TEST_F(PdfPrinterTest, FileModeOfThePrintout)
+{
+    struct Case
+    {
+        const char *name;
+        int existing; // the mode of the file already there; -1 for none
+        mode_t umask;
+        int expected;
+    };
+    const Case cases[] = {
+        {"new file, umask 022", -1, 022, 0644},
+        {"new file, umask 007", -1, 007, 0660},
+        {"replaces a file of mode 0640", 0640, 022, 0640},
+        {"replaces a file of mode 0666", 0666, 077, 0666},
+    };
+    struct RestoreUmask {
+        mode_t saved = ::umask(022);
+        ~RestoreUmask() { ::umask(saved); }
+    } restore;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QStringLiteral("tryb.pdf"));
+        QFile::remove(file);
+        if (c.existing >= 0) {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.existing), 0);
+        }
+        ::umask(c.umask);
+        PrintPages(file, {PageOrientation::Portrait});
+        struct stat written {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, mode_t(c.expected)) << std::oct << (written.st_mode & 07777);
+        EXPECT_EQ(PdfPageTexts(file).size(), 1);
+    }
 }
