@@ -1,15 +1,21 @@
 // Writes one picture of every page of the main window at its minimum size,
-// and one of each page's whole content, so that a person can look at the
-// pages without a desktop:
+// one of each page's whole content, one with a notification and one with the
+// edit menu open, so that a person can look at the window without a desktop:
 //   page_screenshots <folder>
 // The window shows a new application with one task, as a user sees it.
 #include "document/Formats.h"
 #include "document/document.h"
 #include "tests/support/FakeDesktop.h"
+#include "grid/BalloonHints.h"
+#include "ui/fields/Validators.h"
+#include "ui/notify/Notifications.h"
 #include "ui/window/MainForm.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
@@ -54,6 +60,26 @@ int main(int argc, char *argv[])
         if (QScrollArea *box = main.pageScrollBox(page))
             failed += box->widget()->grab().save(base + QStringLiteral("_all.png")) ? 0 : 1;
     }
-    std::printf("%d pages written to %s\n", int(notebook->count()), argv[1]);
+    // A wrong post code told in the notification strip, on part A.
+    notebook->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    auto *postCode = qobject_cast<QWidget *>(main.FindComponentByName(QStringLiteral("A1_KodPocztowy")));
+    main.notifications().notify(Severity::Error, ValidationErrorTitle, ValidationMessage::PostCode, postCode);
+    QCoreApplication::processEvents();
+    failed += main.grab().save(folder + QStringLiteral("/notification.png")) ? 0 : 1;
+
+    // The edit menu opened over the window.
+    auto *bar = main.findChild<QMenuBar *>(QStringLiteral("ActionMainMenuBar"));
+    QMenu *edit = bar->actions().at(1)->menu();
+    const QPoint at = bar->actionGeometry(bar->actions().at(1)).bottomLeft();
+    edit->popup(bar->mapToGlobal(at));
+    QTest::qWait(100);
+    QPixmap window = main.grab();
+    QPainter painter(&window);
+    painter.drawPixmap(bar->mapTo(&main, at), edit->grab());
+    painter.end();
+    edit->close();
+    failed += window.save(folder + QStringLiteral("/edit_menu.png")) ? 0 : 1;
+
+    std::printf("%d pages, a notification and the edit menu written to %s\n", int(notebook->count()), argv[1]);
     return failed == 0 ? 0 : 1;
 }

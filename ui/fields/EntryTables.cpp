@@ -98,7 +98,7 @@ void EntryTables::setSupportColumns()
                              {TCellKind::Cash, false}});
     support->GetCell(5, 0)->SetMultiline(true);
     support->GetCell(6, 0)->SetMultiline(true);
-    support->SetRowHeights(0, 50);
+    support->SetRowHeights(0, std::max(50, support->RowHeights(0)));
 }
 
 void EntryTables::SupportTableLoaded()

@@ -231,7 +231,43 @@ PrintHost &TMain::printHost() const
 
 QScrollArea *TMain::pageScrollBox(int page) const
 {
-    return FPages->scrollBox(page);
+    return pages().scrollBox(page);
+}
+
+const Pages &TMain::pages() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FPages;
+}
+
+QStackedWidget *TMain::mainNotebook() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return MainNotebook;
+}
+
+FieldRules &TMain::fieldRules() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FFieldRules;
+}
+
+EntryTables &TMain::entryTables() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FEntryTables;
+}
+
+TaskList &TMain::taskList() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FTaskList;
+}
+
+const std::vector<QWidget *> &TMain::memoList() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return FMemoList;
 }
 
 // --- lifecycle -------------------------------------------------------------------------
@@ -268,26 +304,10 @@ void TMain::FormCreate()
 {
     createPrintDialog();
     PrintPreviewNotebook->setCurrentWidget(EditPage);
-    collectMemos();
     setStatusPanelText(0, GetFileVersionStr(QStringLiteral("Wersja Formulant: %d.%d.%3.3d.%3.3d")));
     setStatusPanelText(1, QStringLiteral("Aby rozpocząć utwórz nowy Wniosek lub otwórz już istniejący."));
-
     FBalloonHint = new BalloonHint(this, *FDesktop.sounds, *FDesktop.messages);
     FGridHost = std::make_unique<WindowGridHost>(*FBalloonHint, FDesktop);
-    const auto grids = MainNotebook->findChildren<StringGrid *>();
-    for (StringGrid *grid : grids)
-        grid->SetHost(*FGridHost);
-
-    FTaskList = new TaskList(this, *FPages);
-    FEntryTables = new EntryTables(this, *FPages, *FDesktop.messages);
-    FScheduleGrids = new ScheduleGrids(this, *FPages);
-    FProjectType = new ProjectType(this, *FPages);
-    FBudgetGrids = new BudgetGrids(this, *FPages);
-    FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
-    pageScrollBox(PageZalacznik5)
-        ->findChild<QToolButton *>(QStringLiteral("BZ5_EksportujButton"))
-        ->setDefaultAction(action(QStringLiteral("ExportBudzetToExcel")));
-
     FVerificationStatus = 0;
     ResetView();
 
@@ -299,11 +319,34 @@ void TMain::FormCreate()
     ApplicationEventsIdle();
 }
 
+void TMain::ensurePages()
+{
+    if (FPages->complete())
+        return;
+    FPages->addTheRest();
+    collectMemos();
+    const auto grids = MainNotebook->findChildren<StringGrid *>();
+    for (StringGrid *grid : grids)
+        grid->SetHost(*FGridHost);
+    FTaskList = new TaskList(this, *FPages);
+    FEntryTables = new EntryTables(this, *FPages, *FDesktop.messages);
+    FScheduleGrids = new ScheduleGrids(this, *FPages);
+    FProjectType = new ProjectType(this, *FPages);
+    FBudgetGrids = new BudgetGrids(this, *FPages);
+    FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
+    FPages->scrollBox(PageZalacznik5)
+        ->findChild<QToolButton *>(QStringLiteral("BZ5_EksportujButton"))
+        ->setDefaultAction(action(QStringLiteral("ExportBudzetToExcel")));
+    // The new pages start empty.
+    ResetView();
+}
+
 void TMain::FormDestroy()
 {
     FDestroying = true;
     FIdle->stop();
-    FFieldRules->windowClosing();
+    if (FFieldRules)
+        FFieldRules->windowClosing();
     qApp->removeEventFilter(this);
     // The document goes without resetting the fields: they go next.
     FDocument.reset();
@@ -312,7 +355,7 @@ void TMain::FormDestroy()
     // The pages go while the window is still whole, so that whatever their
     // controls report on their way out reaches a window that knows it is
     // going.
-    delete takeCentralWidget();
+    delete centralWidget();
     if (&userMessages() == FDesktop.messages)
         setUserMessages(nullptr);
 }
@@ -331,13 +374,8 @@ void TMain::FirstFormPaint()
 void TMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!FFirstPaintDone) {
+    if (!FFirstPaintDone)
         FormShow();
-        QTimer::singleShot(0, this, [this] {
-            if (!FFirstPaintDone)
-                FirstFormPaint();
-        });
-    }
 }
 
 bool TMain::FormCloseQuery()
@@ -450,6 +488,16 @@ void TMain::SmoothScrollBy(QScrollArea *scrollBox, int delta)
 
 bool TMain::event(QEvent *event)
 {
+    if (event->type() == QEvent::Paint && !FFirstPaintDone && !FFirstPaintSeen) {
+        FFirstPaintSeen = true;
+        const bool handled = QMainWindow::event(event);
+        // Once the window is on the screen, its pages follow.
+        QTimer::singleShot(0, this, [this] {
+            FirstFormPaint();
+            RunGuarded(*FDesktop.messages, [this] { ensurePages(); });
+        });
+        return handled;
+    }
     if (event->type() == QEvent::StatusTip) {
         // The hints of the actions go to the second panel of the status bar,
         // and go again when the mouse leaves the action.
@@ -507,6 +555,7 @@ QObject *TMain::FindComponentByName(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
+    const_cast<TMain *>(this)->ensurePages();
     if (objectName() == name)
         return const_cast<TMain *>(this);
     return findChild<QObject *>(name);
@@ -537,7 +586,8 @@ void TMain::changeBusy(int delta)
 
 bool TMain::IsInMemoList(const QWidget *control) const
 {
-    return control && std::find(FMemoList.begin(), FMemoList.end(), control) != FMemoList.end();
+    const std::vector<QWidget *> &memos = memoList();
+    return control && std::find(memos.begin(), memos.end(), control) != memos.end();
 }
 
 bool TMain::isEditPageShown() const

@@ -98,7 +98,7 @@ public:
     void EndUpdate();
     int updateCount() const { return FUpdateCount; }
     bool IsInMemoList(const QWidget *control) const;
-    const std::vector<QWidget *> &memoList() const { return FMemoList; }
+    const std::vector<QWidget *> &memoList() const;
     void ApplicationEventsIdle();
     IdleUpdate &idleUpdate() const { return *FIdle; }
     void GoToControl(QWidget *control, int taskIndex);
@@ -106,13 +106,17 @@ public:
     void HideBalloonHint(bool keepTracking = false);
 
     // --- the window's parts ---------------------------------------------------
-    const Pages &pages() const { return *FPages; }
+    // The pages of fields and their features are built just after the window
+    // is first shown, so that it shows at once, or earlier where they are
+    // needed first (New, Open, any of these accessors).
+    void ensurePages();
+    const Pages &pages() const;
     BalloonHint &balloonHint() const { return *FBalloonHint; }
     NotificationStrip &notifications() const { return *FNotifications; }
-    FieldRules &fieldRules() const { return *FFieldRules; }
-    EntryTables &entryTables() const { return *FEntryTables; }
-    TaskList &taskList() const { return *FTaskList; }
-    QStackedWidget *mainNotebook() const { return MainNotebook; }
+    FieldRules &fieldRules() const;
+    EntryTables &entryTables() const;
+    TaskList &taskList() const;
+    QStackedWidget *mainNotebook() const;
     QStackedWidget *printPreviewNotebook() const { return PrintPreviewNotebook; }
     QTreeWidget *navigator() const { return NavigatorTreeView; }
     QScrollArea *pageScrollBox(int page) const;
@@ -244,6 +248,7 @@ private:
     int FVerificationStatus = 0;
     int FBusyCount = 0;
     bool PrintingAvailable = false;
+    bool FFirstPaintSeen = false;
     bool FFirstPaintDone = false;
     bool FClosing = false;
     bool FDestroying = false;

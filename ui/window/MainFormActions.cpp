@@ -278,7 +278,7 @@ void TMain::EditSelectAllExecute()
 
 void TMain::EditNieDotyczyExecute()
 {
-    if (isEditPageShown())
+    if (isEditPageShown() && FFieldRules)
         FFieldRules->EditNieDotyczyExecute();
 }
 

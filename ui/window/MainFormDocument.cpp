@@ -94,6 +94,7 @@ void TMain::NewWniosekExecute()
         return;
     if (!closeCurrentDocument(kSaveQuestionNew))
         return;
+    ensurePages();
     FVerificationStatus = 0;
     FDocument = TDocument::CreateNew(*this, *FDesktop.messages);
     MainNotebook->setCurrentIndex(PageWstep);
@@ -107,6 +108,7 @@ void TMain::OpenWniosekExecute()
         return;
     if (!closeCurrentDocument(kSaveQuestionOpen))
         return;
+    ensurePages();
     FVerificationStatus = 0;
     // The current document is gone before the dialog opens: a cancelled
     // dialog leaves the window without any document.
@@ -160,7 +162,7 @@ void TMain::ResetView()
     NavigatorTreeView->clear();
     ClearControls(MainNotebook);
     for (int page = 0; page < MainNotebook->count(); ++page) {
-        if (QScrollArea *box = pageScrollBox(page)) {
+        if (QScrollArea *box = FPages->scrollBox(page)) {
             box->verticalScrollBar()->setValue(0);
             box->horizontalScrollBar()->setValue(0);
         }

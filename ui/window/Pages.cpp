@@ -30,9 +30,16 @@ void addPage(QStackedWidget *notebook, std::unique_ptr<Layout> &layout)
 
 } // namespace
 
-Pages::Pages(QStackedWidget *notebook)
+Pages::Pages(QStackedWidget *notebook) : m_notebook(notebook)
 {
     addPage(notebook, pageTalmoLogo);
+}
+
+void Pages::addTheRest()
+{
+    if (complete())
+        return;
+    QStackedWidget *notebook = m_notebook;
     addPage(notebook, pageWstep);
     addPage(notebook, pageA);
     addPage(notebook, pageZadania);

@@ -38,9 +38,12 @@ struct Pages
         PageWalidacja = 10,
     };
 
-    // Lays every page out into the notebook, in the order of Page.
+    // Lays the start page out into the notebook; the others follow with
+    // addTheRest, in the order of Page.
     explicit Pages(QStackedWidget *notebook);
     ~Pages();
+    void addTheRest();
+    bool complete() const { return pageWalidacja != nullptr; }
 
     // The scroll box that holds a page's fields (none for the start and
     // verification pages).
@@ -57,4 +60,7 @@ struct Pages
     std::unique_ptr<Ui::Page_Zalacznik4B> pageBZ4;
     std::unique_ptr<Ui::Page_Zalacznik5> pageBZ5;
     std::unique_ptr<Ui::Page_Walidacja> pageWalidacja;
+
+private:
+    QStackedWidget *m_notebook;
 };
