@@ -292,9 +292,7 @@ bool TCellInplaceEdit::KeyDown(QKeyEvent *event)
     case Qt::Key_Backtab:
         if (mods & Qt::AltModifier)
             return false;
-        if (!(grid->Options() & GridOption::Tabs))
-            return false; // the window moves the focus on, which commits
-        sendToGrid();
+        sendToGrid(); // to the next cell or out of the grid, which commits
         if (m_editor->IsOpen() && isInside(QApplication::focusWidget(), m_editor)) {
             QChar ch(9);
             m_editor->KeyPress(ch);

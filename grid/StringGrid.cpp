@@ -945,21 +945,25 @@ void StringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
         FocusCell(m_colCount - 1, ctrl ? RowCount() - 1 : m_row);
         break;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (!(m_options & GridOption::Tabs))
-            return;
-        if (key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier)) {
-            if (m_col > m_fixedCols)
-                FocusCell(m_col - 1, m_row);
-            else if (m_row > m_fixedRows)
-                FocusCell(m_colCount - 1, m_row - 1);
-        } else {
-            if (m_col < m_colCount - 1)
-                FocusCell(m_col + 1, m_row);
-            else if (m_row < RowCount() - 1)
-                FocusCell(m_fixedCols, m_row + 1);
-        }
+    case Qt::Key_Backtab: {
+        // No grid may trap the keyboard: Tab walks the cells of a grid with
+        // tabs and leaves it past either end; Ctrl+Tab, and Tab in a grid
+        // without tabs, leaves at once.
+        const bool back = key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+        if (ctrl || !(m_options & GridOption::Tabs))
+            LeaveGrid(!back);
+        else if (back && m_col > m_fixedCols)
+            FocusCell(m_col - 1, m_row);
+        else if (back && m_row > m_fixedRows)
+            FocusCell(m_colCount - 1, m_row - 1);
+        else if (!back && m_col < m_colCount - 1)
+            FocusCell(m_col + 1, m_row);
+        else if (!back && m_row < RowCount() - 1)
+            FocusCell(m_fixedCols, m_row + 1);
+        else
+            LeaveGrid(!back);
         break;
+    }
     case Qt::Key_F2:
         if (!CanShowInplaceEditor())
             return;
@@ -969,6 +973,19 @@ void StringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
         return;
     }
     key = 0;
+}
+
+bool StringGrid::LeaveGrid(bool forward)
+{
+    // An entry that cannot be stored keeps the focus in its editor.
+    if (!CommitEdit())
+        return false;
+    HideEditor();
+    // The window's tab order is walked from the grid itself: its editors are
+    // its children and follow it in that order.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    return focusNextPrevChild(forward);
 }
 
 void StringGrid::GridKeyPress(QChar &key)
@@ -1009,7 +1026,8 @@ bool StringGrid::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
-        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (m_options & GridOption::Tabs)) {
+        // The grid decides where Tab leads, also out of it past its editors.
+        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
             keyPressEvent(ke);
             return true;
         }
@@ -1035,10 +1053,8 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event)
                 return;
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
-                if (m_options & GridOption::Tabs) {
-                    GridKeyDown(key, ke->modifiers());
-                    consumed = true;
-                }
+                GridKeyDown(key, ke->modifiers());
+                consumed = true;
                 return;
             case Qt::Key_Left:
             case Qt::Key_Home:

@@ -196,6 +196,10 @@ public:
     // The grid's own handling of a key (navigation and the key events),
     // also used by in-place editors that pass keys on.
     void GridKeyDown(int &key, Qt::KeyboardModifiers modifiers);
+    // Moves the focus to the control after (before) the grid in the
+    // window's tab order, as Tab (Shift+Tab) does between other controls;
+    // false when the focus stays (an entry that cannot be stored).
+    bool LeaveGrid(bool forward);
     void GridKeyPress(QChar &key);
     bool GridMouseWheel(QWheelEvent *event);
 
