@@ -456,10 +456,12 @@ void TCellEditor::Hide()
         m_edit->ActiveEdit()->setFocus();
         m_grid->ShowValidationError(m_cell);
     } else {
-        const bool hadFocus = isInside(QApplication::focusWidget(), this);
-        hide();
-        if (hadFocus)
+        // The grid takes the focus before the editor goes: a focused
+        // control that hides hands the focus on to the next control of the
+        // window, which would take it for a visit.
+        if (isInside(QApplication::focusWidget(), this))
             m_grid->setFocus();
+        hide();
     }
     m_hiding = false;
 }
@@ -468,6 +470,8 @@ void TCellEditor::Forget()
 {
     m_cell = nullptr;
     m_hiding = true;
+    if (isInside(QApplication::focusWidget(), this))
+        m_grid->setFocus();
     hide();
     m_hiding = false;
 }

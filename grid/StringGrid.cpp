@@ -667,10 +667,11 @@ void StringGrid::HideEditor()
 {
     if (!EditorMode())
         return;
-    const bool hadFocus = m_editor->hasFocus();
-    m_editor->hide();
-    if (hadFocus)
+    // The grid takes the focus before its editor goes: a focused control
+    // that hides hands the focus on to the next control of the window.
+    if (m_editor->hasFocus())
         setFocus();
+    m_editor->hide();
 }
 
 void StringGrid::SetEditText(int col, int row, const QString &value)

@@ -127,3 +127,28 @@ TEST_F(Focus, TabAndCtrlTabLeadOutOfEveryGrid)
         }
     }
 }
+
+TEST_F(Focus, MovingBetweenCellsNeverLendsTheFocusToAnotherControl)
+{
+    // A control that gets the focus for a moment runs its handlers, and a
+    // grid that loses it runs its exit handler, in the middle of a move.
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed grid" : "plain grid");
+        build(typed);
+        int exits = 0;
+        grid->OnExit = [&](StringGrid *) { ++exits; };
+        QStringList visited;
+        const QMetaObject::Connection watch =
+            QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget *, QWidget *) { visited << focus(); });
+        editAt(0, 1);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Down);
+        editAt(1, 1);
+        press(Qt::Key_Escape);
+        QObject::disconnect(watch);
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(visited.filter(QStringLiteral("grid")).size(), visited.size())
+            << visited.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(exits, 0);
+    }
+}
