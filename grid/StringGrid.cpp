@@ -113,6 +113,12 @@ void StringGrid::SetFixedCols(int value)
     value = std::clamp(value, 0, m_colCount - 1);
     if (value == m_fixedCols)
         return;
+    // A grid that starts at its first scrollable column still does with
+    // fewer fixed ones, rather than with its first column scrolled away.
+    if (m_leftCol == m_fixedCols)
+        m_leftCol = value;
+    if (m_col == m_fixedCols)
+        m_col = value;
     m_fixedCols = value;
     ClampCurrent();
     UpdateScrollBars();
@@ -124,6 +130,10 @@ void StringGrid::SetFixedRows(int value)
     value = std::clamp(value, 0, RowCount() - 1);
     if (value == m_fixedRows)
         return;
+    if (m_topRow == m_fixedRows)
+        m_topRow = value;
+    if (m_row == m_fixedRows)
+        m_row = value;
     m_fixedRows = value;
     ClampCurrent();
     UpdateScrollBars();
@@ -1236,7 +1246,31 @@ void StringGrid::wheelEvent(QWheelEvent *event)
 void StringGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        RunGuarded(Host().messages(), [&] { EnterByTab(reason == Qt::TabFocusReason); });
     InvalidateCell(m_col, m_row);
+}
+
+void StringGrid::EnterByTab(bool forward)
+{
+    // A keyboard user meets the grid from its start, or from its end when
+    // coming back, wherever the grid was left before.
+    const int width = m_colCount - m_fixedCols;
+    const int count = width * (RowCount() - m_fixedRows);
+    int col = forward ? m_fixedCols : m_colCount - 1;
+    int row = forward ? m_fixedRows : RowCount() - 1;
+    for (int i = 0; i < count; ++i) {
+        const int at = forward ? i : count - 1 - i;
+        if (CanEditCell(m_fixedCols + at % width, m_fixedRows + at / width)) {
+            col = m_fixedCols + at % width;
+            row = m_fixedRows + at / width;
+            break;
+        }
+    }
+    FocusCell(col, row);
+    if ((m_options & GridOption::AlwaysShowEditor) && CanShowInplaceEditor() && !EditorMode())
+        ShowEditor();
 }
 
 void StringGrid::focusOutEvent(QFocusEvent *event)

@@ -217,6 +217,10 @@ protected:
     virtual void TopLeftChanged();
     // A click on the position that is already current.
     virtual void CurrentCellClicked() {}
+    // Focus coming in by Tab (forward) or Shift+Tab: the first (last)
+    // position that can be edited becomes current and shows.
+    virtual void EnterByTab(bool forward);
+    virtual bool CanEditCell(int, int) { return true; }
     // Whether the simple line editor may open (typed grids have their own).
     virtual bool CanShowInplaceEditor() const { return (m_options & GridOption::Editing) != 0; }
     virtual QString GetEditText(int col, int row) const { return Cells(col, row); }

@@ -152,3 +152,52 @@ TEST_F(Focus, MovingBetweenCellsNeverLendsTheFocusToAnotherControl)
         EXPECT_EQ(exits, 0);
     }
 }
+
+TEST_F(Focus, TabEntersAtTheFirstEditableCellShiftTabAtTheLastBothInView)
+{
+    struct Case
+    {
+        bool typed;
+        bool firstColumnReadOnly;
+        int firstCol; // where Tab enters, in the first row
+    };
+    const Case cases[] = {{true, false, 0}, {true, true, 1}, {false, false, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.typed ? "typed" : "plain") << " grid, first column read-only "
+                                        << c.firstColumnReadOnly);
+        build(c.typed, 180); // one column shows at a time
+        EXPECT_EQ(grid->LeftCol(), 0);
+        if (c.firstColumnReadOnly)
+            for (int row = 1; row < grid->RowCount(); ++row)
+                typedGrid()->GetCell(0, row)->SetReadOnly(true);
+        // Left in its middle, scrolled along, the last time it was visited.
+        grid->setFocus();
+        grid->FocusCell(1, 2);
+        QApplication::processEvents();
+        before->setFocus();
+        QApplication::processEvents();
+
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focus(), QStringLiteral("grid"));
+        EXPECT_EQ(grid->Col(), c.firstCol);
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_EQ(grid->CellRect(c.firstCol, 1).width(), 100);
+        if (c.typed) {
+            EXPECT_TRUE(typedGrid()->CellEditor()->IsOpen());
+            EXPECT_EQ(typedGrid()->CellEditor()->Cell(), typedGrid()->GetCell(c.firstCol, 1));
+        }
+
+        after->setFocus();
+        QApplication::processEvents();
+        grid->FocusCell(0, 1); // scrolled to the far left
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(focus(), QStringLiteral("grid"));
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_EQ(grid->Row(), 2);
+        EXPECT_EQ(grid->CellRect(2, 2).width(), 100);
+        if (c.typed) {
+            EXPECT_TRUE(typedGrid()->CellEditor()->IsOpen());
+            EXPECT_EQ(typedGrid()->CellEditor()->Cell(), typedGrid()->GetCell(2, 2));
+        }
+    }
+}
