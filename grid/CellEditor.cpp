@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
@@ -61,7 +60,9 @@ TCellInplaceEdit::TCellInplaceEdit(TCellEditor *editor) : QWidget(editor), m_edi
     m_memo->setFrameShape(QFrame::NoFrame);
     m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A bar only for a text taller than the cell: a bar always shown is
+    // squashed into a low row and takes a third of a narrow column.
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_memo->setTabChangesFocus(true);
     m_memo->document()->setDocumentMargin(1);
     layout->addWidget(m_line);
@@ -410,8 +411,6 @@ void TCellEditor::PlaceOverCell()
         setGeometry(-10000, -10000, 10, 10); // scrolled out of view, still open
         return;
     }
-    if (m_cell->Multiline())
-        r.setWidth(r.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
     setGeometry(r);
 }
 
