@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -48,8 +49,14 @@ StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { SetTopLeft(m_leftCol, v); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { SetTopLeft(v, m_topRow); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_settingScrollBars)
+            SetTopLeft(m_leftCol, v);
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_settingScrollBars)
+            SetTopLeft(v, m_topRow);
+    });
     // Entering and leaving count for the grid with its editors: moving the
     // focus into an in-place editor is no exit.
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
@@ -554,8 +561,9 @@ void StringGrid::UpdateScrollBars()
     MarkLayoutDirty();
     QScrollBar *v = verticalScrollBar();
     QScrollBar *h = horizontalScrollBar();
-    const QSignalBlocker bv(v);
-    const QSignalBlocker bh(h);
+    // Only the grid's own answer to a moved bar is held back: the scroll
+    // area shows and hides the bars on their range's changes.
+    const QScopedValueRollback settingScrollBars(m_settingScrollBars, true);
     v->setRange(m_fixedRows, std::max(m_fixedRows, MaxTopRow()));
     v->setPageStep(std::max(1, VisibleRowCount()));
     v->setSingleStep(1);

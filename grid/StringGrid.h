@@ -299,6 +299,7 @@ private:
     QLineEdit *m_editor = nullptr;
     QString m_editorOriginal;
     bool m_updatingEditor = false;
+    bool m_settingScrollBars = false;
     // Sizing of a column or row by dragging its line.
     int m_sizingIndex = -1;
     bool m_sizingColumn = false;
