@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
@@ -61,7 +60,9 @@ TCellInplaceEdit::TCellInplaceEdit(TCellEditor *editor) : QWidget(editor), m_edi
     m_memo->setFrameShape(QFrame::NoFrame);
     m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A bar only for a text taller than the cell: a bar always shown is
+    // squashed into a low row and takes a third of a narrow column.
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_memo->setTabChangesFocus(true);
     m_memo->document()->setDocumentMargin(1);
     layout->addWidget(m_line);
@@ -292,9 +293,7 @@ bool TCellInplaceEdit::KeyDown(QKeyEvent *event)
     case Qt::Key_Backtab:
         if (mods & Qt::AltModifier)
             return false;
-        if (!(grid->Options() & GridOption::Tabs))
-            return false; // the window moves the focus on, which commits
-        sendToGrid();
+        sendToGrid(); // to the next cell or out of the grid, which commits
         if (m_editor->IsOpen() && isInside(QApplication::focusWidget(), m_editor)) {
             QChar ch(9);
             m_editor->KeyPress(ch);
@@ -412,8 +411,6 @@ void TCellEditor::PlaceOverCell()
         setGeometry(-10000, -10000, 10, 10); // scrolled out of view, still open
         return;
     }
-    if (m_cell->Multiline())
-        r.setWidth(r.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
     setGeometry(r);
 }
 
@@ -458,10 +455,12 @@ void TCellEditor::Hide()
         m_edit->ActiveEdit()->setFocus();
         m_grid->ShowValidationError(m_cell);
     } else {
-        const bool hadFocus = isInside(QApplication::focusWidget(), this);
-        hide();
-        if (hadFocus)
+        // The grid takes the focus before the editor goes: a focused
+        // control that hides hands the focus on to the next control of the
+        // window, which would take it for a visit.
+        if (isInside(QApplication::focusWidget(), this))
             m_grid->setFocus();
+        hide();
     }
     m_hiding = false;
 }
@@ -470,6 +469,8 @@ void TCellEditor::Forget()
 {
     m_cell = nullptr;
     m_hiding = true;
+    if (isInside(QApplication::focusWidget(), this))
+        m_grid->setFocus();
     hide();
     m_hiding = false;
 }

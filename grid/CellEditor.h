@@ -103,8 +103,8 @@ public:
     // Types a character as if pressed in the edit (used when a key on the
     // grid opens the editor).
     void TypeChar(QChar ch);
-    // Lays the editor over its cell's rectangle (wider by a scroll bar for a
-    // multi-line cell); out of sight while the cell is scrolled away.
+    // Lays the editor over its cell's rectangle; out of sight while the cell
+    // is scrolled away.
     void PlaceOverCell();
 
 protected:

@@ -676,7 +676,7 @@ QRect TCell::GetRect() const
     return QRect(left, top, right - left, bottom - top);
 }
 
-unsigned TCell::TextFlags(bool ellipsis) const
+unsigned TCell::TextFlags(const QRect &rect, bool measure) const
 {
     unsigned flags = 0;
     if (m_alignment & CellAlignment::Right)
@@ -692,10 +692,20 @@ unsigned TCell::TextFlags(bool ellipsis) const
     else
         flags |= GridTextFlag::VCenter;
     if (m_multiline)
-        flags |= GridTextFlag::WordBreak;
-    else
-        flags |= GridTextFlag::SingleLine | (ellipsis ? unsigned(GridTextFlag::EndEllipsis) : 0u);
-    return flags;
+        return flags | GridTextFlag::WordBreak;
+    // A caption (a fixed cell's text) too long for one line wraps at word
+    // boundaries where its lines fit the cell, and needs the room of those
+    // lines; where they do not fit it stays one line cut with an ellipsis,
+    // which shows that something is missing.
+    if (m_fixed) {
+        const unsigned wrapped = flags | GridTextFlag::WordBreak;
+        if (measure)
+            return wrapped;
+        const QRect needed = DrawGridText(nullptr, m_grid->font(), rect, Text(), wrapped, true);
+        if (needed.width() <= rect.width() && needed.height() <= rect.height())
+            return wrapped;
+    }
+    return flags | GridTextFlag::SingleLine | (measure ? 0u : unsigned(GridTextFlag::EndEllipsis));
 }
 
 QRect TCell::MeasureText() const
@@ -718,7 +728,7 @@ QRect TCell::MeasureText() const
     if (m_kind == TCellKind::Empty)
         return result;
     const QRect inner = result.adjusted(3, 3, -3, -3);
-    const QRect text = DrawGridText(nullptr, m_grid->font(), inner, Text(), TextFlags(false), true);
+    const QRect text = DrawGridText(nullptr, m_grid->font(), inner, Text(), TextFlags(inner, true), true);
     return text.adjusted(-3, -3, 3, 3);
 }
 
@@ -762,7 +772,7 @@ void TCell::Draw(QPainter &painter) const
     const QRect textRect = r.adjusted(3, 3, -3, -3);
     if (m_kind != TCellKind::Empty) {
         painter.setPen(Qt::black);
-        DrawGridText(&painter, m_grid->font(), textRect, Text(), TextFlags(true));
+        DrawGridText(&painter, m_grid->font(), textRect, Text(), TextFlags(textRect, false));
     }
     if (!printing && m_readOnly && GetSelected()) {
         const QRect focus = textRect.adjusted(-2, -2, 2, 2);

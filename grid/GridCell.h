@@ -141,7 +141,9 @@ private:
     void init(TStringGridEx *grid, int col, int row, int colSpan, int rowSpan);
     void requireKind(TCellKind kind, const char *operation, const QString &value) const;
     void storeTyped(const QString &text);
-    unsigned TextFlags(bool ellipsis) const;
+    // How the text is laid out in rect: to be painted, or measured for the
+    // room it needs.
+    unsigned TextFlags(const QRect &rect, bool measure) const;
     bool Printing() const;
 
     TStringGridEx *m_grid = nullptr;

@@ -40,18 +40,19 @@ QString normalizedLines(const QString &text, bool singleLine)
 
 // Word-wrapped lines of text within width, breaking at blanks like an edit
 // control; a word wider than the line is kept whole on its own line. Each
-// word is measured once.
-QStringList wrapLines(const QFontMetrics &fm, const QString &text, int width)
+// word is measured once, in fractions of a pixel as the laid-out line is: a
+// line that fits by rounded word widths can be a pixel too wide in whole.
+QStringList wrapLines(const QFontMetricsF &fm, const QString &text, int width)
 {
     QStringList out;
-    const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+    const qreal blank = fm.horizontalAdvance(QLatin1Char(' '));
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (const QString &para : paragraphs) {
         const QStringList words = para.split(QLatin1Char(' '));
         QString line;
-        int lineWidth = 0;
+        qreal lineWidth = 0;
         for (int i = 0; i < words.size(); ++i) {
-            const int w = fm.horizontalAdvance(words[i]);
+            const qreal w = fm.horizontalAdvance(words[i]);
             if (i == 0) {
                 line = words[i];
                 lineWidth = w;
@@ -126,12 +127,14 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
         QFont font;
         QFont pixelFont;
         std::optional<QFontMetrics> metrics;
+        std::optional<QFontMetricsF> fractionalMetrics;
     };
     static MetricsCache *cache = new MetricsCache;
     if (!cache->metrics || !(font == cache->font)) {
         cache->font = font;
         cache->pixelFont = GridPixelFont(font);
         cache->metrics.emplace(cache->pixelFont);
+        cache->fractionalMetrics.emplace(cache->pixelFont);
     }
     const QFont &f = cache->pixelFont;
     const QFontMetrics &fm = *cache->metrics;
@@ -141,7 +144,7 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     if (singleLine)
         lines << t;
     else if (flags & GridTextFlag::WordBreak)
-        lines = wrapLines(fm, t, rect.width());
+        lines = wrapLines(*cache->fractionalMetrics, t, rect.width());
     else
         lines = t.split(QLatin1Char('\n'));
 

@@ -40,6 +40,20 @@ void takeHeader(StringGrid *grid, HeaderControl *header)
     header->hide();
 }
 
+// Every caption of the header row is read whole: its words wrap, a column
+// narrower than a caption's longest word widens to it (a word broken in two
+// reads as two words) and the row grows to the tallest caption.
+void fitCaptions(TStringGridEx *grid)
+{
+    int height = grid->RowHeights(0);
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        const TCell *caption = grid->GetCell(c, 0);
+        grid->SetColWidths(c, std::max(grid->ColWidths(c), caption->MeasureText().width()));
+        height = std::max(height, caption->MeasureText().height());
+    }
+    grid->SetRowHeights(0, height);
+}
+
 } // namespace
 
 void SetupGridFromHeaderShort(StringGrid *grid, HeaderControl *header)
@@ -67,6 +81,8 @@ void SetupGridFromHeader(StringGrid *grid, HeaderControl *header)
         grid->SetCells(c, 0, header->SectionAt(c).text);
         grid->SetColWidths(c, header->SectionAt(c).width);
     }
+    if (auto *typed = qobject_cast<TStringGridEx *>(grid))
+        fitCaptions(typed);
     takeHeader(grid, header);
 }
 

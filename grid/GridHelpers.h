@@ -42,7 +42,8 @@ private:
 // the full variant also takes the column widths and sets the options (fixed
 // and inner lines both ways, column sizing, tabs, thumb tracking), a default
 // row height of the font height + 6, two rows, one fixed row and no fixed
-// column. The header becomes a hidden child of the grid.
+// column; a typed grid's columns and header row grow where a caption would
+// not show whole. The header becomes a hidden child of the grid.
 void SetupGridFromHeader(StringGrid *grid, HeaderControl *header);
 void SetupGridFromHeaderShort(StringGrid *grid, HeaderControl *header);
 

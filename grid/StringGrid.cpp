@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -48,8 +49,14 @@ StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { SetTopLeft(m_leftCol, v); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { SetTopLeft(v, m_topRow); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_settingScrollBars)
+            SetTopLeft(m_leftCol, v);
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_settingScrollBars)
+            SetTopLeft(v, m_topRow);
+    });
     // Entering and leaving count for the grid with its editors: moving the
     // focus into an in-place editor is no exit.
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
@@ -113,6 +120,12 @@ void StringGrid::SetFixedCols(int value)
     value = std::clamp(value, 0, m_colCount - 1);
     if (value == m_fixedCols)
         return;
+    // A grid that starts at its first scrollable column still does with
+    // fewer fixed ones, rather than with its first column scrolled away.
+    if (m_leftCol == m_fixedCols)
+        m_leftCol = value;
+    if (m_col == m_fixedCols)
+        m_col = value;
     m_fixedCols = value;
     ClampCurrent();
     UpdateScrollBars();
@@ -124,6 +137,10 @@ void StringGrid::SetFixedRows(int value)
     value = std::clamp(value, 0, RowCount() - 1);
     if (value == m_fixedRows)
         return;
+    if (m_topRow == m_fixedRows)
+        m_topRow = value;
+    if (m_row == m_fixedRows)
+        m_row = value;
     m_fixedRows = value;
     ClampCurrent();
     UpdateScrollBars();
@@ -544,8 +561,9 @@ void StringGrid::UpdateScrollBars()
     MarkLayoutDirty();
     QScrollBar *v = verticalScrollBar();
     QScrollBar *h = horizontalScrollBar();
-    const QSignalBlocker bv(v);
-    const QSignalBlocker bh(h);
+    // Only the grid's own answer to a moved bar is held back: the scroll
+    // area shows and hides the bars on their range's changes.
+    const QScopedValueRollback settingScrollBars(m_settingScrollBars, true);
     v->setRange(m_fixedRows, std::max(m_fixedRows, MaxTopRow()));
     v->setPageStep(std::max(1, VisibleRowCount()));
     v->setSingleStep(1);
@@ -667,10 +685,11 @@ void StringGrid::HideEditor()
 {
     if (!EditorMode())
         return;
-    const bool hadFocus = m_editor->hasFocus();
-    m_editor->hide();
-    if (hadFocus)
+    // The grid takes the focus before its editor goes: a focused control
+    // that hides hands the focus on to the next control of the window.
+    if (m_editor->hasFocus())
         setFocus();
+    m_editor->hide();
 }
 
 void StringGrid::SetEditText(int col, int row, const QString &value)
@@ -945,21 +964,25 @@ void StringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
         FocusCell(m_colCount - 1, ctrl ? RowCount() - 1 : m_row);
         break;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (!(m_options & GridOption::Tabs))
-            return;
-        if (key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier)) {
-            if (m_col > m_fixedCols)
-                FocusCell(m_col - 1, m_row);
-            else if (m_row > m_fixedRows)
-                FocusCell(m_colCount - 1, m_row - 1);
-        } else {
-            if (m_col < m_colCount - 1)
-                FocusCell(m_col + 1, m_row);
-            else if (m_row < RowCount() - 1)
-                FocusCell(m_fixedCols, m_row + 1);
-        }
+    case Qt::Key_Backtab: {
+        // No grid may trap the keyboard: Tab walks the cells of a grid with
+        // tabs and leaves it past either end; Ctrl+Tab, and Tab in a grid
+        // without tabs, leaves at once.
+        const bool back = key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+        if (ctrl || !(m_options & GridOption::Tabs))
+            LeaveGrid(!back);
+        else if (back && m_col > m_fixedCols)
+            FocusCell(m_col - 1, m_row);
+        else if (back && m_row > m_fixedRows)
+            FocusCell(m_colCount - 1, m_row - 1);
+        else if (!back && m_col < m_colCount - 1)
+            FocusCell(m_col + 1, m_row);
+        else if (!back && m_row < RowCount() - 1)
+            FocusCell(m_fixedCols, m_row + 1);
+        else
+            LeaveGrid(!back);
         break;
+    }
     case Qt::Key_F2:
         if (!CanShowInplaceEditor())
             return;
@@ -969,6 +992,19 @@ void StringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
         return;
     }
     key = 0;
+}
+
+bool StringGrid::LeaveGrid(bool forward)
+{
+    // An entry that cannot be stored keeps the focus in its editor.
+    if (!CommitEdit())
+        return false;
+    HideEditor();
+    // The window's tab order is walked from the grid itself: its editors are
+    // its children and follow it in that order.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    return focusNextPrevChild(forward);
 }
 
 void StringGrid::GridKeyPress(QChar &key)
@@ -1009,7 +1045,8 @@ bool StringGrid::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
-        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (m_options & GridOption::Tabs)) {
+        // The grid decides where Tab leads, also out of it past its editors.
+        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
             keyPressEvent(ke);
             return true;
         }
@@ -1035,10 +1072,8 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event)
                 return;
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
-                if (m_options & GridOption::Tabs) {
-                    GridKeyDown(key, ke->modifiers());
-                    consumed = true;
-                }
+                GridKeyDown(key, ke->modifiers());
+                consumed = true;
                 return;
             case Qt::Key_Left:
             case Qt::Key_Home:
@@ -1219,7 +1254,31 @@ void StringGrid::wheelEvent(QWheelEvent *event)
 void StringGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        RunGuarded(Host().messages(), [&] { EnterByTab(reason == Qt::TabFocusReason); });
     InvalidateCell(m_col, m_row);
+}
+
+void StringGrid::EnterByTab(bool forward)
+{
+    // A keyboard user meets the grid from its start, or from its end when
+    // coming back, wherever the grid was left before.
+    const int width = m_colCount - m_fixedCols;
+    const int count = width * (RowCount() - m_fixedRows);
+    int col = forward ? m_fixedCols : m_colCount - 1;
+    int row = forward ? m_fixedRows : RowCount() - 1;
+    for (int i = 0; i < count; ++i) {
+        const int at = forward ? i : count - 1 - i;
+        if (CanEditCell(m_fixedCols + at % width, m_fixedRows + at / width)) {
+            col = m_fixedCols + at % width;
+            row = m_fixedRows + at / width;
+            break;
+        }
+    }
+    FocusCell(col, row);
+    if ((m_options & GridOption::AlwaysShowEditor) && CanShowInplaceEditor() && !EditorMode())
+        ShowEditor();
 }
 
 void StringGrid::focusOutEvent(QFocusEvent *event)

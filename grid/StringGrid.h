@@ -196,6 +196,10 @@ public:
     // The grid's own handling of a key (navigation and the key events),
     // also used by in-place editors that pass keys on.
     void GridKeyDown(int &key, Qt::KeyboardModifiers modifiers);
+    // Moves the focus to the control after (before) the grid in the
+    // window's tab order, as Tab (Shift+Tab) does between other controls;
+    // false when the focus stays (an entry that cannot be stored).
+    bool LeaveGrid(bool forward);
     void GridKeyPress(QChar &key);
     bool GridMouseWheel(QWheelEvent *event);
 
@@ -213,6 +217,10 @@ protected:
     virtual void TopLeftChanged();
     // A click on the position that is already current.
     virtual void CurrentCellClicked() {}
+    // Focus coming in by Tab (forward) or Shift+Tab: the first (last)
+    // position that can be edited becomes current and shows.
+    virtual void EnterByTab(bool forward);
+    virtual bool CanEditCell(int, int) { return true; }
     // Whether the simple line editor may open (typed grids have their own).
     virtual bool CanShowInplaceEditor() const { return (m_options & GridOption::Editing) != 0; }
     virtual QString GetEditText(int col, int row) const { return Cells(col, row); }
@@ -291,6 +299,7 @@ private:
     QLineEdit *m_editor = nullptr;
     QString m_editorOriginal;
     bool m_updatingEditor = false;
+    bool m_settingScrollBars = false;
     // Sizing of a column or row by dragging its line.
     int m_sizingIndex = -1;
     bool m_sizingColumn = false;

@@ -310,6 +310,23 @@ void TStringGridEx::OpenEditorAtCurrent()
     });
 }
 
+bool TStringGridEx::CanEditCell(int col, int row)
+{
+    const TCell *cell = GetCell(col, row);
+    return cell->Col() == col && cell->Row() == row && !cell->ReadOnly() && cell->Kind() != TCellKind::Empty;
+}
+
+void TStringGridEx::EnterByTab(bool forward)
+{
+    const int col = Col();
+    const int row = Row();
+    StringGrid::EnterByTab(forward);
+    // The cell reached opens its editor, as every cell Tab reaches does; a
+    // move of the current position has asked for that already.
+    if (Col() == col && Row() == row && !FCellEditor->IsOpen())
+        PostOpenEditor();
+}
+
 void TStringGridEx::CurrentCellClicked()
 {
     if (!FCellEditor->IsOpen())

@@ -92,6 +92,8 @@ protected:
     void TopLeftChanged() override;
     void CurrentCellClicked() override;
     bool CanShowInplaceEditor() const override { return false; }
+    void EnterByTab(bool forward) override;
+    bool CanEditCell(int col, int row) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;

@@ -4,6 +4,7 @@
 #include "grid/StringGrid.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -178,4 +179,24 @@ TEST_F(Base, ReplacingAPlainGridKeepsItsPlace)
     EXPECT_EQ(typed->Options(), GridOptions(GridOption::FixedVertLine | GridOption::Tabs));
     EXPECT_EQ(typed->DefaultRowHeight(), 18);
     EXPECT_EQ(form.findChildren<StringGrid *>().size(), 1);
+}
+
+TEST_F(Base, ScrollBarsShowWhileThereIsSomethingToScrollTo)
+{
+    StringGrid g;
+    g.SetHost(host);
+    g.SetColCount(4);
+    g.SetRowCount(3);
+    g.SetDefaultColWidth(40);
+    g.resize(200, 150);
+    g.show();
+    QApplication::processEvents();
+    const QScrollBar *bar = g.horizontalScrollBar();
+    EXPECT_FALSE(bar->isVisibleTo(&g));
+    g.SetColWidths(2, 150); // the last column no longer fits
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->isVisibleTo(&g));
+    g.SetColWidths(2, 40);
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->isVisibleTo(&g));
 }

@@ -6,7 +6,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStyle>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -197,17 +197,22 @@ TEST_F(Editor, DateButtonWritesTheChosenDate)
     EXPECT_EQ(grid->GetCell(2, 1)->Text(), QStringLiteral("2024-02-29"));
 }
 
-TEST_F(Editor, MultilineCellsKeepCrLfAndAWiderEditor)
+TEST_F(Editor, MultilineCellsKeepCrLfAndFitTheirCell)
 {
+    grid->SetColWidths(3, 100);
     go(3, 1);
     ASSERT_TRUE(editor()->IsOpen());
     QPlainTextEdit *memo = editor()->Edit()->Memo();
     EXPECT_TRUE(memo->isVisibleTo(editor()));
-    EXPECT_EQ(editor()->width(),
-              grid->GetCell(3, 1)->GetRect().width() + editor()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    EXPECT_EQ(editor()->geometry(), grid->GetCell(3, 1)->GetRect());
+    // A scroll bar only for a text taller than the editor.
     typeText(memo, QStringLiteral("Pierwsza"));
+    QApplication::processEvents();
+    EXPECT_FALSE(memo->verticalScrollBar()->isVisibleTo(memo));
     QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
     typeText(memo, QStringLiteral("druga"));
+    QApplication::processEvents();
+    EXPECT_TRUE(memo->verticalScrollBar()->isVisibleTo(memo));
     QTest::keyClick(memo, Qt::Key_Return);
     EXPECT_EQ(grid->GetCell(3, 1)->Text(), QStringLiteral("Pierwsza\r\ndruga"));
     grid->SetCells(3, 1, QStringLiteral("a\r\nb"));

@@ -1,5 +1,9 @@
+#include "document/XmlIterator.h"
+#include "grid/GridDrawing.h"
+#include "grid/GridHelpers.h"
 #include "tests/grid/GridTestSupport.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -16,6 +20,21 @@ bool hasInk(const QImage &image, const QRect &rect)
             if (qGray(image.pixel(x, y)) < 110)
                 return true;
     return false;
+}
+
+// The "sections" of a header control in a page's layout file.
+QStringList headerSections(const QString &page, const QString &control)
+{
+    QFile file(QStringLiteral(PAGES_DIR "/") + page);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const xml::Document layout = xml::Document::parse(file.readAll());
+    TXmlterator widget(layout.documentElement(), imAttributeValue, QStringLiteral("name"), control);
+    QStringList sections;
+    if (!widget.Eof())
+        for (TXmlterator it(widget.Current(), imTagName, QString(), QStringLiteral("string")); !it.Eof(); it.Next())
+            sections << it.Current().text();
+    return sections;
 }
 
 class Paint : public GridTest
@@ -119,4 +138,50 @@ TEST_F(Paint, PreparingForPrintFitsColumnsAndRows)
     EXPECT_GT(grid->RowHeights(1), before);
     EXPECT_EQ(grid->RowHeights(2), before); // rows only grow
     EXPECT_EQ(grid->ClientSize(), grid->size());
+}
+
+TEST_F(Paint, EveryHeaderCaptionShowsWhole)
+{
+    struct Case
+    {
+        QString page;
+        QString control;
+        QStringList sections; // without a page
+        int headerHeight;     // the window's, after the set-up; 0: none
+        std::vector<int> multiline = {}; // captions the window sets multi-line
+        int widened = -1; // the column a word of its caption is too wide for
+    };
+    const QString partA = QStringLiteral("Page_DaneWnioskodawcy.ui");
+    const Case cases[] = {
+        {partA, QStringLiteral("A2_Reprezentanci_Cfg"), {}, 0},
+        {partA, QStringLiteral("A3_OsobyUpowaznione_Cfg"), {}, 0},
+        {partA, QStringLiteral("A9_InfoOKorzystaniu_Cfg"), {}, 50, {5, 6}},
+        {QStringLiteral("Page_Zalacznik3.ui"), QStringLiteral("AZ3_Rachunki_Cfg"), {}, 0},
+        // A word wider than its column.
+        {{}, {}, {QStringLiteral("40:Nieprzekraczalny termin"), QStringLiteral("60:Kwota")}, 0, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control.toStdString());
+        auto grid = makeGrid();
+        HeaderControl header;
+        header.SetSections(c.page.isEmpty() ? c.sections : headerSections(c.page, c.control));
+        ASSERT_GT(header.SectionCount(), 1);
+        SetupGridFromHeader(grid.get(), &header);
+        for (const int col : c.multiline)
+            grid->GetCell(col, 0)->SetMultiline(true);
+        if (c.headerHeight > 0)
+            grid->SetRowHeights(0, c.headerHeight);
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            SCOPED_TRACE(header.SectionAt(col).text.toStdString());
+            const QRect needed = grid->GetCell(col, 0)->MeasureText();
+            EXPECT_LE(needed.width(), grid->ColWidths(col));
+            EXPECT_LE(needed.height(), grid->RowHeights(0));
+            // Captions wrap: a column widens only for a word, never for a
+            // whole caption.
+            EXPECT_EQ(grid->ColWidths(col) != header.SectionAt(col).width, col == c.widened);
+            if (col == c.widened) {
+                EXPECT_GT(needed.height(), grid::GetFontHeight(grid->font()) + 6);
+            }
+        }
+    }
 }
