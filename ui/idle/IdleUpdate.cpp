@@ -3,6 +3,9 @@
 #include "document/Guard.h"
 #include "ui/desktop/Desktop.h"
 #include "ui/fields/FieldEditor.h"
+#include "ui/idle/DerivedFields.h"
+#include "ui/navigation/PageLayout.h"
+#include "ui/tasks/TaskList.h"
 #include "ui/window/MainForm.h"
 
 #include <QApplication>
@@ -79,7 +82,17 @@ void IdleUpdate::run()
         return;
     m_running = true;
     ++m_passes;
-    RunGuarded(*m_main.desktop().messages, [this] { captionAndActions(); });
+    RunGuarded(*m_main.desktop().messages, [this] {
+        captionAndActions();
+        // The rest concerns the pages of fields, while they are shown.
+        if (!m_main.isEditPageShown() || !m_main.pagesBuilt())
+            return;
+        m_main.derivedFields().updatePartA();
+        m_main.taskList().updateTaskList();
+        m_main.derivedFields().updatePartB();
+        m_main.taskList().updateTaskCaptions();
+        m_main.pageLayout().layoutCurrentPage();
+    });
     m_running = false;
 }
 

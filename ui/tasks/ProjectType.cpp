@@ -2,13 +2,14 @@
 
 #include "document/Configuration.h"
 #include "ui/binding/Binding.h"
+#include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
 
 #include "ui_Page_Zadania.h"
 
 #include <QRadioButton>
 
-ProjectType::ProjectType(QObject *owner, Pages &pages) : QObject(owner)
+ProjectType::ProjectType(TMain &main, Pages &pages) : QObject(&main), m_main(main), m_pages(pages)
 {
     // A button per project type of the configuration (at most three); with
     // only one type it is chosen for good.
@@ -27,4 +28,16 @@ ProjectType::ProjectType(QObject *owner, Pages &pages) : QObject(owner)
         buttons[0]->setChecked(true);
         buttons[0]->setEnabled(false);
     }
+}
+
+void ProjectType::RodzajProjektuClick(QRadioButton *)
+{
+}
+
+void ProjectType::SetProjectMode(const QString &)
+{
+}
+
+void ProjectType::ApplyProjectMode()
+{
 }

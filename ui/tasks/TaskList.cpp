@@ -4,6 +4,7 @@
 #include "document/XmlIterator.h"
 #include "grid/GridHelpers.h"
 #include "grid/StringGrid.h"
+#include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
 
 #include "ui_Page_JednoZadanie.h"
@@ -12,7 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 
-TaskList::TaskList(QObject *owner, Pages &pages) : QObject(owner), m_pages(pages)
+TaskList::TaskList(TMain &main, Pages &pages) : QObject(&main), m_main(main), m_pages(pages)
 {
     QFile list(QStringLiteral(":/listazadan.xml"));
     if (!list.open(QIODevice::ReadOnly))
@@ -36,4 +37,32 @@ TaskList::TaskList(QObject *owner, Pages &pages) : QObject(owner), m_pages(pages
     tasks->SetOptions(GridOption::FixedVertLine | GridOption::FixedHorzLine | GridOption::VertLine
                       | GridOption::HorzLine | GridOption::DrawFocusSelected | GridOption::ColSizing
                       | GridOption::RowSelect | GridOption::ThumbTracking);
+}
+
+void TaskList::B1_NazwaZadaniaChange(QWidget *)
+{
+}
+
+void TaskList::Zadania_DodajClick()
+{
+}
+
+void TaskList::Zadania_UsunClick()
+{
+}
+
+void TaskList::ZadaniaDblClick()
+{
+}
+
+void TaskList::SelectJob(int)
+{
+}
+
+void TaskList::updateTaskList()
+{
+}
+
+void TaskList::updateTaskCaptions()
+{
 }

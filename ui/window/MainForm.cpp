@@ -12,7 +12,9 @@
 #include "ui/fields/EntryTables.h"
 #include "ui/fields/FieldRules.h"
 #include "ui/idle/IdleUpdate.h"
+#include "ui/idle/DerivedFields.h"
 #include "ui/navigation/Navigator.h"
+#include "ui/navigation/PageLayout.h"
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
 #include "ui/progress/MainPrintHost.h"
@@ -252,6 +254,24 @@ FieldRules &TMain::fieldRules() const
     return *FFieldRules;
 }
 
+ProjectType &TMain::projectType() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FProjectType;
+}
+
+PageLayout &TMain::pageLayout() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FPageLayout;
+}
+
+DerivedFields &TMain::derivedFields() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FDerivedFields;
+}
+
 EntryTables &TMain::entryTables() const
 {
     const_cast<TMain *>(this)->ensurePages();
@@ -328,10 +348,12 @@ void TMain::ensurePages()
     const auto grids = MainNotebook->findChildren<StringGrid *>();
     for (StringGrid *grid : grids)
         grid->SetHost(*FGridHost);
-    FTaskList = new TaskList(this, *FPages);
+    FTaskList = new TaskList(*this, *FPages);
     FEntryTables = new EntryTables(this, *FPages, *FDesktop.messages);
     FScheduleGrids = new ScheduleGrids(this, *FPages);
-    FProjectType = new ProjectType(this, *FPages);
+    FProjectType = new ProjectType(*this, *FPages);
+    FPageLayout = new PageLayout(*this, *FPages);
+    FDerivedFields = new DerivedFields(*this, *FPages);
     FBudgetGrids = new BudgetGrids(this, *FPages);
     FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
     FPages->scrollBox(PageZalacznik5)

@@ -15,6 +15,8 @@
 #include <vector>
 
 class BalloonHint;
+class DerivedFields;
+class PageLayout;
 class BudgetGrids;
 class EntryTables;
 class FieldBinding;
@@ -116,6 +118,14 @@ public:
     FieldRules &fieldRules() const;
     EntryTables &entryTables() const;
     TaskList &taskList() const;
+    ProjectType &projectType() const;
+    PageLayout &pageLayout() const;
+    DerivedFields &derivedFields() const;
+    Navigator &navigatorFeature() const { return *FNavigator; }
+    // The current page is to be laid out at once, not animated.
+    bool relayoutPending() const { return FRelayoutPending; }
+    void setRelayoutPending(bool pending) { FRelayoutPending = pending; }
+    bool pagesBuilt() const { return FPages->complete(); }
     QStackedWidget *mainNotebook() const;
     QStackedWidget *printPreviewNotebook() const { return PrintPreviewNotebook; }
     QTreeWidget *navigator() const { return NavigatorTreeView; }
@@ -228,6 +238,8 @@ private:
     ProjectType *FProjectType = nullptr;
     ScheduleGrids *FScheduleGrids = nullptr;
     BudgetGrids *FBudgetGrids = nullptr;
+    PageLayout *FPageLayout = nullptr;
+    DerivedFields *FDerivedFields = nullptr;
     IdleUpdate *FIdle = nullptr;
     std::unique_ptr<Navigator> FNavigator;
     std::unique_ptr<FieldBinding> FBinding;

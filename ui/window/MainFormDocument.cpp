@@ -6,6 +6,7 @@
 #include "ui/binding/Binding.h"
 #include "ui/fields/EntryTables.h"
 #include "ui/navigation/Navigator.h"
+#include "ui/tasks/ProjectType.h"
 #include "document/Errors.h"
 #include "document/JobNumbering.h"
 #include "document/document.h"
@@ -158,6 +159,9 @@ void TMain::SaveWnisekAsExecute()
 
 void TMain::ResetView()
 {
+    // Every new or opened application starts without a project type.
+    if (FProjectType)
+        FProjectType->SetProjectMode(QString());
     MainNotebook->setCurrentIndex(PageTalmoLogo);
     NavigatorTreeView->clear();
     ClearControls(MainNotebook);
