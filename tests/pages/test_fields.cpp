@@ -276,7 +276,11 @@ TEST_F(FieldsTest, KeyFiltersLetOnlyTheirCharactersThrough)
 TEST_F(FieldsTest, RegistryNumberIsTypedPositionByPosition)
 {
     showPage(TMain::PageDaneWnioskodawcy);
+    // The number applies to an applicant obliged to pay.
+    main->pages().pageA->A4_Zobowiazany_Tak->setChecked(true);
+    QApplication::processEvents();
     QLineEdit *field = main->pages().pageA->A4_IdTalmo;
+    ASSERT_TRUE(field->isEnabled());
     main->pages().pageA->A_ScrollBox->ensureWidgetVisible(field);
     field->setFocus();
     type(field, QStringLiteral("22q1234a8"));

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
 
 class TMain;
 struct Pages;
@@ -16,10 +21,19 @@ class DerivedFields : public QObject
 public:
     DerivedFields(TMain &main, Pages &pages);
 
+    // Enables a control; a disabled one shows the text, an enabled one that
+    // still shows it is emptied.
+    void EnableWithNieDotyczy(bool enabled, QWidget *control, const QString &text);
     void updatePartA();
     void updatePartB();
 
 private:
+    void updatePeriodTabs();
+    void updateBeneficiarySums();
+    void updateFinancialSums();
+
     TMain &m_main;
     Pages &m_pages;
+    QHash<QString, QLineEdit *> m_beneficiaryFields;
+    QHash<QString, QLineEdit *> m_financialFields;
 };
