@@ -1,6 +1,7 @@
 #include "document/Xml.h"
 
 #include "document/Errors.h"
+#include "document/XmlParseErrors.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -78,6 +79,23 @@ void adopt(xmlNodePtr target, xmlNodePtr cur)
         xmlUnlinkNode(cur);
     if (cur->doc != target->doc)
         xmlSetTreeDoc(cur, target->doc);
+}
+
+// Keeps the parser's first fatal error: libxml2 goes on after it and reports
+// what follows from it, so its last error often names the wrong cause.
+void recordFirstFailure(void *userData, xmlErrorPtr error)
+{
+    const auto ctxt = static_cast<xmlParserCtxtPtr>(userData);
+    auto *failure = static_cast<XmlParseFailure *>(ctxt->_private);
+    if (!failure || failure->code != 0 || !error || error->level != XML_ERR_FATAL)
+        return;
+    failure->code = error->code;
+    failure->line = error->line;
+    failure->column = error->int2;
+    failure->number = error->int1;
+    failure->first = QString::fromUtf8(error->str1);
+    failure->second = QString::fromUtf8(error->str2);
+    failure->atEnd = ctxt->input && ctxt->input->cur >= ctxt->input->end;
 }
 
 } // namespace
@@ -391,22 +409,23 @@ Document Document::parse(const QByteArray &text)
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         throw EXmlError(QStringLiteral("Brak pamięci do odczytu dokumentu XML."));
+    XmlParseFailure failure;
+    ctxt->_private = &failure;
+    ctxt->sax->serror = recordFirstFailure;
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data, size, nullptr, nullptr, options);
     if (!doc || !xmlDocGetRootElement(doc)) {
-        int line = 0;
-        QString detail;
-        if (const xmlError *err = xmlCtxtGetLastError(ctxt)) {
-            line = err->line;
-            detail = QString::fromUtf8(err->message ? err->message : "").trimmed();
+        if (failure.code == 0) {
+            if (const xmlError *err = xmlCtxtGetLastError(ctxt)) {
+                failure.code = err->code;
+                failure.line = err->line;
+                failure.column = err->int2;
+            }
         }
         if (doc)
             xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
-        QString message = QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu %1.").arg(line);
-        if (!detail.isEmpty())
-            message += QStringLiteral(" (%1)").arg(detail);
-        throw EXmlError(message);
+        throw EXmlError(XmlParseFailureMessage(failure));
     }
     xmlFreeParserCtxt(ctxt);
     return Document(doc, true);

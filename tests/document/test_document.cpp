@@ -251,8 +251,8 @@ TEST_F(DocumentTest, OpenFileThatIsNotThere)
         TDocument::Open(view, messages, dataFile("malformed.rvx"));
         ADD_FAILURE() << "opened a malformed file";
     } catch (const Exception &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu ")))
-            << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu 5, w kolumnie 11. Znacznik "
+                                              "zamykający </wniosek> nie pasuje do znacznika <span> otwartego w wierszu 4."));
     }
     EXPECT_TRUE(messages.shown.isEmpty());
 }

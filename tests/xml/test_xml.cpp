@@ -4,6 +4,7 @@
 #include "document/stringResources.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -54,29 +55,63 @@ TEST(XmlParse, SpecialCharactersSurviveWriteAndRead)
     EXPECT_EQ(again.documentElement().attribute(QStringLiteral("v")), tricky);
 }
 
-TEST(XmlParse, ErrorsArePolishAndNameTheLine)
+// The user reads Polish only: the parser's common errors are told in Polish
+// with their line and column, from libxml2's first error (its later ones
+// follow from the first).
+TEST(XmlParse, ErrorsArePolishAndNameLineAndColumn)
 {
-    try {
-        parse("<a>\n<b>\n</a>");
-        FAIL() << "no exception";
-    } catch (const EXmlError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu 3.")))
-            << e.message().toStdString();
+    struct Case
+    {
+        const char *text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"to nie jest XML", "błąd w wierszu 1, w kolumnie 1. Tekst nie jest dokumentem XML: brak znacznika otwierającego „<”."},
+        {"<a>\n<b>\n</a>", "błąd w wierszu 3, w kolumnie 5. Znacznik zamykający </a> nie pasuje do znacznika <b> otwartego w wierszu 2."},
+        {"<a>\n  <b>tekst", "błąd w wierszu 2, w kolumnie 11. Dokument kończy się, zanim zamknięto znacznik <b> otwarty w wierszu 2."},
+        {"<a x=\"1", "błąd w wierszu 1, w kolumnie 8. Dokument kończy się przedwcześnie. Wartość atrybutu nie jest zamknięta cudzysłowem lub apostrofem."},
+        {"<a><!-- c", "błąd w wierszu 1, w kolumnie 10. Dokument kończy się przedwcześnie. Komentarz nie jest zakończony znakami „-->”."},
+        {"<a x=1/>", "błąd w wierszu 1, w kolumnie 6. Wartość atrybutu musi być ujęta w cudzysłów lub apostrofy."},
+        {"<a x=\"1\" x=\"2\"/>", "błąd w wierszu 1, w kolumnie 15. Atrybut x występuje w jednym znaczniku dwa razy."},
+        {"<a/><b/>", "błąd w wierszu 1, w kolumnie 5. Po zamknięciu głównego elementu dokumentu jest dalsza treść."},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\xC5</a>", "błąd w wierszu 2, w kolumnie 4. Tekst zawiera znak niedozwolony w XML albo bajty, które nie są znakami w kodowaniu UTF-8."},
+        {"<a>R&D</a>", "błąd w wierszu 1, w kolumnie 7. Odwołanie do encji nie jest zakończone średnikiem; sam znak „&” zapisuje się jako „&amp;”."},
+        {"<a>&#xZZ;</a>", "błąd w wierszu 1, w kolumnie 7. Nieprawidłowe odwołanie do znaku („&#…;”)."},
+        {"<a><?xml version=\"1.0\"?></a>", "błąd w wierszu 1, w kolumnie 9. Deklaracja XML („<?xml … ?>”) może stać tylko na samym początku dokumentu."},
+    };
+    for (const Case &c : cases) {
+        try {
+            parse(c.text);
+            ADD_FAILURE() << "no exception for " << c.text;
+        } catch (const EXmlError &e) {
+            EXPECT_EQ(e.message().toStdString(), std::string("Nieprawidłowy dokument XML: ") + c.message) << c.text;
+        }
     }
 }
 
 TEST(XmlParse, BadInputNeverCrashes)
 {
+    // Whatever the fault, the message is ours: where, then a Polish sentence.
+    const QRegularExpression polish(QStringLiteral("^Nieprawidłowy dokument XML: błąd w wierszu \\d+, w kolumnie \\d+\\. \\S"));
+    auto expectRefused = [&polish](const QByteArray &text) {
+        try {
+            xml::Document::parse(text);
+            ADD_FAILURE() << "parsed " << text.toHex().constData();
+        } catch (const EXmlError &e) {
+            EXPECT_TRUE(e.message() == QStringLiteral("Dokument XML jest pusty.") || polish.match(e.message()).hasMatch())
+                << e.message().toStdString();
+        }
+    };
     const QByteArray good = "<?xml version=\"1.0\"?><wniosek><a id=\"x\" value=\"YWJj\"/></wniosek>";
     for (int cut = 0; cut < good.size(); ++cut)
-        EXPECT_THROW(xml::Document::parse(good.left(cut)), EXmlError) << cut;
+        expectRefused(good.left(cut));
 
     std::mt19937 rng(5);
     for (int round = 0; round < 100; ++round) {
         QByteArray junk(rng() % 300, Qt::Uninitialized);
         for (char &c : junk)
             c = static_cast<char>(rng());
-        EXPECT_THROW(xml::Document::parse(junk), EXmlError);
+        expectRefused(junk);
     }
 }
 
