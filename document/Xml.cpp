@@ -2,6 +2,7 @@
 
 #include "document/Errors.h"
 #include "document/XmlParseErrors.h"
+#include "document/XmlPrecheck.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -394,10 +395,11 @@ Document &Document::operator=(Document &&other) noexcept
 
 Document Document::parse(const QByteArray &text)
 {
+    const Precheck check = precheckText(text);
+    if (check.refused())
+        throw EXmlError(check.message);
     const char *data = text.constData();
     int size = static_cast<int>(text.size());
-    if (text.size() > INT32_MAX)
-        throw EXmlError(QStringLiteral("Dokument XML jest zbyt duży."));
     if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB
         && static_cast<unsigned char>(data[2]) == 0xBF) {
         data += 3;
@@ -412,8 +414,11 @@ Document Document::parse(const QByteArray &text)
     XmlParseFailure failure;
     ctxt->_private = &failure;
     ctxt->sax->serror = recordFirstFailure;
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data, size, nullptr, nullptr, options);
+    // Every text is read as UTF-8 whatever it declares, so the look at its
+    // bytes before parsing sees what the parser sees.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
+                        | XML_PARSE_IGNORE_ENC;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data, size, nullptr, "UTF-8", options);
     if (!doc || !xmlDocGetRootElement(doc)) {
         if (failure.code == 0) {
             if (const xmlError *err = xmlCtxtGetLastError(ctxt)) {
@@ -428,6 +433,12 @@ Document Document::parse(const QByteArray &text)
         throw EXmlError(XmlParseFailureMessage(failure));
     }
     xmlFreeParserCtxt(ctxt);
+    // The program writes no document type; one read from a file (an outside
+    // address at most, declarations are refused above) is never written back.
+    if (xmlDtdPtr type = xmlGetIntSubset(doc)) {
+        xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(type));
+        xmlFreeDtd(type);
+    }
     return Document(doc, true);
 }
 

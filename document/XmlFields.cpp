@@ -2,6 +2,7 @@
 
 #include "document/Cp1250.h"
 #include "document/Errors.h"
+#include "document/XmlPrecheck.h"
 #include "document/base64.h"
 #include "document/stringResources.h"
 
@@ -126,9 +127,14 @@ xml::Document LoadXmlFromStream(std::unique_ptr<QIODevice> stream)
         throw EXmlError(QStringLiteral("Brak danych XML do odczytu."));
     if (!stream->isOpen() && !stream->open(QIODevice::ReadOnly))
         throw EXmlError(QStringLiteral("Nie można odczytać danych XML: %1").arg(stream->errorString()));
-    if (!stream->isSequential())
+    // A file too large for any document is refused before it is read.
+    if (!stream->isSequential()) {
+        const xml::Precheck size = xml::precheckSize(stream->size());
+        if (size.refused())
+            throw EXmlError(size.message);
         stream->seek(0);
-    const QByteArray bytes = stream->readAll();
+    }
+    const QByteArray bytes = stream->isSequential() ? stream->read(xml::kMaxDocumentBytes + 1) : stream->readAll();
     stream.reset();
     return xml::Document::parse(bytes);
 }

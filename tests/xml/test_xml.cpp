@@ -1,6 +1,7 @@
 #include "document/Errors.h"
 #include "document/Xml.h"
 #include "document/XmlFields.h"
+#include "document/XmlPrecheck.h"
 #include "document/stringResources.h"
 
 #include <QBuffer>
@@ -117,12 +118,82 @@ TEST(XmlParse, BadInputNeverCrashes)
 
 TEST(XmlParse, NoNetworkAndNoEntityExpansion)
 {
-    // An external entity must neither be fetched nor expanded.
+    // An external entity must neither be fetched nor expanded: a document
+    // type that declares entities is refused before the parser sees it.
     const char *text = "<?xml version=\"1.0\"?>"
                        "<!DOCTYPE a [<!ENTITY ext SYSTEM \"file:///etc/passwd\"><!ENTITY in \"inner\">]>"
                        "<a>&ext;|&in;</a>";
-    const xml::Document doc = parse(text);
-    EXPECT_FALSE(doc.documentElement().text().contains(QStringLiteral("root:")));
+    try {
+        parse(text);
+        FAIL() << "no exception";
+    } catch (const EXmlError &e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("root:")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("„<!ENTITY”"))) << e.message().toStdString();
+    }
+}
+
+// What the look before parsing lets through and what it refuses; what it
+// lets through parses.
+TEST(XmlParse, PrecheckBeforeParsing)
+{
+    using P = xml::Precheck;
+    auto tag = [](int attributes) {
+        QByteArray text = "<a";
+        for (int i = 0; i < attributes; ++i)
+            text += " b" + QByteArray::number(i) + "=\"=\"";
+        return text + "/>";
+    };
+    struct Case
+    {
+        QByteArray text;
+        P::Problem problem;
+    };
+    const Case cases[] = {
+        {"<a x=\"&amp;&lt;&gt;&quot;&apos;&#261;&#x105;\">&amp;&lt;&gt;&quot;&apos;&#261;&#x105;</a>", P::None},
+        {"<?xml version='1.0' encoding='utf-8'?><a/>", P::None},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a/>", P::None},
+        {"<!DOCTYPE a SYSTEM \"http://example.invalid/a.dtd\"><a/>", P::None},
+        {"<!DOCTYPE a [<!-- nothing declared -->]><a/>", P::None},
+        {tag(64), P::None},
+        {tag(65), P::TooManyAttributes},
+        {"<a b='\"'" + tag(63).mid(2), P::None},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a/>", P::UnsupportedEncoding},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", P::UnsupportedEncoding},
+        {"<!DOCTYPE a [<!ENTITY % p \"\">]><a/>", P::Declarations},
+        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a/>", P::Declarations},
+        {"<!DOCTYPE a [<!NOTATION n SYSTEM \"n\">]><a/>", P::Declarations},
+        {"<a>&e;</a>", P::EntityReference},
+        {"<a x='&amp;&e;'/>", P::EntityReference},
+        {"<a>&ąę;</a>", P::EntityReference},
+    };
+    for (const Case &c : cases) {
+        const P check = xml::precheckText(c.text);
+        EXPECT_EQ(check.problem, c.problem) << c.text.constData() << " " << check.message.toStdString();
+        if (c.problem == P::None)
+            EXPECT_NO_THROW(xml::Document::parse(c.text)) << c.text.constData();
+        else
+            EXPECT_EQ(check.message.isEmpty(), false);
+    }
+    EXPECT_EQ(xml::precheckText(QByteArray(xml::kMaxTagsAndAttributes, '<')).problem, P::None);
+    EXPECT_EQ(xml::precheckText(QByteArray(xml::kMaxTagsAndAttributes + 1, '<')).problem, P::TooManyParts);
+}
+
+// Character references and the five predefined entities are ordinary XML:
+// the program itself writes "&amp;" and "&lt;" for values that hold them.
+TEST(XmlParse, CharacterReferencesAndPredefinedEntitiesAreRead)
+{
+    const xml::Document doc = parse("<a x=\"&amp;&lt;&gt;&quot;&apos;&#261;&#x105;\">&amp;&lt;&gt;&quot;&apos;&#261;&#x105;</a>");
+    const QString expected = QStringLiteral("&<>\"'ąą");
+    EXPECT_EQ(doc.documentElement().attribute(QStringLiteral("x")), expected);
+    EXPECT_EQ(doc.documentElement().text(), expected);
+}
+
+// A document type names no more than an outside address; it is dropped from
+// the tree and never written.
+TEST(XmlParse, DocumentTypeIsDropped)
+{
+    const xml::Document doc = parse("<!DOCTYPE a SYSTEM \"http://example.invalid/a.dtd\"><a/>");
+    EXPECT_EQ(doc.toBytes(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>\n"));
 }
 
 TEST(XmlParse, LoadFromStreamReadsFromTheStart)
