@@ -330,3 +330,44 @@ TEST(XmlFields, CopyNodeRefusesUnsupportedKinds)
         EXPECT_EQ(e.message(), QStringLiteral("CopyNode() >> unsupported "));
     }
 }
+
+// A character that code page 1250 cannot hold is refused with the field's
+// name; the stored value stays as it was, never "abc???def".
+TEST(XmlFields, CharactersOutsideCodePage1250AreRefused)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *id; // of the element given the value; empty: the root
+        const char *message;
+    };
+    const Case cases[] = {
+        {"<r><span id=\"A1_PelnaNazwa\" encoding=\"base64\">WmG/87Pm</span></r>", "A1_PelnaNazwa",
+         "SetNodeValue() >> the value of field \"A1_PelnaNazwa\" holds characters that code page 1250 cannot store: \"漢😀\""},
+        {"<r><input id=\"crc\" value=\"\"/></r>", "crc",
+         "SetNodeValue() >> the value of field \"crc\" holds characters that code page 1250 cannot store: \"漢😀\""},
+        {"<r id=\"B_1_AZ4_SubJobs\"><subjob crc=\"subjob\">YQ==</subjob></r>", "",
+         "SetNodeValue() >> the value of field \"B_1_AZ4_SubJobs / subjob\" holds characters that code page 1250 cannot store: \"漢😀\""},
+    };
+    for (const Case &c : cases) {
+        xml::Document doc = parse(c.xml);
+        const xml::Node node = *c.id ? GetNodeById(doc, QString::fromUtf8(c.id)) : doc.documentElement().firstChild();
+        const QByteArray before = doc.toBytes();
+        try {
+            SetNodeValue(node, QStringLiteral("abc漢😀def"));
+            ADD_FAILURE() << "stored in " << c.xml;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message().toStdString(), c.message);
+        }
+        EXPECT_EQ(doc.toBytes(), before) << c.xml;
+    }
+    try {
+        EncodeValue(QStringLiteral("abc漢😀def"));
+        ADD_FAILURE() << "encoded";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message().toStdString(), "EncodeValue() >> the value holds characters that code page 1250 cannot store: \"漢😀\"");
+    }
+    // Everything the code page holds still goes in, its five unassigned bytes
+    // included.
+    EXPECT_EQ(DecodeValue(EncodeValue(QStringLiteral("Zażółć €\u0081\u0098"))), QStringLiteral("Zażółć €\u0081\u0098"));
+}
