@@ -414,11 +414,13 @@ Document Document::parse(const QByteArray &text)
     XmlParseFailure failure;
     ctxt->_private = &failure;
     ctxt->sax->serror = recordFirstFailure;
-    // Every text is read as UTF-8 whatever it declares, so the look at its
-    // bytes before parsing sees what the parser sees.
+    // Every text is read as UTF-8 whatever it declares (the look before
+    // parsing refuses the byte patterns from which libxml2 would guess
+    // another encoding), so that look sees what the parser sees. Naming
+    // UTF-8 here instead would make libxml2 2.9 refuse texts over 10 MB.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
                         | XML_PARSE_IGNORE_ENC;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data, size, nullptr, "UTF-8", options);
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data, size, nullptr, nullptr, options);
     if (!doc || !xmlDocGetRootElement(doc)) {
         if (failure.code == 0) {
             if (const xmlError *err = xmlCtxtGetLastError(ctxt)) {

@@ -154,8 +154,18 @@ Precheck precheckText(const QByteArray &text)
                                      "czyta dokumenty XML zapisane w kodowaniu UTF-8.")
                           .arg(encoding));
     };
+    // The beginnings from which libxml2 guesses an encoding other than
+    // UTF-8: a byte-order mark of UTF-16, a zero byte among the first four
+    // (UTF-16 or UTF-32 without a mark), "<?" in EBCDIC.
     if (startsWith(begin, end, "\xFE\xFF") || startsWith(begin, end, "\xFF\xFE"))
         return unsupported(QStringLiteral("UTF-16"));
+    if (std::memchr(begin, 0, std::min<qsizetype>(end - begin, 4)))
+        return refuse(Precheck::UnsupportedEncoding,
+                      QStringLiteral("Nieprawidłowy dokument XML: tekst zawiera bajty zerowe, więc nie jest zapisany w "
+                                     "kodowaniu UTF-8 (może to być tekst w kodowaniu UTF-16 lub UTF-32 albo plik "
+                                     "binarny). Program czyta dokumenty XML zapisane w kodowaniu UTF-8."));
+    if (startsWith(begin, end, "\x4C\x6F\xA7\x94"))
+        return unsupported(QStringLiteral("EBCDIC"));
     const QByteArray encoding = declaredEncoding(begin, end);
     if (!encoding.isEmpty() && !isUtf8Name(encoding))
         return unsupported(QString::fromUtf8(encoding.left(100)));

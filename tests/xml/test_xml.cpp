@@ -93,7 +93,8 @@ TEST(XmlParse, ErrorsArePolishAndNameLineAndColumn)
 TEST(XmlParse, BadInputNeverCrashes)
 {
     // Whatever the fault, the message is ours: where, then a Polish sentence.
-    const QRegularExpression polish(QStringLiteral("^Nieprawidłowy dokument XML: błąd w wierszu \\d+, w kolumnie \\d+\\. \\S"));
+    const QRegularExpression polish(QStringLiteral(
+        "^Nieprawidłowy dokument XML: (błąd w wierszu \\d+, w kolumnie \\d+\\. [A-ZĄĆĘŁŃÓŚŹŻ]|tekst |kodowanie )"));
     auto expectRefused = [&polish](const QByteArray &text) {
         try {
             xml::Document::parse(text);
@@ -159,6 +160,9 @@ TEST(XmlParse, PrecheckBeforeParsing)
         {"<a b='\"'" + tag(63).mid(2), P::None},
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a/>", P::UnsupportedEncoding},
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", P::UnsupportedEncoding},
+        {QByteArray("<\0a\0/\0>\0", 8), P::UnsupportedEncoding},
+        {QByteArray("\0\0\0<\0\0\0a\0\0\0/\0\0\0>", 16), P::UnsupportedEncoding},
+        {"\x4C\x6F\xA7\x94\x93\x40", P::UnsupportedEncoding},
         {"<!DOCTYPE a [<!ENTITY % p \"\">]><a/>", P::Declarations},
         {"<!DOCTYPE a [<!ELEMENT a ANY>]><a/>", P::Declarations},
         {"<!DOCTYPE a [<!NOTATION n SYSTEM \"n\">]><a/>", P::Declarations},
