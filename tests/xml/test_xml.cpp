@@ -182,6 +182,18 @@ TEST(XmlParse, PrecheckBeforeParsing)
     EXPECT_EQ(xml::precheckText(QByteArray(xml::kMaxTagsAndAttributes + 1, '<')).problem, P::TooManyParts);
 }
 
+// A text far beyond the largest application but within the limits parses:
+// libxml2 2.9 refuses some texts over 10 MB when it is told their encoding.
+TEST(XmlParse, LargeTextWithinTheLimitsParses)
+{
+    QByteArray text = "<a>";
+    for (int i = 0; i < 24; ++i)
+        text += "<t>" + QByteArray(1000 * 1000, 'x') + "</t>";
+    text += "</a>";
+    const xml::Document doc = xml::Document::parse(text);
+    EXPECT_EQ(doc.documentElement().childCount(), 24);
+}
+
 // Character references and the five predefined entities are ordinary XML:
 // the program itself writes "&amp;" and "&lt;" for values that hold them.
 TEST(XmlParse, CharacterReferencesAndPredefinedEntitiesAreRead)
