@@ -3,6 +3,7 @@
 #include "document/XmlParseErrors.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace xml {
@@ -181,7 +182,17 @@ Precheck precheckText(const QByteArray &text)
     int attributes = 0;
     char quote = 0;
     const char *tag = begin;
+    // Most bytes are none of those the rules look at; they are passed over
+    // with one look-up each.
+    static const auto marks = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : {'<', '=', '&', '"', '\''})
+            table[c] = true;
+        return table;
+    }();
     for (const char *p = begin; p < end; ++p) {
+        if (!marks[static_cast<unsigned char>(*p)])
+            continue;
         if (*p == '"' || *p == '\'') {
             if (!quote)
                 quote = *p;
