@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <set>
 #include <vector>
@@ -322,6 +323,15 @@ void TDocument::ReadTaskCount()
         ++chapters;
     if (chapters == count && held > count)
         chapters = held;
+    // A task's attachments beyond the count would come back, with what they
+    // held, as the attachments of the next task added.
+    static const QRegularExpression taskAttachment(QStringLiteral("^B_(\\d+)_Att"));
+    for (xml::Node child = m_xml.documentElement().firstChildElement(); child && chapters == count;
+         child = child.nextSiblingElement()) {
+        const QRegularExpressionMatch match = taskAttachment.match(child.attribute(sr::Id));
+        if (match.hasMatch() && match.captured(1).toInt() > count)
+            chapters = match.captured(1).toInt();
+    }
     if (chapters != count)
         throw Exception(QStringLiteral("Liczba zadań zapisana w pliku wniosku (%1) nie zgadza się z liczbą zadań, "
                                        "których opis zawiera plik (%2).\r\n"

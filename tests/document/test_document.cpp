@@ -205,6 +205,7 @@ TEST_F(DocumentTest, OpenMessagesAndRefusals)
         {"task_count_huge.rvx", {}, countMismatch.arg(2147483647).arg(0)},
         {"task_count_above_chapters.rvx", {}, countMismatch.arg(2).arg(1)},
         {"task_count_below_chapters.rvx", {}, countMismatch.arg(1).arg(2)},
+        {"task_count_below_attachments.rvx", {}, countMismatch.arg(1).arg(2)},
     };
     for (const Case &tc : cases) {
         SCOPED_TRACE(tc.file);
