@@ -1,9 +1,9 @@
 #include "document/Checksum.h"
 
-#include "document/Cp1250.h"
 #include "document/Crc.h"
 #include "document/Errors.h"
 #include "document/Formats.h"
+#include "document/XmlFields.h"
 #include "document/XmlIterator.h"
 #include "document/stringResources.h"
 
@@ -30,10 +30,6 @@ bool isChecksumValueNode(xml::Node node)
     return false;
 }
 
-QByteArray programBytes(const QString &text)
-{
-    return Cp1250::fromUnicode(text);
-}
 
 [[noreturn]] void failValue(int number, xml::Node element)
 {
@@ -124,7 +120,9 @@ QString ComputeChecksum(const xml::Document &document)
             contribution = StoredText(element);
         }
         if (!contribution.isEmpty()) {
-            const QByteArray bytes = programBytes(contribution);
+            const QByteArray bytes = Cp1250BytesOfValue(contribution, [&element] {
+                return QStringLiteral("TDocument.GetCRC() >> the value of field \"%1\"").arg(element.attribute(sr::Id));
+            });
             CrcUpdate(bytes.constData(), bytes.size(), crc);
         }
     }

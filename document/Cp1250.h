@@ -12,7 +12,8 @@ namespace Cp1250 {
 QString toUnicode(const QByteArray &bytes);
 
 // Characters the code page cannot hold become '?'. Fields never receive such
-// characters (the editors refuse them), so this only guards foreign input.
+// characters (the editors refuse them), and the document layer refuses a
+// value that holds one before it gets here (Cp1250BytesOfValue).
 QByteArray fromUnicode(const QString &text);
 
 bool canEncode(QChar ch);

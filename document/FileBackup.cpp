@@ -5,46 +5,124 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 
 #include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::filesystem::path toPath(const QString &name)
+void (*saveStepHook)(SaveStep) = nullptr;
+
+void reached(SaveStep step)
 {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
+    if (saveStepHook)
+        saveStepHook(step);
 }
 
-bool renameReplacing(const QString &from, const QString &to)
+QByteArray encoded(const QString &name)
 {
-    std::error_code error;
-    std::filesystem::rename(toPath(from), toPath(to), error);
-    return !error;
+    return QFile::encodeName(name);
 }
 
-// Makes the renames of the folder durable.
+// Makes the renames and links of the folder durable.
 void syncFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-[[noreturn]] void fail(const QString &fileName, const QString &reason)
+bool writeAll(int fd, const QByteArray &bytes)
 {
-    throw Exception(QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\n%2\r\n\r\n"
-                                   "Poprzedni plik wniosku pozostał bez zmian.")
-                        .arg(QDir::toNativeSeparators(fileName), reason));
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, p, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += written;
+        left -= written;
+    }
+    return true;
+}
+
+// The backup as a second name of the old file, so that the file's own name
+// keeps the old application until the new one replaces it in one rename.
+// Where the file system has no links, a copy. A backup that cannot be made
+// is no reason to refuse the save.
+void makeBackup(const QString &fileName, const QString &backup)
+{
+    ::unlink(encoded(backup).constData());
+    reached(SaveStep::OldBackupRemoved);
+    if (::link(encoded(fileName).constData(), encoded(backup).constData()) != 0)
+        QFile::copy(fileName, backup);
+    reached(SaveStep::BackupMade);
+}
+
+[[noreturn]] void fail(const QString &fileName, bool hadPrevious, const QString &reason)
+{
+    QString message = QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\n%2")
+                          .arg(QDir::toNativeSeparators(fileName), reason);
+    if (hadPrevious)
+        message += QStringLiteral("\r\n\r\nPoprzedni plik wniosku pozostał bez zmian.");
+    throw Exception(message);
 }
 
 } // namespace
+
+void SetSaveStepHookForTests(void (*hook)(SaveStep))
+{
+    saveStepHook = hook;
+}
+
+QString SystemErrorText(int error)
+{
+    // The system's own words where it speaks Polish, that is where its text
+    // differs from the untranslated one.
+    const char *messages = std::setlocale(LC_MESSAGES, nullptr);
+    if (messages && std::strncmp(messages, "pl", 2) == 0) {
+        char buffer[256];
+        const QString local = QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
+        QString untranslated;
+        if (locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(0))) {
+            untranslated = QString::fromLocal8Bit(strerror_l(error, plain));
+            freelocale(plain);
+        }
+        if (!local.isEmpty() && local != untranslated)
+            return local;
+    }
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("na dysku zabrakło wolnego miejsca");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("brak uprawnień do zapisu w tym miejscu");
+    case EROFS:
+        return QStringLiteral("dysk lub folder jest tylko do odczytu");
+    case EFBIG:
+        return QStringLiteral("plik przekroczył największy rozmiar, na jaki pozwala system");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("folder nie istnieje");
+    default: {
+        const char *name = strerrorname_np(error);
+        return name ? QStringLiteral("błąd systemu nr %1, %2").arg(error).arg(QLatin1String(name))
+                    : QStringLiteral("błąd systemu nr %1").arg(error);
+    }
+    }
+}
 
 QString BackupFileName(const QString &fileName)
 {
@@ -60,41 +138,47 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
 {
     const QFileInfo target(fileName);
     const QString folder = target.absolutePath();
-    if (target.exists() && !target.isFile())
-        fail(fileName, QStringLiteral("Pod tą nazwą istnieje już folder lub inny obiekt, który nie jest plikiem."));
+    struct stat previous {};
+    const bool exists = ::stat(encoded(fileName).constData(), &previous) == 0;
+    if (exists && !S_ISREG(previous.st_mode))
+        fail(fileName, false,
+             QStringLiteral("Pod tą nazwą istnieje już folder lub inny obiekt, który nie jest plikiem."));
 
-    QTemporaryFile temporary(folder + QLatin1Char('/') + QLatin1Char('.') + target.fileName()
-                             + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        fail(fileName, QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (%2).")
-                           .arg(QDir::toNativeSeparators(folder), temporary.errorString()));
-    if (temporary.write(bytes) != bytes.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
-        fail(fileName, QStringLiteral("Zapis danych na dysk nie powiódł się (%1). Sprawdź, czy na dysku jest wolne "
-                                      "miejsce.")
-                           .arg(temporary.errorString()));
+    // The new text goes to a hidden file of the same folder (a rename never
+    // crosses file systems) and onto the disk before any name changes.
+    QByteArray temporary = encoded(folder + QLatin1Char('/') + QLatin1Char('.') + target.fileName()) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        fail(fileName, exists,
+             QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (%2).")
+                 .arg(QDir::toNativeSeparators(folder), SystemErrorText(errno)));
     // The new file gets the old one's permissions, or the usual ones of a
     // document.
-    const QFileDevice::Permissions permissions = target.exists()
-        ? QFile::permissions(fileName)
-        : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    temporary.setPermissions(permissions);
-    temporary.close();
+    const mode_t mode = exists ? (previous.st_mode & 07777) : 0644;
+    bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.constData());
+        fail(fileName, exists,
+             QStringLiteral("Zapis danych na dysk nie powiódł się (%1). Sprawdź, czy na dysku jest wolne miejsce.")
+                 .arg(SystemErrorText(error)));
+    }
+    reached(SaveStep::TemporaryWritten);
 
-    // The backup. A failure here leaves the old file where it is; the new one
-    // then replaces it in one step, so a good file remains either way.
+    // A file whose name is its own backup name is replaced, never deleted.
     const QString backup = BackupFileName(fileName);
-    bool movedToBackup = false;
-    if (target.exists() && QFileInfo(backup).absoluteFilePath() != target.absoluteFilePath()) {
-        QFile::remove(backup);
-        movedToBackup = renameReplacing(fileName, backup);
-    }
+    if (exists && QFileInfo(backup).absoluteFilePath() != target.absoluteFilePath())
+        makeBackup(fileName, backup);
 
-    if (!renameReplacing(temporary.fileName(), fileName)) {
-        if (movedToBackup)
-            renameReplacing(backup, fileName);
-        fail(fileName, QStringLiteral("Nie można zastąpić pliku nową wersją."));
+    if (::rename(temporary.constData(), encoded(fileName).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(fileName, exists, QStringLiteral("Nie można zastąpić pliku nową wersją (%1).").arg(SystemErrorText(error)));
     }
-    temporary.setAutoRemove(false);
+    reached(SaveStep::Replaced);
     syncFolder(folder);
 }

@@ -10,9 +10,29 @@ QString BackupFileName(const QString &fileName);
 
 // Writes bytes as the file fileName so that a good file always remains. The
 // new text goes to a temporary file in the same folder and is flushed to
-// disk; only then is the old file moved to its backup name and the new one
-// moved into place. On success the old content is in the backup and the new
-// content under fileName. On any failure (a full disk, a folder without write
+// disk; then the backup is made as a second link to the old file (a copy
+// where the file system has no links), and one rename puts the new file in
+// the old one's place: at every moment the name holds the old or the new
+// file. On success the old content is in the backup and the new content
+// under fileName. On any failure (a full disk, a folder without write
 // access) the old file is still under its name and an Exception with a
-// Polish message is thrown.
+// Polish message is thrown, which tells the system's reason.
 void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes);
+
+// The reason of a failed file operation (an errno value) in Polish: the
+// system's own text where it speaks Polish, else a sentence of ours for the
+// common faults and the error's number for the rest. Lower case, to stand
+// inside a sentence.
+QString SystemErrorText(int error);
+
+// The steps of WriteFileKeepingBackup after which a crash may stop it.
+enum class SaveStep {
+    TemporaryWritten, // the new text is on disk under a hidden name
+    OldBackupRemoved, // the backup of the save before is gone
+    BackupMade,       // the backup holds the old file
+    Replaced,         // the name holds the new file
+};
+
+// Test use only: called after each step of a save, so that a test can end
+// the process there as a crash would; nullptr for none.
+void SetSaveStepHookForTests(void (*hook)(SaveStep));

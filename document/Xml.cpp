@@ -1,6 +1,8 @@
 #include "document/Xml.h"
 
 #include "document/Errors.h"
+#include "document/XmlParseErrors.h"
+#include "document/XmlPrecheck.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -78,6 +80,23 @@ void adopt(xmlNodePtr target, xmlNodePtr cur)
         xmlUnlinkNode(cur);
     if (cur->doc != target->doc)
         xmlSetTreeDoc(cur, target->doc);
+}
+
+// Keeps the parser's first fatal error: libxml2 goes on after it and reports
+// what follows from it, so its last error often names the wrong cause.
+void recordFirstFailure(void *userData, xmlErrorPtr error)
+{
+    const auto ctxt = static_cast<xmlParserCtxtPtr>(userData);
+    auto *failure = static_cast<XmlParseFailure *>(ctxt->_private);
+    if (!failure || failure->code != 0 || !error || error->level != XML_ERR_FATAL)
+        return;
+    failure->code = error->code;
+    failure->line = error->line;
+    failure->column = error->int2;
+    failure->number = error->int1;
+    failure->first = QString::fromUtf8(error->str1);
+    failure->second = QString::fromUtf8(error->str2);
+    failure->atEnd = ctxt->input && ctxt->input->cur >= ctxt->input->end;
 }
 
 } // namespace
@@ -376,10 +395,11 @@ Document &Document::operator=(Document &&other) noexcept
 
 Document Document::parse(const QByteArray &text)
 {
+    const Precheck check = precheckText(text);
+    if (check.refused())
+        throw EXmlError(check.message);
     const char *data = text.constData();
     int size = static_cast<int>(text.size());
-    if (text.size() > INT32_MAX)
-        throw EXmlError(QStringLiteral("Dokument XML jest zbyt duży."));
     if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB
         && static_cast<unsigned char>(data[2]) == 0xBF) {
         data += 3;
@@ -391,24 +411,36 @@ Document Document::parse(const QByteArray &text)
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         throw EXmlError(QStringLiteral("Brak pamięci do odczytu dokumentu XML."));
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    XmlParseFailure failure;
+    ctxt->_private = &failure;
+    ctxt->sax->serror = recordFirstFailure;
+    // Every text is read as UTF-8 whatever it declares (the look before
+    // parsing refuses the byte patterns from which libxml2 would guess
+    // another encoding), so that look sees what the parser sees. Naming
+    // UTF-8 here instead would make libxml2 2.9 refuse texts over 10 MB.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
+                        | XML_PARSE_IGNORE_ENC;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data, size, nullptr, nullptr, options);
     if (!doc || !xmlDocGetRootElement(doc)) {
-        int line = 0;
-        QString detail;
-        if (const xmlError *err = xmlCtxtGetLastError(ctxt)) {
-            line = err->line;
-            detail = QString::fromUtf8(err->message ? err->message : "").trimmed();
+        if (failure.code == 0) {
+            if (const xmlError *err = xmlCtxtGetLastError(ctxt)) {
+                failure.code = err->code;
+                failure.line = err->line;
+                failure.column = err->int2;
+            }
         }
         if (doc)
             xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
-        QString message = QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu %1.").arg(line);
-        if (!detail.isEmpty())
-            message += QStringLiteral(" (%1)").arg(detail);
-        throw EXmlError(message);
+        throw EXmlError(XmlParseFailureMessage(failure));
     }
     xmlFreeParserCtxt(ctxt);
+    // The program writes no document type; one read from a file (an outside
+    // address at most, declarations are refused above) is never written back.
+    if (xmlDtdPtr type = xmlGetIntSubset(doc)) {
+        xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(type));
+        xmlFreeDtd(type);
+    }
     return Document(doc, true);
 }
 

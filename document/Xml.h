@@ -108,10 +108,12 @@ public:
     Document(const Document &) = delete;
     Document &operator=(const Document &) = delete;
 
-    // Parses UTF-8 (or declared-encoding) text. A UTF-8 byte-order mark is
-    // skipped, no network access, no DTD loading, no entity expansion, and
-    // white space between elements is dropped. Throws EXmlError with a Polish
-    // message naming the line on any fault.
+    // Parses UTF-8 text (whatever encoding it declares). A UTF-8 byte-order
+    // mark is skipped, no network access, no DTD loading, no entity
+    // expansion, and white space between elements is dropped; a document
+    // type is dropped from the tree. Throws EXmlError with a Polish message
+    // on any fault: what the look before parsing refuses (XmlPrecheck.h), or
+    // the parser's first error with its line and column.
     static Document parse(const QByteArray &text);
 
     // UTF-8, no indentation.

@@ -2,6 +2,7 @@
 
 #include "document/Cp1250.h"
 #include "document/Errors.h"
+#include "document/XmlPrecheck.h"
 #include "document/base64.h"
 #include "document/stringResources.h"
 
@@ -108,11 +109,31 @@ void setTextNode(xmlNodePtr textNode, const QByteArray &stored)
     xmlNodeSetContentLen(textNode, X(stored.constData()), stored.size());
 }
 
+// The field an element belongs to, for messages: its id, or the id of the
+// nearest element above it that has one, followed by its own name.
+QString fieldName(xmlNodePtr n)
+{
+    for (xmlNodePtr e = n; e && e->type == XML_ELEMENT_NODE; e = e->parent) {
+        if (xmlHasProp(e, X("id"))) {
+            const QString id = attr(e, "id");
+            return e == n ? id : id + QStringLiteral(" / ") + QString::fromUtf8(reinterpret_cast<const char *>(n->name));
+        }
+    }
+    return n && n->name ? QString::fromUtf8(reinterpret_cast<const char *>(n->name)) : QString();
+}
+
 } // namespace
+
+void RefuseUnencodable(const QString &value, const QString &where)
+{
+    QString refused;
+    Cp1250::removeUnencodable(value, &refused);
+    throw Exception(QStringLiteral("%1 holds characters that code page 1250 cannot store: \"%2\"").arg(where, refused));
+}
 
 QString EncodeValue(const QString &value)
 {
-    return QString::fromLatin1(EncodeBase64(Cp1250::fromUnicode(value)));
+    return QString::fromLatin1(EncodeBase64(Cp1250BytesOfValue(value, [] { return QStringLiteral("EncodeValue() >> the value"); })));
 }
 
 QString DecodeValue(const QString &stored)
@@ -126,9 +147,14 @@ xml::Document LoadXmlFromStream(std::unique_ptr<QIODevice> stream)
         throw EXmlError(QStringLiteral("Brak danych XML do odczytu."));
     if (!stream->isOpen() && !stream->open(QIODevice::ReadOnly))
         throw EXmlError(QStringLiteral("Nie można odczytać danych XML: %1").arg(stream->errorString()));
-    if (!stream->isSequential())
+    // A file too large for any document is refused before it is read.
+    if (!stream->isSequential()) {
+        const xml::Precheck size = xml::precheckSize(stream->size());
+        if (size.refused())
+            throw EXmlError(size.message);
         stream->seek(0);
-    const QByteArray bytes = stream->readAll();
+    }
+    const QByteArray bytes = stream->isSequential() ? stream->read(xml::kMaxDocumentBytes + 1) : stream->readAll();
     stream.reset();
     return xml::Document::parse(bytes);
 }
@@ -212,7 +238,8 @@ void SetNodeValue(xml::Node node, const QString &value)
     xmlNodePtr n = node.raw();
     if (!n)
         return;
-    const QByteArray stored = EncodeBase64(Cp1250::fromUnicode(value));
+    const QByteArray stored = EncodeBase64(Cp1250BytesOfValue(
+        value, [n] { return QStringLiteral("SetNodeValue() >> the value of field \"%1\"").arg(fieldName(n)); }));
     if (isTextLike(n)) {
         setTextNode(n, stored);
         return;

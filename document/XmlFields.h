@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/Cp1250.h"
 #include "document/Xml.h"
 
 #include <QIODevice>
@@ -36,5 +37,21 @@ void SetNodeValue(xml::Node node, const QString &value);
 xml::Node CopyNode(xml::Document &target, const xml::Document &source, xml::Node sourceNode, bool deep);
 
 // The stored form of a value and back: Base64 of the code page 1250 bytes.
+// A value with a character the code page cannot hold is refused: Exception
+// "EncodeValue() >> the value holds characters ..." (SetNodeValue names the
+// field in the same way).
 QString EncodeValue(const QString &value);
 QString DecodeValue(const QString &stored);
+
+// The code page 1250 bytes of a value. The window keeps characters that the
+// code page cannot hold out of every field; a value that still holds one is
+// refused rather than stored with question marks in their place: Exception
+// "<where()> holds characters that code page 1250 cannot store: "<them>"".
+[[noreturn]] void RefuseUnencodable(const QString &value, const QString &where);
+template<typename Where>
+QByteArray Cp1250BytesOfValue(const QString &value, Where where)
+{
+    if (!Cp1250::canEncode(value))
+        RefuseUnencodable(value, where());
+    return Cp1250::fromUnicode(value);
+}

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <set>
 #include <vector>
@@ -294,7 +295,9 @@ void TDocument::LoadSteps(const QString &fileName)
 }
 
 // The task count of an opened file must match the task chapters it holds:
-// every task needs its chapter B_n_Chapter (n = 1 .. count).
+// every task needs its chapter B_n_Chapter (n = 1 .. count), and no other
+// chapter may stand beside them. A chapter beyond the count would stay in
+// the file, and the next task added would get a second chapter of that id.
 void TDocument::ReadTaskCount()
 {
     const xml::Node countNode = GetNodeById(m_xml, sr::Zadania_Count);
@@ -308,15 +311,28 @@ void TDocument::ReadTaskCount()
                             .arg(text, kLoadStopped));
 
     std::set<QString> chapterIds;
+    int held = 0;
     if (const xml::Node container = GetNodeById(m_xml, sr::ChaptersB_Container)) {
-        for (xml::Node child = container.firstChild(); child; child = child.nextSibling())
-            if (child.isElement())
-                chapterIds.insert(child.attribute(sr::Id));
+        for (xml::Node child = container.firstChildElement(); child; child = child.nextSiblingElement()) {
+            chapterIds.insert(child.attribute(sr::Id));
+            ++held;
+        }
     }
     int chapters = 0;
     while (chapters < count && chapterIds.count(QStringLiteral("B_%1_Chapter").arg(chapters + 1)))
         ++chapters;
-    if (chapters < count)
+    if (chapters == count && held > count)
+        chapters = held;
+    // A task's attachments beyond the count would come back, with what they
+    // held, as the attachments of the next task added.
+    static const QRegularExpression taskAttachment(QStringLiteral("^B_(\\d+)_Att"));
+    for (xml::Node child = m_xml.documentElement().firstChildElement(); child && chapters == count;
+         child = child.nextSiblingElement()) {
+        const QRegularExpressionMatch match = taskAttachment.match(child.attribute(sr::Id));
+        if (match.hasMatch() && match.captured(1).toInt() > count)
+            chapters = match.captured(1).toInt();
+    }
+    if (chapters != count)
         throw Exception(QStringLiteral("Liczba zadań zapisana w pliku wniosku (%1) nie zgadza się z liczbą zadań, "
                                        "których opis zawiera plik (%2).\r\n"
                                        "Plik może być uszkodzony lub zmodyfikowany.\r\n%3")

@@ -4,12 +4,19 @@
 //   vs_parse      our time / a bare libxml2 parse of the file's bytes
 //   vs_serialise  our time / a bare libxml2 serialisation of the parsed file
 //   vs_crc32      our time / zlib's crc32 over the file's bytes
+// Then opening hostile files, each of which must be refused quickly and
+// without much memory (peak_MB: the process's peak resident size so far; run
+// one case alone, --benchmark_filter=NAME, to read it for that case).
+#include "bench/common/HostileFiles.h"
 #include "bench/common/LargeApplication.h"
 
+#include "document/Errors.h"
+#include "document/XmlPrecheck.h"
 #include "document/document.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +27,8 @@
 #include <algorithm>
 #include <chrono>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -174,6 +183,66 @@ void BM_Checksum(benchmark::State &state)
     runWithRatios(state, [&](benchmark::State &) { benchmark::DoNotOptimize(document->GetCRC()); });
 }
 
+// Opens a hostile file written once by write; it must be refused with a
+// message that holds `expected`.
+void runRefusal(benchmark::State &state, void (*write)(const QString &), const QString &expected)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("wrogi.rvx"));
+    write(name);
+    NullDocumentView view;
+    SilentMessages messages;
+    QString error;
+    for (auto _ : state) {
+        try {
+            TDocument::Open(view, messages, name);
+            error = QStringLiteral("(opened)");
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+    }
+    if (!error.contains(expected))
+        state.SkipWithError(("not refused as expected: " + error.toStdString()).c_str());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+    state.counters["file_MB"] = QFileInfo(name).size() / (1024.0 * 1024.0);
+}
+
+void writeTooLarge(const QString &name)
+{
+    QFile file(name);
+    file.open(QIODevice::WriteOnly);
+    file.resize(xml::kMaxDocumentBytes + 1);
+}
+
+void BM_RefuseEntityBomb(benchmark::State &state)
+{
+    runRefusal(state, WriteEntityBomb, QStringLiteral("„<!ENTITY”"));
+}
+
+void BM_RefuseManyAttributes(benchmark::State &state)
+{
+    runRefusal(state, WriteManyAttributes, QStringLiteral("ma więcej niż 64 atrybuty"));
+}
+
+void BM_RefuseLargestAllowed(benchmark::State &state)
+{
+    runRefusal(state, WriteLargestAllowed, QStringLiteral("ponad 1 000 000 znaczników i atrybutów"));
+}
+
+void BM_RefuseTooLarge(benchmark::State &state)
+{
+    runRefusal(state, writeTooLarge, QStringLiteral("Dokument XML jest zbyt duży."));
+}
+
+// Passes the look before parsing and is parsed whole: what the limits let
+// through at worst.
+void BM_RefuseHeaviestAccepted(benchmark::State &state)
+{
+    runRefusal(state, WriteHeaviestAccepted, QStringLiteral("Nie udało się odczytać sumy kontrolnej"));
+}
+
 } // namespace
 
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
@@ -181,4 +250,9 @@ BENCHMARK(BM_BareSerialise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Checksum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseEntityBomb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseManyAttributes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseLargestAllowed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseTooLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseHeaviestAccepted)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

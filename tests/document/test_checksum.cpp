@@ -144,6 +144,21 @@ TEST(Checksum, ElementsWithoutSingleValueFail)
     }
 }
 
+// A stored text that code page 1250 cannot hold (a hand-written value) is
+// refused with its field, never counted as question marks.
+TEST(Checksum, CharactersOutsideCodePage1250AreRefused)
+{
+    const xml::Document document = xml::Document::parse(
+        QStringLiteral("<wniosek><span id=\"A1_PelnaNazwa\" crc=\"text\">abc漢😀def</span></wniosek>").toUtf8());
+    try {
+        ComputeChecksum(document);
+        ADD_FAILURE() << "computed";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("TDocument.GetCRC() >> the value of field \"A1_PelnaNazwa\" holds characters "
+                                              "that code page 1250 cannot store: \"漢😀\""));
+    }
+}
+
 // The stored checksums of the hand-written files agree with zlib over the
 // contributions listed here, and with the program.
 TEST(Checksum, FixturesAgreeWithIndependentComputation)

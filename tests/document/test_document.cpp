@@ -11,6 +11,7 @@
 #include <csignal>
 #include <unistd.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -203,6 +204,8 @@ TEST_F(DocumentTest, OpenMessagesAndRefusals)
         {"task_count_text.rvx", {}, invalidCount.arg(QStringLiteral("dwa"))},
         {"task_count_huge.rvx", {}, countMismatch.arg(2147483647).arg(0)},
         {"task_count_above_chapters.rvx", {}, countMismatch.arg(2).arg(1)},
+        {"task_count_below_chapters.rvx", {}, countMismatch.arg(1).arg(2)},
+        {"task_count_below_attachments.rvx", {}, countMismatch.arg(1).arg(2)},
     };
     for (const Case &tc : cases) {
         SCOPED_TRACE(tc.file);
@@ -251,8 +254,8 @@ TEST_F(DocumentTest, OpenFileThatIsNotThere)
         TDocument::Open(view, messages, dataFile("malformed.rvx"));
         ADD_FAILURE() << "opened a malformed file";
     } catch (const Exception &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu ")))
-            << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu 5, w kolumnie 11. Znacznik "
+                                              "zamykający </wniosek> nie pasuje do znacznika <span> otwartego w wierszu 4."));
     }
     EXPECT_TRUE(messages.shown.isEmpty());
 }
@@ -374,6 +377,50 @@ TEST_F(DocumentTest, BackupNames)
     EXPECT_EQ(readFile(path(QStringLiteral("wniosek.bak"))), QByteArray("old"));
 }
 
+namespace {
+
+SaveStep stopAt = SaveStep::TemporaryWritten;
+
+void crashAtStep(SaveStep step)
+{
+    if (step == stopAt)
+        _exit(0);
+}
+
+} // namespace
+
+// A crash between any two steps of a save (the child process ends there):
+// the application's name always holds the old or the new file, never
+// neither.
+TEST_F(DocumentTest, CrashDuringSaveLeavesOldOrNewFileUnderItsName)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    const QByteArray oldBytes = "old application";
+    const QByteArray newBytes = "new application";
+    for (SaveStep step : {SaveStep::TemporaryWritten, SaveStep::OldBackupRemoved, SaveStep::BackupMade, SaveStep::Replaced}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        writeFile(name, oldBytes);
+        writeFile(path(QStringLiteral("wniosek.bak")), "older backup");
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            stopAt = step;
+            SetSaveStepHookForTests(crashAtStep);
+            try {
+                WriteFileKeepingBackup(name, newBytes);
+            } catch (...) {
+            }
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save never reached the step";
+        EXPECT_EQ(readFile(name), step == SaveStep::Replaced ? newBytes : oldBytes);
+        for (const QString &left : QDir(folder.path()).entryList({QStringLiteral(".wniosek.rvx.*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(folder.filePath(left));
+    }
+}
+
 TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
 {
     const QString name = path(QStringLiteral("wniosek.rvx"));
@@ -453,14 +500,24 @@ TEST_F(DocumentTest, FailedWriteKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n").arg(name)))
-        << error.toStdString();
-    EXPECT_TRUE(error.endsWith(QStringLiteral("Poprzedni plik wniosku pozostał bez zmian.")));
+    // The system's reason in Polish, never "Unknown error".
+    EXPECT_EQ(error, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nZapis danych na dysk nie powiódł "
+                                    "się (plik przekroczył największy rozmiar, na jaki pozwala system). Sprawdź, czy na "
+                                    "dysku jest wolne miejsce.\r\n\r\nPoprzedni plik wniosku pozostał bez zmian.")
+                         .arg(name));
     EXPECT_EQ(readFile(name), good);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
 
-    // A folder that does not exist.
-    EXPECT_THROW(document->SaveAs(path(QStringLiteral("brak/wniosek.rvx"))), Exception);
+    // A folder that does not exist: there was no previous file to keep.
+    const QString missing = path(QStringLiteral("brak/wniosek.rvx"));
+    try {
+        document->SaveAs(missing);
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nNie można utworzyć pliku "
+                                              "w folderze \"%2\" (folder nie istnieje).")
+                                   .arg(missing, path(QStringLiteral("brak"))));
+    }
 }
 
 // A folder without write access (the superuser writes anywhere: skipped).
@@ -474,7 +531,12 @@ TEST_F(DocumentTest, ReadOnlyFolderKeepsTheOldFile)
     const QByteArray good = readFile(name);
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     view.addControl(QStringLiteral("A1_PelnaNazwa")).text = QStringLiteral("zmiana");
-    EXPECT_THROW(document->Save(), Exception);
+    try {
+        document->Save();
+        ADD_FAILURE() << "saved into a read-only folder";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(brak uprawnień do zapisu w tym miejscu)"))) << e.message().toStdString();
+    }
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readFile(name), good);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});

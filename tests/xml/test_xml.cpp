@@ -1,9 +1,11 @@
 #include "document/Errors.h"
 #include "document/Xml.h"
 #include "document/XmlFields.h"
+#include "document/XmlPrecheck.h"
 #include "document/stringResources.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -54,40 +56,160 @@ TEST(XmlParse, SpecialCharactersSurviveWriteAndRead)
     EXPECT_EQ(again.documentElement().attribute(QStringLiteral("v")), tricky);
 }
 
-TEST(XmlParse, ErrorsArePolishAndNameTheLine)
+// The user reads Polish only: the parser's common errors are told in Polish
+// with their line and column, from libxml2's first error (its later ones
+// follow from the first).
+TEST(XmlParse, ErrorsArePolishAndNameLineAndColumn)
 {
-    try {
-        parse("<a>\n<b>\n</a>");
-        FAIL() << "no exception";
-    } catch (const EXmlError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu 3.")))
-            << e.message().toStdString();
+    struct Case
+    {
+        const char *text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"to nie jest XML", "błąd w wierszu 1, w kolumnie 1. Tekst nie jest dokumentem XML: brak znacznika otwierającego „<”."},
+        {"<a>\n<b>\n</a>", "błąd w wierszu 3, w kolumnie 5. Znacznik zamykający </a> nie pasuje do znacznika <b> otwartego w wierszu 2."},
+        {"<a>\n  <b>tekst", "błąd w wierszu 2, w kolumnie 11. Dokument kończy się, zanim zamknięto znacznik <b> otwarty w wierszu 2."},
+        {"<a x=\"1", "błąd w wierszu 1, w kolumnie 8. Dokument kończy się przedwcześnie. Wartość atrybutu nie jest zamknięta cudzysłowem lub apostrofem."},
+        {"<a><!-- c", "błąd w wierszu 1, w kolumnie 10. Dokument kończy się przedwcześnie. Komentarz nie jest zakończony znakami „-->”."},
+        {"<a x=1/>", "błąd w wierszu 1, w kolumnie 6. Wartość atrybutu musi być ujęta w cudzysłów lub apostrofy."},
+        {"<a x=\"1\" x=\"2\"/>", "błąd w wierszu 1, w kolumnie 15. Atrybut x występuje w jednym znaczniku dwa razy."},
+        {"<a/><b/>", "błąd w wierszu 1, w kolumnie 5. Po zamknięciu głównego elementu dokumentu jest dalsza treść."},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\xC5</a>", "błąd w wierszu 2, w kolumnie 4. Tekst zawiera znak niedozwolony w XML albo bajty, które nie są znakami w kodowaniu UTF-8."},
+        {"<a>R&D</a>", "błąd w wierszu 1, w kolumnie 7. Odwołanie do encji nie jest zakończone średnikiem; sam znak „&” zapisuje się jako „&amp;”."},
+        {"<a>&#xZZ;</a>", "błąd w wierszu 1, w kolumnie 7. Nieprawidłowe odwołanie do znaku („&#…;”)."},
+        {"<a><?xml version=\"1.0\"?></a>", "błąd w wierszu 1, w kolumnie 9. Deklaracja XML („<?xml … ?>”) może stać tylko na samym początku dokumentu."},
+    };
+    for (const Case &c : cases) {
+        try {
+            parse(c.text);
+            ADD_FAILURE() << "no exception for " << c.text;
+        } catch (const EXmlError &e) {
+            EXPECT_EQ(e.message().toStdString(), std::string("Nieprawidłowy dokument XML: ") + c.message) << c.text;
+        }
     }
 }
 
 TEST(XmlParse, BadInputNeverCrashes)
 {
+    // Whatever the fault, the message is ours: where, then a Polish sentence.
+    const QRegularExpression polish(QStringLiteral(
+        "^Nieprawidłowy dokument XML: (błąd w wierszu \\d+, w kolumnie \\d+\\. [A-ZĄĆĘŁŃÓŚŹŻ]|tekst |kodowanie )"));
+    auto expectRefused = [&polish](const QByteArray &text) {
+        try {
+            xml::Document::parse(text);
+            ADD_FAILURE() << "parsed " << text.toHex().constData();
+        } catch (const EXmlError &e) {
+            EXPECT_TRUE(e.message() == QStringLiteral("Dokument XML jest pusty.") || polish.match(e.message()).hasMatch())
+                << e.message().toStdString();
+        }
+    };
     const QByteArray good = "<?xml version=\"1.0\"?><wniosek><a id=\"x\" value=\"YWJj\"/></wniosek>";
     for (int cut = 0; cut < good.size(); ++cut)
-        EXPECT_THROW(xml::Document::parse(good.left(cut)), EXmlError) << cut;
+        expectRefused(good.left(cut));
 
     std::mt19937 rng(5);
     for (int round = 0; round < 100; ++round) {
         QByteArray junk(rng() % 300, Qt::Uninitialized);
         for (char &c : junk)
             c = static_cast<char>(rng());
-        EXPECT_THROW(xml::Document::parse(junk), EXmlError);
+        expectRefused(junk);
     }
 }
 
 TEST(XmlParse, NoNetworkAndNoEntityExpansion)
 {
-    // An external entity must neither be fetched nor expanded.
+    // An external entity must neither be fetched nor expanded: a document
+    // type that declares entities is refused before the parser sees it.
     const char *text = "<?xml version=\"1.0\"?>"
                        "<!DOCTYPE a [<!ENTITY ext SYSTEM \"file:///etc/passwd\"><!ENTITY in \"inner\">]>"
                        "<a>&ext;|&in;</a>";
-    const xml::Document doc = parse(text);
-    EXPECT_FALSE(doc.documentElement().text().contains(QStringLiteral("root:")));
+    try {
+        parse(text);
+        FAIL() << "no exception";
+    } catch (const EXmlError &e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("root:")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("„<!ENTITY”"))) << e.message().toStdString();
+    }
+}
+
+// What the look before parsing lets through and what it refuses; what it
+// lets through parses.
+TEST(XmlParse, PrecheckBeforeParsing)
+{
+    using P = xml::Precheck;
+    auto tag = [](int attributes) {
+        QByteArray text = "<a";
+        for (int i = 0; i < attributes; ++i)
+            text += " b" + QByteArray::number(i) + "=\"=\"";
+        return text + "/>";
+    };
+    struct Case
+    {
+        QByteArray text;
+        P::Problem problem;
+    };
+    const Case cases[] = {
+        {"<a x=\"&amp;&lt;&gt;&quot;&apos;&#261;&#x105;\">&amp;&lt;&gt;&quot;&apos;&#261;&#x105;</a>", P::None},
+        {"<?xml version='1.0' encoding='utf-8'?><a/>", P::None},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a/>", P::None},
+        {"<!DOCTYPE a SYSTEM \"http://example.invalid/a.dtd\"><a/>", P::None},
+        {"<!DOCTYPE a [<!-- nothing declared -->]><a/>", P::None},
+        {tag(64), P::None},
+        {tag(65), P::TooManyAttributes},
+        {"<a b='\"'" + tag(63).mid(2), P::None},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a/>", P::UnsupportedEncoding},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", P::UnsupportedEncoding},
+        {QByteArray("<\0a\0/\0>\0", 8), P::UnsupportedEncoding},
+        {QByteArray("\0\0\0<\0\0\0a\0\0\0/\0\0\0>", 16), P::UnsupportedEncoding},
+        {"\x4C\x6F\xA7\x94\x93\x40", P::UnsupportedEncoding},
+        {"<!DOCTYPE a [<!ENTITY % p \"\">]><a/>", P::Declarations},
+        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a/>", P::Declarations},
+        {"<!DOCTYPE a [<!NOTATION n SYSTEM \"n\">]><a/>", P::Declarations},
+        {"<a>&e;</a>", P::EntityReference},
+        {"<a x='&amp;&e;'/>", P::EntityReference},
+        {"<a>&ąę;</a>", P::EntityReference},
+    };
+    for (const Case &c : cases) {
+        const P check = xml::precheckText(c.text);
+        EXPECT_EQ(check.problem, c.problem) << c.text.constData() << " " << check.message.toStdString();
+        if (c.problem == P::None)
+            EXPECT_NO_THROW(xml::Document::parse(c.text)) << c.text.constData();
+        else
+            EXPECT_EQ(check.message.isEmpty(), false);
+    }
+    EXPECT_EQ(xml::precheckText(QByteArray(xml::kMaxTagsAndAttributes, '<')).problem, P::None);
+    EXPECT_EQ(xml::precheckText(QByteArray(xml::kMaxTagsAndAttributes + 1, '<')).problem, P::TooManyParts);
+}
+
+// A text far beyond the largest application but within the limits parses:
+// libxml2 2.9 refuses some texts over 10 MB when it is told their encoding.
+TEST(XmlParse, LargeTextWithinTheLimitsParses)
+{
+    QByteArray text = "<a>";
+    for (int i = 0; i < 24; ++i)
+        text += "<t>" + QByteArray(1000 * 1000, 'x') + "</t>";
+    text += "</a>";
+    const xml::Document doc = xml::Document::parse(text);
+    EXPECT_EQ(doc.documentElement().childCount(), 24);
+}
+
+// Character references and the five predefined entities are ordinary XML:
+// the program itself writes "&amp;" and "&lt;" for values that hold them.
+TEST(XmlParse, CharacterReferencesAndPredefinedEntitiesAreRead)
+{
+    const xml::Document doc = parse("<a x=\"&amp;&lt;&gt;&quot;&apos;&#261;&#x105;\">&amp;&lt;&gt;&quot;&apos;&#261;&#x105;</a>");
+    const QString expected = QStringLiteral("&<>\"'ąą");
+    EXPECT_EQ(doc.documentElement().attribute(QStringLiteral("x")), expected);
+    EXPECT_EQ(doc.documentElement().text(), expected);
+}
+
+// A document type names no more than an outside address; it is dropped from
+// the tree and never written.
+TEST(XmlParse, DocumentTypeIsDropped)
+{
+    const xml::Document doc = parse("<!DOCTYPE a SYSTEM \"http://example.invalid/a.dtd\"><a/>");
+    EXPECT_EQ(doc.toBytes(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>\n"));
 }
 
 TEST(XmlParse, LoadFromStreamReadsFromTheStart)
@@ -223,4 +345,45 @@ TEST(XmlFields, CopyNodeRefusesUnsupportedKinds)
     } catch (const Exception &e) {
         EXPECT_EQ(e.message(), QStringLiteral("CopyNode() >> unsupported "));
     }
+}
+
+// A character that code page 1250 cannot hold is refused with the field's
+// name; the stored value stays as it was, never "abc???def".
+TEST(XmlFields, CharactersOutsideCodePage1250AreRefused)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *id; // of the element given the value; empty: the root
+        const char *message;
+    };
+    const Case cases[] = {
+        {"<r><span id=\"A1_PelnaNazwa\" encoding=\"base64\">WmG/87Pm</span></r>", "A1_PelnaNazwa",
+         "SetNodeValue() >> the value of field \"A1_PelnaNazwa\" holds characters that code page 1250 cannot store: \"漢😀\""},
+        {"<r><input id=\"crc\" value=\"\"/></r>", "crc",
+         "SetNodeValue() >> the value of field \"crc\" holds characters that code page 1250 cannot store: \"漢😀\""},
+        {"<r id=\"B_1_AZ4_SubJobs\"><subjob crc=\"subjob\">YQ==</subjob></r>", "",
+         "SetNodeValue() >> the value of field \"B_1_AZ4_SubJobs / subjob\" holds characters that code page 1250 cannot store: \"漢😀\""},
+    };
+    for (const Case &c : cases) {
+        xml::Document doc = parse(c.xml);
+        const xml::Node node = *c.id ? GetNodeById(doc, QString::fromUtf8(c.id)) : doc.documentElement().firstChild();
+        const QByteArray before = doc.toBytes();
+        try {
+            SetNodeValue(node, QStringLiteral("abc漢😀def"));
+            ADD_FAILURE() << "stored in " << c.xml;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message().toStdString(), c.message);
+        }
+        EXPECT_EQ(doc.toBytes(), before) << c.xml;
+    }
+    try {
+        EncodeValue(QStringLiteral("abc漢😀def"));
+        ADD_FAILURE() << "encoded";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message().toStdString(), "EncodeValue() >> the value holds characters that code page 1250 cannot store: \"漢😀\"");
+    }
+    // Everything the code page holds still goes in, its five unassigned bytes
+    // included.
+    EXPECT_EQ(DecodeValue(EncodeValue(QStringLiteral("Zażółć €\u0081\u0098"))), QStringLiteral("Zażółć €\u0081\u0098"));
 }

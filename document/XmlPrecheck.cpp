@@ -1,0 +1,247 @@
+#include "document/XmlPrecheck.h"
+
+#include "document/XmlParseErrors.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace xml {
+namespace {
+
+const QString kMegabytes = QString::number(kMaxDocumentBytes / (1024 * 1024));
+
+// Digits grouped by blanks, as every number the program shows.
+QString grouped(qint64 value)
+{
+    QString digits = QString::number(value);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(' '));
+    return digits;
+}
+
+// "1 bajt", "2 bajty", "5 bajtów", "22 bajty", "112 bajtów".
+QString bytesText(qint64 count)
+{
+    const qint64 lastTwo = count % 100;
+    const qint64 last = count % 10;
+    const char *word = count == 1                                         ? "bajt"
+                       : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? "bajty"
+                                                                                   : "bajtów";
+    return grouped(count) + QLatin1Char(' ') + QString::fromUtf8(word);
+}
+
+Precheck refuse(Precheck::Problem problem, const QString &message)
+{
+    Precheck check;
+    check.problem = problem;
+    check.message = message;
+    return check;
+}
+
+// The line and column of a byte as libxml2 counts them: lines by line feeds,
+// columns by characters of UTF-8.
+QString errorAt(const char *begin, const char *at, const QString &sentence)
+{
+    int line = 1;
+    const char *lineStart = begin;
+    for (const char *p = begin; p < at; ++p) {
+        if (*p == '\n') {
+            ++line;
+            lineStart = p + 1;
+        }
+    }
+    int column = 1;
+    for (const char *p = lineStart; p < at; ++p)
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80)
+            ++column;
+    return XmlErrorAt(line, column, sentence);
+}
+
+bool startsWith(const char *p, const char *end, const char *word)
+{
+    const size_t length = std::strlen(word);
+    return static_cast<size_t>(end - p) >= length && std::memcmp(p, word, length) == 0;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A byte that may stand in a name: ASCII letters, digits, "_", ":", ".", "-",
+// and every byte of a character outside ASCII.
+bool isNameByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
+           || u == ':' || u == '.' || u == '-';
+}
+
+QString nameAt(const char *p, const char *end)
+{
+    const char *q = p;
+    while (q < end && q - p < 100 && isNameByte(*q))
+        ++q;
+    return QString::fromUtf8(p, q - p);
+}
+
+// The encoding the XML declaration names, or an empty text.
+QByteArray declaredEncoding(const char *p, const char *end)
+{
+    if (!startsWith(p, end, "<?xml") || end - p < 6 || !isBlank(p[5]))
+        return QByteArray();
+    const char *close = p;
+    while (close + 1 < end && !(close[0] == '?' && close[1] == '>'))
+        ++close;
+    const QByteArray declaration(p, close - p);
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return QByteArray();
+    qsizetype i = at + 8;
+    while (i < declaration.size() && isBlank(declaration.at(i)))
+        ++i;
+    if (i >= declaration.size() || declaration.at(i) != '=')
+        return QByteArray();
+    ++i;
+    while (i < declaration.size() && isBlank(declaration.at(i)))
+        ++i;
+    if (i >= declaration.size() || (declaration.at(i) != '"' && declaration.at(i) != '\''))
+        return QByteArray();
+    const qsizetype close2 = declaration.indexOf(declaration.at(i), i + 1);
+    return declaration.mid(i + 1, close2 < 0 ? -1 : close2 - i - 1);
+}
+
+bool isUtf8Name(QByteArray name)
+{
+    name = name.toUpper().replace('-', "").replace('_', "");
+    return name == "UTF8" || name == "USASCII" || name == "ASCII";
+}
+
+bool isPredefinedEntity(const char *name, qsizetype length)
+{
+    static const char *const predefined[] = {"amp", "lt", "gt", "quot", "apos"};
+    for (const char *p : predefined)
+        if (static_cast<qsizetype>(std::strlen(p)) == length && std::memcmp(p, name, length) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Precheck precheckSize(qint64 bytes)
+{
+    if (bytes <= kMaxDocumentBytes)
+        return Precheck();
+    return refuse(Precheck::TooLarge,
+                  QStringLiteral("Dokument XML jest zbyt duży. Program otwiera dokumenty o rozmiarze do %1 MB, a ten "
+                                 "ma %2.")
+                      .arg(kMegabytes, bytesText(bytes)));
+}
+
+Precheck precheckText(const QByteArray &text)
+{
+    const Precheck size = precheckSize(text.size());
+    if (size.refused())
+        return size;
+
+    const char *begin = text.constData();
+    const char *end = begin + text.size();
+    if (startsWith(begin, end, "\xEF\xBB\xBF"))
+        begin += 3;
+    const auto unsupported = [](const QString &encoding) {
+        return refuse(Precheck::UnsupportedEncoding,
+                      QStringLiteral("Nieprawidłowy dokument XML: kodowanie znaków „%1” nie jest obsługiwane. Program "
+                                     "czyta dokumenty XML zapisane w kodowaniu UTF-8.")
+                          .arg(encoding));
+    };
+    // The beginnings from which libxml2 guesses an encoding other than
+    // UTF-8: a byte-order mark of UTF-16, a zero byte among the first four
+    // (UTF-16 or UTF-32 without a mark), "<?" in EBCDIC.
+    if (startsWith(begin, end, "\xFE\xFF") || startsWith(begin, end, "\xFF\xFE"))
+        return unsupported(QStringLiteral("UTF-16"));
+    if (std::memchr(begin, 0, std::min<qsizetype>(end - begin, 4)))
+        return refuse(Precheck::UnsupportedEncoding,
+                      QStringLiteral("Nieprawidłowy dokument XML: tekst zawiera bajty zerowe, więc nie jest zapisany w "
+                                     "kodowaniu UTF-8 (może to być tekst w kodowaniu UTF-16 lub UTF-32 albo plik "
+                                     "binarny). Program czyta dokumenty XML zapisane w kodowaniu UTF-8."));
+    if (startsWith(begin, end, "\x4C\x6F\xA7\x94"))
+        return unsupported(QStringLiteral("EBCDIC"));
+    const QByteArray encoding = declaredEncoding(begin, end);
+    if (!encoding.isEmpty() && !isUtf8Name(encoding))
+        return unsupported(QString::fromUtf8(encoding.left(100)));
+
+    static const char *const declarations[] = {"<!ENTITY", "<!ATTLIST", "<!ELEMENT", "<!NOTATION"};
+    const auto tooManyParts = [] {
+        return refuse(Precheck::TooManyParts,
+                      QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad %1 znaczników i atrybutów; żaden "
+                                     "dokument programu nie jest tak rozbudowany.")
+                          .arg(grouped(kMaxTagsAndAttributes)));
+    };
+    qint64 parts = 0;
+    int attributes = 0;
+    char quote = 0;
+    const char *tag = begin;
+    // Most bytes are none of those the rules look at; they are passed over
+    // with one look-up each.
+    static const auto marks = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : {'<', '=', '&', '"', '\''})
+            table[c] = true;
+        return table;
+    }();
+    for (const char *p = begin; p < end; ++p) {
+        if (!marks[static_cast<unsigned char>(*p)])
+            continue;
+        if (*p == '"' || *p == '\'') {
+            if (!quote)
+                quote = *p;
+            else if (quote == *p)
+                quote = 0;
+        } else if (*p == '<') {
+            tag = p;
+            attributes = 0;
+            quote = 0;
+            if (++parts > kMaxTagsAndAttributes)
+                return tooManyParts();
+            if (p + 1 < end && p[1] == '!') {
+                for (const char *declaration : declarations)
+                    if (startsWith(p, end, declaration))
+                        return refuse(Precheck::Declarations,
+                                      errorAt(begin, p,
+                                              QStringLiteral("Dokument zawiera deklarację „%1”. Program nie przyjmuje "
+                                                             "dokumentów, które deklarują encje, elementy lub "
+                                                             "atrybuty.")
+                                                  .arg(QLatin1String(declaration))));
+            }
+        } else if (*p == '=' && !quote) {
+            if (++attributes > kMaxAttributesPerTag)
+                return refuse(Precheck::TooManyAttributes,
+                              errorAt(begin, tag,
+                                      QStringLiteral("Znacznik <%1> ma więcej niż %2 atrybuty; żaden dokument programu "
+                                                     "nie ma takiego znacznika.")
+                                          .arg(nameAt(tag + 1, end))
+                                          .arg(kMaxAttributesPerTag)));
+            if (++parts > kMaxTagsAndAttributes)
+                return tooManyParts();
+        } else if (*p == '&') {
+            const char *name = p + 1;
+            const char *q = name;
+            while (q < end && isNameByte(*q))
+                ++q;
+            // "&#...;" is a character reference; a name without ";" is the
+            // parser's error to tell.
+            if (q == name || q >= end || *q != ';' || isPredefinedEntity(name, q - name))
+                continue;
+            return refuse(Precheck::EntityReference,
+                          errorAt(begin, p,
+                                  QStringLiteral("Dokument zawiera odwołanie do encji „&%1;”. Program przyjmuje tylko "
+                                                 "odwołania do znaków („&#…;”) i encje &amp;, &lt;, &gt;, &quot; "
+                                                 "i &apos;.")
+                                      .arg(QString::fromUtf8(name, std::min<qsizetype>(q - name, 100)))));
+        }
+    }
+    return Precheck();
+}
+
+} // namespace xml

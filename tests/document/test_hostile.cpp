@@ -1,0 +1,187 @@
+// Hostile and damaged application files: each is refused on open by the look
+// at its bytes before libxml2 parses them, so that no value is read and no
+// entity can be expanded.
+#include "tests/document/Fakes.h"
+
+#include "document/Errors.h"
+#include "document/XmlPrecheck.h"
+#include "document/document.h"
+
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+QByteArray readAll(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QString at(int line, int column, const QString &sentence)
+{
+    return QStringLiteral("Nieprawidłowy dokument XML: błąd w wierszu %1, w kolumnie %2. ").arg(line).arg(column) + sentence;
+}
+
+QString declaration(const char *keyword)
+{
+    return QStringLiteral("Dokument zawiera deklarację „%1”. Program nie przyjmuje dokumentów, które deklarują encje, "
+                          "elementy lub atrybuty.")
+        .arg(QLatin1String(keyword));
+}
+
+QString entityReference(const char *name)
+{
+    return QStringLiteral("Dokument zawiera odwołanie do encji „&%1;”. Program przyjmuje tylko odwołania do znaków "
+                          "(„&#…;”) i encje &amp;, &lt;, &gt;, &quot; i &apos;.")
+        .arg(QLatin1String(name));
+}
+
+QString unsupportedEncoding(const char *name)
+{
+    return QStringLiteral("Nieprawidłowy dokument XML: kodowanie znaków „%1” nie jest obsługiwane. Program czyta "
+                          "dokumenty XML zapisane w kodowaniu UTF-8.")
+        .arg(QLatin1String(name));
+}
+
+QString tooManyAttributes(const char *tag)
+{
+    return QStringLiteral("Znacznik <%1> ma więcej niż 64 atrybuty; żaden dokument programu nie ma takiego znacznika.")
+        .arg(QLatin1String(tag));
+}
+
+// The beginning of a good application file, up to the element where a
+// hostile part goes.
+const QByteArray kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const QByteArray kBody = "<wniosek>\n  <input id=\"crc\" value=\"0093BD64\"/>\n  <input id=\"printout_crc\" value=\"\"/>\n"
+                         "  <span id=\"Zadania_Count\" crc=\"text\" encoding=\"base64\">MA==</span>\n";
+
+// One entity of 100 KB, referred to 4000 times from attributes that the
+// checksum reads: expanded, 400 MB of text.
+void writeEntityBomb(const QString &name)
+{
+    QByteArray text = kHead + "<!DOCTYPE wniosek [\n<!ENTITY big \"" + QByteArray(100 * 1024, 'x') + "\">\n]>\n" + kBody;
+    for (int i = 0; i < 4000; ++i)
+        text += "  <input crc=\"text\" value=\"&big;\"/>\n";
+    writeAll(name, text + "</wniosek>\n");
+}
+
+// 40 000 attributes on one tag: libxml2's check for duplicates compares
+// each with all before it.
+void writeManyAttributes(const QString &name)
+{
+    QByteArray tag = "  <span";
+    for (int i = 0; i < 40000; ++i)
+        tag += " a" + QByteArray::number(i) + "=\"\"";
+    writeAll(name, kHead + kBody + tag + "/>\n</wniosek>\n");
+}
+
+// One byte more than any document may have; never read, so its bytes may
+// stay a hole in the file.
+void writeTooLarge(const QString &name)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(xml::kMaxDocumentBytes + 1));
+}
+
+// The largest file allowed, made of the smallest tags: parsed, 2 GB of nodes.
+void writeLargestDense(const QString &name)
+{
+    QByteArray text = kHead + kBody;
+    const QByteArray close = "</wniosek>\n";
+    const qint64 tags = (xml::kMaxDocumentBytes - text.size() - close.size()) / 4;
+    text.reserve(xml::kMaxDocumentBytes);
+    for (qint64 i = 0; i < tags; ++i)
+        text += "<a/>";
+    text += close;
+    text += QByteArray(xml::kMaxDocumentBytes - text.size(), '\n');
+    writeAll(name, text);
+}
+
+} // namespace
+
+TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
+{
+    struct Case
+    {
+        const char *file;
+        std::function<void(const QString &)> write; // empty: checked in under tests/data
+        xml::Precheck::Problem problem;
+        QString message;
+    };
+    using P = xml::Precheck;
+    const Case cases[] = {
+        {"hostile_entity_declared.rvx", {}, P::Declarations, at(3, 3, declaration("<!ENTITY"))},
+        {"hostile_attribute_defaults.rvx", {}, P::Declarations, at(3, 3, declaration("<!ATTLIST"))},
+        {"hostile_entity_in_attribute.rvx", {}, P::EntityReference, at(5, 35, entityReference("wydruk"))},
+        {"hostile_entity_in_text.rvx", {}, P::EntityReference, at(10, 61, entityReference("nazwa"))},
+        {"hostile_encoding_utf7.rvx", {}, P::UnsupportedEncoding, unsupportedEncoding("UTF-7")},
+        {"hostile_utf16.rvx", {}, P::UnsupportedEncoding, unsupportedEncoding("UTF-16")},
+        {"hostile_many_attributes.rvx", {}, P::TooManyAttributes, at(14, 3, tooManyAttributes("span"))},
+        {"entity_bomb.rvx", writeEntityBomb, P::Declarations, at(3, 1, declaration("<!ENTITY"))},
+        {"many_attributes.rvx", writeManyAttributes, P::TooManyAttributes, at(6, 3, tooManyAttributes("span"))},
+        {"too_large.rvx", writeTooLarge, P::TooLarge,
+         QStringLiteral("Dokument XML jest zbyt duży. Program otwiera dokumenty o rozmiarze do 64 MB, a ten ma "
+                        "67 108 865 bajtów.")},
+        {"largest_dense.rvx", writeLargestDense, P::TooManyParts,
+         QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad 1 000 000 znaczników i atrybutów; żaden "
+                        "dokument programu nie jest tak rozbudowany.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QString name = dataFile(c.file);
+        if (c.write) {
+            name = path(QLatin1String(c.file));
+            c.write(name);
+        }
+
+        // The look before parsing refuses it, with this message.
+        const qint64 size = QFile(name).size();
+        const xml::Precheck check = size > xml::kMaxDocumentBytes ? xml::precheckSize(size) : xml::precheckText(readAll(name));
+        EXPECT_EQ(check.problem, c.problem);
+        EXPECT_EQ(check.message, c.message);
+
+        // Opening gives that very message, before any value was read: no
+        // checksum box, no value shown, the window reset.
+        FakeView caseView;
+        FakeMessages caseMessages;
+        QString error;
+        try {
+            TDocument::Open(caseView, caseMessages, name);
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, c.message);
+        EXPECT_TRUE(caseMessages.shown.isEmpty());
+        EXPECT_FALSE(caseView.calls.contains(QStringLiteral("CopyXmlToControls")));
+        EXPECT_EQ(caseView.calls.last(), QStringLiteral("ResetView"));
+        if (c.write)
+            QFile::remove(name);
+    }
+}
+
+// A document type that names an outside address declares nothing: the file
+// opens, and the program writes it back without the document type, as it
+// writes every file.
+TEST_F(DocumentTest, DocumentTypeIsNeverWrittenBack)
+{
+    const QString name = path(QStringLiteral("z_adresem.rvx"));
+    QFile::copy(dataFile("doctype_outside_address.rvx"), name);
+    const auto document = TDocument::Open(view, messages, name);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Suma kontrolna poprawna!")));
+    ASSERT_TRUE(document->Save());
+    const QByteArray saved = readAll(name);
+    EXPECT_FALSE(saved.contains("DOCTYPE")) << saved.constData();
+    EXPECT_FALSE(saved.contains("example.invalid"));
+    EXPECT_TRUE(saved.startsWith(kHead.trimmed() + "\n<wniosek>"));
+}
