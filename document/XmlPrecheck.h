@@ -11,9 +11,9 @@ namespace xml {
 // libxml2 from spending minutes or gigabytes on a hostile file: its check for
 // duplicate attributes is quadratic in the attributes of one tag, and every
 // tag and attribute costs a node of some hundred bytes.
-constexpr qint64 kMaxDocumentBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxDocumentBytes = 32 * 1024 * 1024;
 constexpr int kMaxAttributesPerTag = 64;
-constexpr int kMaxTagsAndAttributes = 1000000;
+constexpr int kMaxTagsAndAttributes = 400000;
 
 // What the look at a text before parsing found.
 struct Precheck

@@ -81,7 +81,7 @@ void WriteHeaviestAccepted(const QString &fileName)
     out.add(kHead + "<wniosek>\n");
     // Nine tags and attributes each.
     const QByteArray tag = "<a b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\"/>";
-    for (int i = 0; i < 110000; ++i)
+    for (int i = 0; i < (xml::kMaxTagsAndAttributes - 1000) / 9; ++i)
         out.add(tag);
     // libxml2 takes no text node over 10 MB.
     const QByteArray close = "</wniosek>\n";

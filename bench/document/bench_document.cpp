@@ -228,7 +228,7 @@ void BM_RefuseManyAttributes(benchmark::State &state)
 
 void BM_RefuseLargestAllowed(benchmark::State &state)
 {
-    runRefusal(state, WriteLargestAllowed, QStringLiteral("ponad 1 000 000 znaczników i atrybutów"));
+    runRefusal(state, WriteLargestAllowed, QStringLiteral("ponad 400 000 znaczników i atrybutów"));
 }
 
 void BM_RefuseTooLarge(benchmark::State &state)

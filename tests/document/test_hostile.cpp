@@ -130,10 +130,10 @@ TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
         {"entity_bomb.rvx", writeEntityBomb, P::Declarations, at(3, 1, declaration("<!ENTITY"))},
         {"many_attributes.rvx", writeManyAttributes, P::TooManyAttributes, at(6, 3, tooManyAttributes("span"))},
         {"too_large.rvx", writeTooLarge, P::TooLarge,
-         QStringLiteral("Dokument XML jest zbyt duży. Program otwiera dokumenty o rozmiarze do 64 MB, a ten ma "
-                        "67 108 865 bajtów.")},
+         QStringLiteral("Dokument XML jest zbyt duży. Program otwiera dokumenty o rozmiarze do 32 MB, a ten ma "
+                        "33 554 433 bajty.")},
         {"largest_dense.rvx", writeLargestDense, P::TooManyParts,
-         QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad 1 000 000 znaczników i atrybutów; żaden "
+         QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad 400 000 znaczników i atrybutów; żaden "
                         "dokument programu nie jest tak rozbudowany.")},
     };
     for (const Case &c : cases) {
