@@ -191,8 +191,12 @@ void TDocument::SelectJob(int jobNo, bool showInTree)
 
 void TDocument::SwitchJobControls(int newJob, bool syncFirst)
 {
+    // A change of task copies the controls into the XML without re-parsing
+    // the whole document from its text: the values read back are the same,
+    // and the text is re-parsed where it is used (saving, printing, a
+    // verification, adding or removing a task).
     if (syncFirst)
-        SyncXmlToGui();
+        m_view.CopyControlsToXml(m_xml, m_templateXml);
     m_view.RenameJobControls(m_currentJob, newJob);
     m_currentJob = newJob;
     SyncGuiToXml();

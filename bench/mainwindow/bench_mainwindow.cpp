@@ -6,6 +6,7 @@
 #include "document/document.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QAction>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -66,13 +67,11 @@ QTemporaryDir &folder()
     return dir;
 }
 
-QString largeFile()
+QString largeFile(int tasks = 20)
 {
-    static const QString name = [] {
-        const QString n = folder().filePath(QStringLiteral("large.rvx"));
-        WriteLargeApplication(n);
-        return n;
-    }();
+    const QString name = folder().filePath(QStringLiteral("large%1.rvx").arg(tasks));
+    if (!QFile::exists(name))
+        WriteLargeApplication(name, tasks);
     return name;
 }
 
@@ -131,12 +130,35 @@ void BM_SaveFromControls(benchmark::State &state)
         trigger(main, "SaveWniosek");
 }
 
+// A change of the selected task (first and last in turn), as the task list
+// and the navigator make it: the controls into the XML, the task's controls
+// renamed, its values into them.
+void BM_TaskSwitch(benchmark::State &state)
+{
+    Services s;
+    s.files.file = largeFile(int(state.range(0)));
+    TMain main(s.desktop);
+    main.show();
+    trigger(main, "OpenWniosek");
+    TDocument *document = main.document();
+    if (!document || document->JobCount() != state.range(0)) {
+        state.SkipWithError("the large application did not open");
+        return;
+    }
+    int next = document->JobCount() - 1;
+    for (auto _ : state) {
+        document->SelectJob(next, true);
+        next = next == 0 ? document->JobCount() - 1 : 0;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_New)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenIntoControls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFromControls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskSwitch)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

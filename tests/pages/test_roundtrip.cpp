@@ -283,3 +283,32 @@ TEST(LongValues, EveryEditHoldsWhatTheFileHolds)
     main.CopyControlsToXml(document->Xml(), document->TemplateXml());
     EXPECT_EQ(GetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"))), longValue);
 }
+
+TEST(TaskSwitches, LeaveTheSavedFileAsItWas)
+{
+    QTemporaryDir dir;
+    FakeDesktop fake;
+    TMain main(fake.desktop);
+    main.NewWniosekExecute();
+    TDocument *document = main.document();
+    document->AddJob();
+    document->AddJob();
+    for (int task : {0, 1}) {
+        document->SelectJob(task, true);
+        auto *title = qobject_cast<QLineEdit *>(
+            main.FindComponentByName(QStringLiteral("B1_%1_TytulZadania").arg(task + 1)));
+        ASSERT_TRUE(title);
+        title->setText(QStringLiteral("Tytuł zadania %1\twiersz").arg(task + 1));
+    }
+    const QString first = dir.filePath(QStringLiteral("a.rvx"));
+    ASSERT_TRUE(document->SaveAs(first));
+    for (int task : {0, 1, 0, 1, 1, 0})
+        document->SelectJob(task, true);
+    const QString second = dir.filePath(QStringLiteral("b.rvx"));
+    ASSERT_TRUE(document->SaveAs(second));
+    QFile a(first);
+    QFile b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
