@@ -106,8 +106,13 @@ protected:
             if (isTaskId(id) != (task > 0))
                 continue;
             QWidget *w = control(id, task);
-            if (!w || id == QLatin1String("Zadania_Count"))
+            if (!w || id == QLatin1String("Zadania_Count") || derivedByTheWindow(id))
                 continue;
+            if (id == QLatin1String("B1_NazwaZadania")) {
+                // A type of the task list, with its description and sub-tasks.
+                qobject_cast<QComboBox *>(w)->setCurrentIndex(task == 1 ? 4 : 11);
+                continue;
+            }
             const QString value = QStringLiteral("%1 zadanie %2: Zażółć gęślą jaźń „cytat” & <znak>").arg(id).arg(task);
             if (auto *line = qobject_cast<QLineEdit *>(w)) {
                 line->setText(value);
@@ -132,6 +137,14 @@ protected:
                 CheckRadioByCaption(w, radios.at((qHash(id) + task) % radios.size())->text());
             }
         }
+    }
+
+    // Labels whose text the window writes itself: the description of the
+    // task's name and the captions of the task's attachment pages.
+    static bool derivedByTheWindow(const QString &id)
+    {
+        return id == QLatin1String("B1_NazwaZadania_Opis") || id == QLatin1String("BZ4_NazwaZadania")
+               || id == QLatin1String("BZ5_NazwaZadania");
     }
 
     // Two rows of values of the columns' kinds; a grid without column

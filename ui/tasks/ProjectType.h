@@ -17,8 +17,12 @@ class ProjectType : public QObject
 public:
     ProjectType(TMain &main, Pages &pages);
 
+    // A button was checked (by the user or by loading the stored type).
     void RodzajProjektuClick(QRadioButton *button);
+    // Makes name the project type (empty: none); refused with a message
+    // while the application has tasks.
     void SetProjectMode(const QString &name);
+    // Lays the window out for ProjectModeName.
     void ApplyProjectMode();
 
     QString ProjectModeName; // "" while none is chosen
@@ -27,6 +31,15 @@ public:
     int AZ4MonthCount = 0;
 
 private:
+    // The buttons as they are after a refused change: the type in force
+    // checked, without running any button's handler.
+    void checkButtonOfCurrentType();
+    void applyTaskTargets();
+    int applyPeriodSelector();
+    void applyPeriodTabs(int periods);
+    void applyScheduleColumns();
+    void applyBudgetTexts();
+
     TMain &m_main;
     Pages &m_pages;
 };

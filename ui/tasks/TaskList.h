@@ -3,6 +3,9 @@
 #include "document/Xml.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
 
 class QWidget;
 class TMain;
@@ -18,7 +21,12 @@ class TaskList : public QObject
 public:
     TaskList(TMain &main, Pages &pages);
 
+    // The task name changed (by the user or by loading a value), or its
+    // description is to be shown again: Sender is the control that asks.
     void B1_NazwaZadaniaChange(QWidget *Sender);
+    void B1_NazwaZadaniaExit();
+    void B1_TytulZadaniaChange();
+    void B1_TytulZadaniaExit();
     void Zadania_DodajClick();
     void Zadania_UsunClick();
     void ZadaniaDblClick();
@@ -33,7 +41,28 @@ public:
     // sub-tasks.
     xml::Document ListaZadan;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    struct TaskType
+    {
+        QString description;
+        QStringList subTasks; // at most three
+    };
+    // The type whose name equals name without regard to case; the
+    // description "<brak opisu>" and no sub-tasks when none does.
+    TaskType findTaskType(const QString &name) const;
+    void showTaskType(const TaskType &type);
+    // The user chose another name: the ticks of the former one go.
+    void clearSubTaskTicks();
+
     TMain &m_main;
     Pages &m_pages;
+    QString m_nameBeforeInput; // the task name before the user's latest key or click
+    QPoint m_doubleClickAt;    // in the task grid's client area
+    // What the event filter watches, for comparison only.
+    QObject *m_tasksViewport = nullptr;
+    QObject *m_taskName = nullptr;
+    QObject *m_taskTitle = nullptr;
 };

@@ -351,7 +351,6 @@ void TMain::ensurePages()
     FTaskList = new TaskList(*this, *FPages);
     FEntryTables = new EntryTables(this, *FPages, *FDesktop.messages);
     FScheduleGrids = new ScheduleGrids(this, *FPages);
-    FProjectType = new ProjectType(*this, *FPages);
     FPageLayout = new PageLayout(*this, *FPages);
     FDerivedFields = new DerivedFields(*this, *FPages);
     FBudgetGrids = new BudgetGrids(this, *FPages);
@@ -359,8 +358,10 @@ void TMain::ensurePages()
     FPages->scrollBox(PageZalacznik5)
         ->findChild<QToolButton *>(QStringLiteral("BZ5_EksportujButton"))
         ->setDefaultAction(action(QStringLiteral("ExportBudzetToExcel")));
-    // The new pages start empty.
+    // The new pages start empty; the project type's buttons then show the
+    // choice of the configuration.
     ResetView();
+    FProjectType = new ProjectType(*this, *FPages);
 }
 
 void TMain::FormDestroy()

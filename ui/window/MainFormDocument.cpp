@@ -7,9 +7,12 @@
 #include "ui/fields/EntryTables.h"
 #include "ui/navigation/Navigator.h"
 #include "ui/tasks/ProjectType.h"
+#include "ui/tasks/TaskList.h"
 #include "document/Errors.h"
 #include "document/JobNumbering.h"
 #include "document/document.h"
+
+#include "ui_Page_JednoZadanie.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,6 +130,7 @@ void TMain::OpenWniosekExecute()
         throw;
     }
     MainNotebook->setCurrentIndex(PageWstep);
+    FTaskList->B1_NazwaZadaniaChange(FPages->pageB->B1_NazwaZadania);
 }
 
 bool TMain::saveAsWithDialog()
