@@ -432,3 +432,36 @@ TEST_F(PrintoutTest, LongTextSpanningPagesLosesNoWord)
     EXPECT_GE(pagesWithWords, 2);
 }
 
+// The preview draws a page into any view port; one without area shows
+// nothing, however small the zoom that made it.
+TEST_F(PrintoutTest, EmptyViewPortDrawsNothing)
+{
+    FillPartA();
+    const std::unique_ptr<TAdvPrinter> recording = MakeRecordingPrinter(nullptr);
+    const auto preview = DocumentPrintout(*document, nullptr, recording.get()).GetPrintManagerForPreview();
+    const TPage &page = *preview->GetPage(0);
+    QImage image(200, 200, QImage::Format_RGB32);
+    for (const QRectF &target : {QRectF(0, 0, 0, 150), QRectF(0, 0, 150, 0), QRectF(10, 10, -50, 80),
+                                 QRectF(0, 0, qQNaN(), 100)}) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        page.Draw(painter, target);
+        painter.end();
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+        EXPECT_TRUE(std::all_of(reinterpret_cast<const QRgb *>(image.constBits()),
+                                reinterpret_cast<const QRgb *>(image.constBits()) + 200 * 200,
+                                [](QRgb p) { return p == qRgb(255, 255, 255); }));
+    }
+    // A page at a hundredth of its size stays within its view port.
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page.Draw(painter, QRectF(0, 0, page.Width() / 100.0, page.Height() / 100.0));
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (x > page.Width() / 100 + 1 || y > page.Height() / 100 + 1) {
+                ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+            }
+        }
+    }
+}
