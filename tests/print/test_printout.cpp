@@ -465,3 +465,27 @@ TEST_F(PrintoutTest, EmptyViewPortDrawsNothing)
         }
     }
 }
+
+// A trial printout prints the pages chosen in the print dialog, the range
+// held within the printout.
+TEST_F(PrintoutTest, TrialPrintoutOfAPageRange)
+{
+    FillPartA();
+    RecordingPrinterDevice *device = nullptr;
+    const std::unique_ptr<TAdvPrinter> recording = MakeRecordingPrinter(&device);
+    const int pages = DocumentPrintout(*document, nullptr, recording.get()).GetPrintManagerForPreview()->PageCount();
+    ASSERT_EQ(pages, 4);
+    struct Case
+    {
+        int from, to;
+        size_t printed;
+    };
+    const Case cases[] = {{0, -1, 4}, {1, 1, 1}, {2, -1, 2}, {7, 1, 3}, {-3, 0, 1}, {3, 99, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
+        DocumentPrintout(*document, nullptr, recording.get()).Print(false, c.from, c.to);
+        ASSERT_FALSE(device->jobs.empty());
+        EXPECT_TRUE(device->jobs.back().finished);
+        EXPECT_EQ(device->jobs.back().pages.size(), c.printed);
+    }
+}
