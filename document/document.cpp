@@ -352,11 +352,7 @@ bool TDocument::Save()
         return false;
 
     SyncXmlToGui();
-
-    const xml::Node countNode = GetNodeById(m_xml, sr::Zadania_Count);
-    if (!countNode)
-        throw Exception(QStringLiteral("TDocument.Save() >> \"Zadania_Count\" node not found!"));
-    SetNodeValue(countNode, QString::number(m_jobCount));
+    WriteTaskCount();
 
     const QString newCrc = GetCRC();
     const QString printoutCrc = GetPrintoutCRC();
@@ -393,6 +389,14 @@ bool TDocument::Save()
 
     WriteFileKeepingBackup(m_fileName, m_xml.toBytes());
     return true;
+}
+
+void TDocument::WriteTaskCount()
+{
+    const xml::Node countNode = GetNodeById(m_xml, sr::Zadania_Count);
+    if (!countNode)
+        throw Exception(QStringLiteral("TDocument.WriteTaskCount() >> \"Zadania_Count\" node not found!"));
+    SetNodeValue(countNode, QString::number(m_jobCount));
 }
 
 bool TDocument::SaveAs(const QString &fileName)

@@ -71,6 +71,10 @@ public:
     // is written) and Exception on any failure (the old file stays).
     bool Save();
     bool SaveAs(const QString &fileName);
+    // Writes the task count into the XML. The count enters the checksum:
+    // Save and every printout write it before computing the checksum, so the
+    // checksum on paper is the one the next save writes.
+    void WriteTaskCount();
     // Clears the file name and resets the main window.
     void Reset();
 

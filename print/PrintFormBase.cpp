@@ -1,10 +1,43 @@
 #include "print/PrintFormBase.h"
 
+#include "print/PrintLabel.h"
 #include "print/PrintMgr.h"
+#include "document/JobNumbering.h"
 #include "document/XmlFields.h"
+#include "grid/GridCell.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
+
+namespace {
+
+// Paragraphs are the lines of a text; a line break at its very end starts
+// no further paragraph.
+QStringList Paragraphs(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.isEmpty())
+        return {};
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+QString FirstWords(const QStringList &words, int count)
+{
+    return words.mid(0, count).join(QLatin1Char(' '));
+}
+
+// The page already holds something when less than its whole content height
+// is left.
+bool PageHoldsUnits(const TPrintManager &manager)
+{
+    return manager.RemainingHeight() < manager.ContentHeight();
+}
+
+} // namespace
 
 TPrintFormBase::TPrintFormBase(TPrintManager *manager)
     : QWidget(nullptr), m_manager(manager)
@@ -30,6 +63,15 @@ TPrintFormBase::~TPrintFormBase()
 {
     if (m_manager)
         m_manager->ReleaseForm(this);
+}
+
+QWidget *TPrintFormBase::Unit(const QString &name) const
+{
+    auto *unit = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    if (!unit)
+        throw Exception(QStringLiteral("TPrintFormBase.Unit() >> %1 has no print unit \"%2\"!")
+                            .arg(QString::fromLatin1(metaObject()->className()), name));
+    return unit;
 }
 
 void TPrintFormBase::StartNewPage(PageOrientation orientation, QWidget *unit)
@@ -69,4 +111,157 @@ xml::Node TPrintFormBase::FindNode(const QString &id) const
 QString TPrintFormBase::GetNodeText(const QString &id) const
 {
     return GetNodeValue(FindNode(id));
+}
+
+void TPrintFormBase::GetTextsFor(std::initializer_list<QObject *> labels)
+{
+    for (QObject *object : labels) {
+        if (!object)
+            throw Exception(QStringLiteral("TPrintFormBase.GetTextsFor >> VType is not vtObject!"));
+        auto *label = qobject_cast<QLabel *>(object);
+        if (!label)
+            throw Exception(QStringLiteral("TPrintFormBase.GetTextsFor >> Unsupported control \"%1\"")
+                                .arg(QString::fromLatin1(object->metaObject()->className())));
+        label->setText(GetNodeText(label->objectName()));
+    }
+}
+
+void TPrintFormBase::SetJobNumber(int job)
+{
+    if (job == m_jobNumber)
+        return;
+    if (m_jobNumber != -1)
+        throw Exception(QStringLiteral("Job number in TPrintFormBase can be set only once!"));
+    m_jobNumber = job;
+    // Depth first, each control before its children: the names are those of
+    // the template's task fields, numbered as the document numbers them.
+    const auto rename = [this, job](auto &&self, QWidget *parent) -> void {
+        for (QObject *child : parent->children()) {
+            auto *control = qobject_cast<QWidget *>(child);
+            if (!control)
+                continue;
+            const QString name = NumberJobId(control->objectName(), job + 1);
+            if (name != control->objectName() && NodeExists(name))
+                control->setObjectName(name);
+            self(self, control);
+        }
+    };
+    rename(rename, this);
+    JobNumberChanged();
+}
+
+void TPrintFormBase::GetTextChunkFor(QWidget *unit, QLabel *label, bool &again)
+{
+    auto *printLabel = qobject_cast<TPrintLabel *>(label);
+    const bool firstPart = !m_pending;
+    if (firstPart) {
+        m_pending = Paragraphs(GetNodeText(label->objectName()));
+        if (m_pending->isEmpty())
+            m_pending->append(NieDotyczy);
+        m_pendingBorders = printLabel ? printLabel->Borders() : QString();
+    }
+    label->setWordWrap(true);
+
+    const QString paragraph = m_pending->first();
+    bool paragraphDone = true;
+    if (paragraph.isEmpty()) {
+        label->clear();
+    } else {
+        QStringList words = paragraph.split(QLatin1Char(' '));
+        const int count = WordsForThisPage(unit, label, words);
+        label->setText(FirstWords(words, count));
+        if (count < words.size()) {
+            words.erase(words.begin(), words.begin() + count);
+            (*m_pending)[0] = words.join(QLatin1Char(' '));
+            paragraphDone = false;
+        }
+    }
+    if (paragraphDone)
+        m_pending->removeFirst();
+    again = !m_pending->isEmpty();
+
+    if (printLabel && !m_pendingBorders.isEmpty()) {
+        // A text framed in the layout is one frame however many parts it
+        // takes: a part opens the frame when it begins the text or a page,
+        // and closes it when it ends the text or its page.
+        QString borders = m_pendingBorders;
+        const bool beginsPage = !PageHoldsUnits(*m_manager) || TPrintManager::MeasureUnit(unit) > m_manager->RemainingHeight();
+        if (!firstPart && !beginsPage)
+            borders.remove(QLatin1Char('T'));
+        if (again && paragraphDone)
+            borders.remove(QLatin1Char('B'));
+        printLabel->SetBorders(borders);
+    }
+    if (!again)
+        m_pending.reset();
+}
+
+// How many of the paragraph's words this page takes. All of them when the
+// unit then fits in what is left of the page; otherwise as many as fit, but
+// a paragraph that fits but for its last word is taken whole and goes to the
+// next page, unless even an empty page could not hold it. When not a single
+// word fits, the text continues on a new page; on a page that holds nothing
+// yet the first word is taken, and the manager reports the unit as too tall.
+int TPrintFormBase::WordsForThisPage(QWidget *unit, QLabel *label, const QStringList &words)
+{
+    const int all = int(words.size());
+    const auto unitHeight = [&](int count) {
+        label->setText(FirstWords(words, count));
+        return TPrintManager::MeasureUnit(unit);
+    };
+    for (;;) {
+        const int room = m_manager->RemainingHeight();
+        const int wholeHeight = unitHeight(all);
+        if (wholeHeight <= room)
+            return all;
+        // The unit grows with every word: the most that fit are found by
+        // halving.
+        int fit = 0, tooMany = all;
+        while (tooMany - fit > 1) {
+            const int middle = (fit + tooMany) / 2;
+            if (unitHeight(middle) <= room)
+                fit = middle;
+            else
+                tooMany = middle;
+        }
+        if (fit == all - 1 && wholeHeight <= m_manager->ContentHeight())
+            return all;
+        if (fit > 0)
+            return fit;
+        if (!PageHoldsUnits(*m_manager))
+            return 1;
+        StartNewPage(unit);
+    }
+}
+
+void TPrintFormBase::FormatCaption(QLabel *label, const QStringList &values)
+{
+    // The layout's caption is kept: a unit filled again formats it afresh.
+    static const char *const kLayoutCaption = "layoutCaption";
+    if (!label->property(kLayoutCaption).isValid())
+        label->setProperty(kLayoutCaption, label->text());
+    label->setText(FormatText(label->property(kLayoutCaption).toString(), values));
+}
+
+QString TPrintFormBase::FormatText(const QString &format, const QStringList &values)
+{
+    QString text;
+    text.reserve(format.size());
+    int next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        const QChar kind = i + 1 < format.size() ? format.at(i + 1) : QChar();
+        if (c == QLatin1Char('%') && (kind == QLatin1Char('s') || kind == QLatin1Char('d'))) {
+            if (next < values.size())
+                text += values.at(next);
+            ++next;
+            ++i;
+        } else if (c == QLatin1Char('%') && kind == QLatin1Char('%')) {
+            text += c;
+            ++i;
+        } else {
+            text += c;
+        }
+    }
+    return text;
 }

@@ -206,6 +206,10 @@ void TPage::FinalizePage()
 
 void TPage::Draw(QPainter &painter, const QRectF &target) const
 {
+    // A view port without area shows nothing (and a zero scale would make
+    // the painter's transformation singular).
+    if (!(target.width() > 0 && target.height() > 0))
+        return;
     // Playing a picture back scales it once more by the target's resolution
     // over the picture's: take that out, so that the page fills target.
     const QPaintDevice *device = painter.device();

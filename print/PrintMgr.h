@@ -45,7 +45,8 @@ public:
     PageOrientation Orientation;
 
     // Draws the finished page stretched into target (in the painter's
-    // coordinates): the one routine for the preview and the printer.
+    // coordinates): the one routine for the preview and the printer. A
+    // target without area draws nothing.
     void Draw(QPainter &painter, const QRectF &target) const;
     const QPicture &Picture() const { return m_picture; }
 

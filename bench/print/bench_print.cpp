@@ -1,12 +1,28 @@
 // Lays out a 30-page printout of test units (wrapped Polish text under a
 // page header and footer) and prints it as a trial to a PDF file. Counters:
 // pages, and milliseconds per page of the whole run (layout + printing).
+//
+// Then the large application (20 tasks, every field and grid filled): the
+// preview's pages, and a trial printout to a PDF file, each beside the bare
+// work underneath measured in the same run:
+//   vs_bare_pdf   our time / Qt writing as many A4 pages of plain text lines
+//                 to a PDF file
+#include "bench/common/LargeApplication.h"
 #include "tests/print/PrintTestSupport.h"
 
+#include "print/Printout.h"
+#include "document/document.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -68,6 +84,96 @@ void BM_Layout30Pages(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_Layout30Pages)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------------ the large application
+
+using Clock = std::chrono::steady_clock;
+
+// The large application opened as the program opens it, and a PDF printer.
+struct LargeApplicationPrintout
+{
+    LargeApplicationPrintout() : printer(CreateSystemPrinters())
+    {
+        EnsureApplication();
+        const QString name = dir.filePath(QStringLiteral("duzy.rvx"));
+        QFile file(name);
+        file.open(QIODevice::WriteOnly);
+        file.write(LargeApplicationBytes());
+        file.close();
+        document = TDocument::Open(view, messages, name);
+        printer.SetPrinterIndex(printer.FileDeviceIndex());
+        printer.SetOutputFileName(dir.filePath(QStringLiteral("wydruk.pdf")));
+    }
+
+    QTemporaryDir dir;
+    NullDocumentView view;
+    SilentMessages messages;
+    std::unique_ptr<TDocument> document;
+    TAdvPrinter printer;
+};
+
+// Qt alone: pages of 50 lines of text written to a PDF file.
+double BarePdfSeconds(int pages)
+{
+    QTemporaryDir dir;
+    const QString line = QStringLiteral("Zażółć gęślą jaźń – wartość pola wniosku, wiersz tekstu o zwykłej długości");
+    std::vector<double> times;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = Clock::now();
+        QPdfWriter writer(dir.filePath(QStringLiteral("goly.pdf")));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Liberation Serif"), 11));
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                writer.newPage();
+            for (int i = 0; i < 50; ++i)
+                painter.drawText(200, 300 + i * 120, line);
+        }
+        painter.end();
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template<typename Work>
+void RunLarge(benchmark::State &state, Work work)
+{
+    LargeApplicationPrintout large;
+    const int pages = DocumentPrintout(*large.document, nullptr, &large.printer).GetPrintManagerForPreview()->PageCount();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        work(large);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    state.counters["pages"] = pages;
+    state.counters["median_ms"] = 1000.0 * median;
+    state.counters["vs_bare_pdf"] = median / BarePdfSeconds(pages);
+}
+
+// The preview: the print forms fill their units and the pages are recorded.
+void BM_LargeApplicationPreview(benchmark::State &state)
+{
+    RunLarge(state, [](LargeApplicationPrintout &large) {
+        benchmark::DoNotOptimize(
+            DocumentPrintout(*large.document, nullptr, &large.printer).GetPrintManagerForPreview()->PageCount());
+    });
+}
+BENCHMARK(BM_LargeApplicationPreview)->Unit(benchmark::kMillisecond);
+
+// A trial printout to a PDF file: the same pages, then printed.
+void BM_LargeApplicationPdfPrintout(benchmark::State &state)
+{
+    RunLarge(state, [](LargeApplicationPrintout &large) {
+        DocumentPrintout(*large.document, nullptr, &large.printer).Print(false, 0, -1);
+    });
+}
+BENCHMARK(BM_LargeApplicationPdfPrintout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,0 +1,171 @@
+#include "print/Printout.h"
+
+#include "print/PrintFormBase.h"
+#include "print/PrintMgr.h"
+#include "print/forms/PrtA1.h"
+#include "print/forms/PrtA2.h"
+#include "print/forms/PrtA3.h"
+#include "print/forms/PrtA4.h"
+#include "print/forms/PrtMain.h"
+#include "document/Configuration.h"
+#include "document/Errors.h"
+#include "document/XmlFields.h"
+#include "document/document.h"
+
+namespace {
+
+const QString kNotSaved =
+    QStringLiteral("Nie mozna dokonać końcowego wydruku jesli dokument nie został zapisany!");
+const QString kTrialChecksum = QStringLiteral("PRÓBA");
+const QString kPreviewChecksum = QStringLiteral("--------");
+
+template<typename Form>
+TPrintFormBase *Create(TPrintManager &manager, const PrintoutTurn &)
+{
+    return new Form(&manager);
+}
+
+// The page frame form also gives the manager its header and footer.
+TPrintFormBase *CreatePageFrame(TPrintManager &manager, const PrintoutTurn &)
+{
+    auto *form = new TPMain(&manager);
+    manager.SetHeader(form->Unit(QStringLiteral("Header")));
+    manager.SetFooter(form->Unit(QStringLiteral("Footer")));
+    return form;
+}
+
+QStringList Numbered(const QString &prefix, int first, int last)
+{
+    QStringList names;
+    for (int i = first; i <= last; ++i)
+        names << prefix + QString::number(i);
+    return names;
+}
+
+// Blanks and control characters at either end do not make a file name.
+bool IsBlankFileName(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() > 0x20)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const PrintoutPlan &ApplicationPrintoutPlan()
+{
+    static const PrintoutPlan plan = [] {
+        PrintoutPlan p;
+        p.opening = {
+            {CreatePageFrame, {QStringLiteral("WypelniaTALMO"), QStringLiteral("W_Chapter0")}},
+            {Create<TPA1>,
+             {QStringLiteral("A0"), QStringLiteral("A1"), QStringLiteral("A1_1"), QStringLiteral("A2_Head"),
+              QStringLiteral("A2_Line"), QStringLiteral("A2_Foot"), QStringLiteral("A3_Head"), QStringLiteral("A3_Line"),
+              QStringLiteral("A3_Foot"), QStringLiteral("A4_1"), QStringLiteral("A4_2")}},
+            {Create<TPA2>, Numbered(QStringLiteral("A5_"), 1, 5) + Numbered(QStringLiteral("A6_"), 1, 4)},
+            {Create<TPA3>,
+             {QStringLiteral("A7_1"), QStringLiteral("A7_2"), QStringLiteral("A7_3"), QStringLiteral("A8_1"),
+              QStringLiteral("A8_2"), QStringLiteral("A8_3"), QStringLiteral("A9_Head"), QStringLiteral("A9_Line"),
+              QStringLiteral("A9_Foot")}},
+            {Create<TPA4>, Numbered(QStringLiteral("A10_"), 1, 8) + QStringList{QStringLiteral("ATR"), QStringLiteral("B_0")}},
+        };
+        // The part B forms of a task take their places in perTask, the
+        // closing forms and the application's attachments in closing, the
+        // schedule and budget of each task in taskAttachments.
+        return p;
+    }();
+    return plan;
+}
+
+int TaskPeriodCount(const xml::Document &document, const QString &idSuffix, int job)
+{
+    const xml::Node choice = GetNodeById(document, QStringLiteral("B1_%1_IleLat").arg(job + 1));
+    const QString chosen = choice ? GetNodeValue(choice) : QString();
+    int periods = 1;
+    const int offered = ConfigItem(QStringLiteral("NumberOfPeriodes") + idSuffix).AsInteger();
+    for (int p = 1; p <= offered; ++p) {
+        if (ConfigItem(QStringLiteral("PeriodesSelectorPeriod%1%2").arg(p).arg(idSuffix)).Value == chosen)
+            periods = p;
+    }
+    return periods;
+}
+
+DocumentPrintout::DocumentPrintout(TDocument &document, PrintHost *host, TAdvPrinter *printer)
+    : m_document(document), m_host(host), m_printer(printer)
+{
+}
+
+void DocumentPrintout::PreparePrintout(TPrintManager &manager) const
+{
+    const PrintoutPlan &plan = ApplicationPrintoutPlan();
+    const auto add = [&manager](const std::vector<PrintoutStep> &steps, const PrintoutTurn &turn) {
+        for (const PrintoutStep &step : steps) {
+            TPrintFormBase *form = step.create(manager, turn);
+            if (turn.job >= 0)
+                form->SetJobNumber(turn.job);
+            for (const QString &unit : step.units)
+                manager.AddPrintUnit(form->Unit(unit));
+        }
+    };
+    const auto turnOf = [&](int job) {
+        return PrintoutTurn{job, TaskPeriodCount(m_document.Xml(), manager.IdSuffix(), job)};
+    };
+    const int tasks = m_document.JobCount();
+    add(plan.opening, PrintoutTurn{});
+    for (int job = 0; job < tasks && !plan.perTask.empty(); ++job)
+        add(plan.perTask, turnOf(job));
+    add(plan.closing, PrintoutTurn{});
+    for (int job = 0; job < tasks && !plan.taskAttachments.empty(); ++job)
+        add(plan.taskAttachments, turnOf(job));
+}
+
+void DocumentPrintout::WriteField(const QString &id, const QString &value)
+{
+    const xml::Node node = GetNodeById(m_document.Xml(), id);
+    if (!node)
+        throw Exception(QStringLiteral("TDocument.Print() >> \"%1\" node not found!").arg(id));
+    SetNodeValue(node, value);
+}
+
+void DocumentPrintout::Print(bool final, int fromPage, int toPage)
+{
+    if (final && IsBlankFileName(m_document.FileName()))
+        throw Exception(kNotSaved);
+
+    m_document.SyncXmlToGui();
+    // The checksum on paper must be the one the next save writes, which
+    // counts the tasks as the save writes them.
+    m_document.WriteTaskCount();
+    const QString checksum = final ? m_document.GetCRC() : kTrialChecksum;
+    WriteField(QStringLiteral("crc"), checksum);
+
+    {
+        TPrintManager manager(&m_document.Xml(), m_printer, m_host);
+        PreparePrintout(manager);
+        if (final) {
+            fromPage = 0;
+            toPage = -1;
+        }
+        // Returns only when the job was handed over whole; a failed or
+        // cancelled job throws, and nothing is recorded below.
+        manager.Print(final, fromPage, toPage);
+    }
+
+    if (final) {
+        WriteField(QStringLiteral("printout_crc"), m_document.GetCRC());
+        m_document.Save();
+    }
+}
+
+std::unique_ptr<TPrintManager> DocumentPrintout::GetPrintManagerForPreview()
+{
+    m_document.SyncXmlToGui();
+    m_document.WriteTaskCount();
+    WriteField(QStringLiteral("crc"), kPreviewChecksum);
+    auto manager = std::make_unique<TPrintManager>(&m_document.Xml(), m_printer, m_host);
+    PreparePrintout(*manager);
+    manager->PreparePages();
+    return manager;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// An application with part A filled, built with the program's own document
+// (a fake window, silent message boxes) and printed to the PDF printer.
+
+#include "tests/document/Fakes.h"
+#include "tests/print/PrintTestSupport.h"
+
+#include "document/document.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+// Stores rows as the typed grid of the window stores its table: a row of
+// headings, then the rows; a row with fewer cells than headings ends in one
+// cell spanning the columns it lacks.
+void WriteTable(TDocument &document, const QString &id, const QStringList &headings, const QList<QStringList> &rows);
+
+class ApplicationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Every field of part A gets a value of its own (kept in values), the
+    // tables get rows, the long texts paragraphs.
+    void FillPartA();
+    void SetField(const QString &id, const QString &value);
+    QString Field(const QString &id) const;
+    // A printer of PDF files writing to this name in the test's folder.
+    TAdvPrinter &PdfPrinter(const QString &fileName);
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    FakeView view;
+    FakeMessages messages;
+    QTemporaryDir folder;
+    std::unique_ptr<TDocument> document;
+    std::unique_ptr<TAdvPrinter> printer;
+    std::map<QString, QString> values;
+};
