@@ -73,10 +73,10 @@ TEST_F(MainWindowTest, ActionsWithoutTheirWorkStayDisabled)
     ASSERT_TRUE(main->hasDocument());
     ASSERT_TRUE(main->printingAvailable());
     EXPECT_TRUE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
-    for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint", "ExportBudzetToExcel", "EditVerify",
-                             "ClosePrintPreview", "PreviewNextPage", "PreviewZoomPlus"})
+    for (const char *name : {"ExportBudzetToExcel", "EditVerify"})
         EXPECT_FALSE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
-    EXPECT_FALSE(main->findChild<QWidget *>(QStringLiteral("PrintNoVerify"))->isEnabled());
+    for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint"})
+        EXPECT_TRUE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
 TEST_F(MainWindowTest, ActionTable)

@@ -5,6 +5,7 @@
 #include "ui/fields/FieldEditor.h"
 #include "ui/idle/DerivedFields.h"
 #include "ui/navigation/PageLayout.h"
+#include "ui/preview/PrintPreview.h"
 #include "ui/tasks/TaskList.h"
 #include "ui/window/MainForm.h"
 
@@ -118,6 +119,7 @@ void IdleUpdate::captionAndActions()
         m_main.enableAction(QString::fromLatin1(name), m_main.printingAvailable() && document);
     m_main.enableAction(QStringLiteral("ExportBudzetToExcel"), document);
     m_main.enableAction(QStringLiteral("OpenWniosek"), m_main.isEditPageShown());
+    m_main.printPreview().updateActions();
 
     // The edit actions only on the editing view.
     if (!m_main.isEditPageShown())

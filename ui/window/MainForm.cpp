@@ -17,6 +17,7 @@
 #include "ui/navigation/PageLayout.h"
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
+#include "ui/preview/PrintPreview.h"
 #include "ui/progress/MainPrintHost.h"
 #include "ui/schedule/ScheduleGrids.h"
 #include "ui/tasks/ProjectType.h"
@@ -161,11 +162,12 @@ QWidget *TMain::buildEditPage()
     MainSplitter->setSizes({230, 670});
     FPages = std::make_unique<Pages>(MainNotebook);
 
-    // The trial printout without verification has no work yet.
+    // A trial printout of a chosen range without verification; the window
+    // never shows the button.
     PrintNoVerify = new QPushButton(QStringLiteral("Drukuj bez weryfikacji"), EditPage);
     PrintNoVerify->setObjectName(QStringLiteral("PrintNoVerify"));
-    PrintNoVerify->setEnabled(false);
     PrintNoVerify->hide();
+    connect(PrintNoVerify, &QPushButton::clicked, this, [this] { runAction([this] { PrintNoVerifyClick(); }); });
     return EditPage;
 }
 
@@ -327,6 +329,7 @@ void TMain::FormCreate()
     setStatusPanelText(0, GetFileVersionStr(QStringLiteral("Wersja Formulant: %d.%d.%3.3d.%3.3d")));
     setStatusPanelText(1, QStringLiteral("Aby rozpocząć utwórz nowy Wniosek lub otwórz już istniejący."));
     FBalloonHint = new BalloonHint(this, *FDesktop.sounds, *FDesktop.messages);
+    FPrintPreview = new PrintPreview(*this, PrintPreviewViewPort, PrintPreviewZoomCombo, PrinPreviewInfoLabel);
     FGridHost = std::make_unique<WindowGridHost>(*FBalloonHint, FDesktop);
     FVerificationStatus = 0;
     ResetView();

@@ -24,6 +24,7 @@ class FieldRules;
 class IdleUpdate;
 class MainPrintHost;
 class PrintHost;
+class PrintPreview;
 class Navigator;
 class NotificationStrip;
 class ProjectType;
@@ -93,6 +94,20 @@ public:
     void EditClearExecute();
     void EditSelectAllExecute();
     void EditNieDotyczyExecute();
+    void PrintWniosekExecute();
+    void TestPrintExecute();
+    void PrintNoVerifyClick();
+    void PrintPreviewExecute();
+    void ClosePrintPreviewExecute();
+    void PreviewFirstPageExecute();
+    void PreviewLastPageExecute();
+    void PreviewNextPageExecute();
+    void PreviewPrevPageExecute();
+    void PreviewZoom100Execute();
+    void PreviewZoomPageExecute();
+    void PreviewZoomWidthExecute();
+    void PreviewZoomPlusExecute();
+    void PreviewZoomMinusExecute();
 
     // --- services for the rest of the window ---------------------------------
     QObject *FindComponentByName(const QString &name) const;
@@ -122,6 +137,7 @@ public:
     PageLayout &pageLayout() const;
     DerivedFields &derivedFields() const;
     Navigator &navigatorFeature() const { return *FNavigator; }
+    PrintPreview &printPreview() const { return *FPrintPreview; }
     // The current page is to be laid out at once, not animated.
     bool relayoutPending() const { return FRelayoutPending; }
     void setRelayoutPending(bool pending) { FRelayoutPending = pending; }
@@ -241,6 +257,7 @@ private:
     PageLayout *FPageLayout = nullptr;
     DerivedFields *FDerivedFields = nullptr;
     IdleUpdate *FIdle = nullptr;
+    PrintPreview *FPrintPreview = nullptr;
     std::unique_ptr<Navigator> FNavigator;
     std::unique_ptr<FieldBinding> FBinding;
     class WindowGridHost;

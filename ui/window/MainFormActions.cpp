@@ -5,6 +5,7 @@
 #include "document/Guard.h"
 #include "ui/fields/FieldEditor.h"
 #include "ui/fields/FieldRules.h"
+#include "ui/preview/PrintPreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +46,19 @@ const std::pair<const char *, void (TMain::*)()> kHandlers[] = {
     {"EditClear", &TMain::EditClearExecute},
     {"EditSelectAll", &TMain::EditSelectAllExecute},
     {"EditNieDotyczy", &TMain::EditNieDotyczyExecute},
+    {"PrintWniosek", &TMain::PrintWniosekExecute},
+    {"TestPrint", &TMain::TestPrintExecute},
+    {"PrintPreview", &TMain::PrintPreviewExecute},
+    {"ClosePrintPreview", &TMain::ClosePrintPreviewExecute},
+    {"PreviewFirstPage", &TMain::PreviewFirstPageExecute},
+    {"PreviewLastPage", &TMain::PreviewLastPageExecute},
+    {"PreviewNextPage", &TMain::PreviewNextPageExecute},
+    {"PreviewPrevPage", &TMain::PreviewPrevPageExecute},
+    {"PreviewZoom100", &TMain::PreviewZoom100Execute},
+    {"PreviewZoomPage", &TMain::PreviewZoomPageExecute},
+    {"PreviewZoomWidth", &TMain::PreviewZoomWidthExecute},
+    {"PreviewZoomPlus", &TMain::PreviewZoomPlusExecute},
+    {"PreviewZoomMinus", &TMain::PreviewZoomMinusExecute},
 };
 
 const ActionSpec kActions[] = {
@@ -285,4 +299,76 @@ void TMain::EditNieDotyczyExecute()
 void TMain::ExitApplicationExecute()
 {
     close();
+}
+
+// --- printing and the preview ---------------------------------------------------
+
+void TMain::PrintWniosekExecute()
+{
+    FPrintPreview->PrintWniosekExecute(true);
+}
+
+void TMain::TestPrintExecute()
+{
+    FPrintPreview->PrintWniosekExecute(false);
+}
+
+void TMain::PrintNoVerifyClick()
+{
+    FPrintPreview->PrintNoVerifyClick();
+}
+
+void TMain::PrintPreviewExecute()
+{
+    FPrintPreview->PrintPreviewExecute();
+}
+
+void TMain::ClosePrintPreviewExecute()
+{
+    FPrintPreview->ClosePrintPreviewExecute();
+}
+
+void TMain::PreviewFirstPageExecute()
+{
+    FPrintPreview->PreviewFirstPageExecute();
+}
+
+void TMain::PreviewLastPageExecute()
+{
+    FPrintPreview->PreviewLastPageExecute();
+}
+
+void TMain::PreviewNextPageExecute()
+{
+    FPrintPreview->PreviewNextPageExecute();
+}
+
+void TMain::PreviewPrevPageExecute()
+{
+    FPrintPreview->PreviewPrevPageExecute();
+}
+
+void TMain::PreviewZoom100Execute()
+{
+    FPrintPreview->PreviewZoom100Execute();
+}
+
+void TMain::PreviewZoomPageExecute()
+{
+    FPrintPreview->PreviewZoomPageExecute();
+}
+
+void TMain::PreviewZoomWidthExecute()
+{
+    FPrintPreview->PreviewZoomWidthExecute();
+}
+
+void TMain::PreviewZoomPlusExecute()
+{
+    FPrintPreview->PreviewZoomPlusExecute();
+}
+
+void TMain::PreviewZoomMinusExecute()
+{
+    FPrintPreview->PreviewZoomMinusExecute();
 }
