@@ -643,6 +643,16 @@ void TMain::HideBalloonHint(bool keepTracking)
         FBalloonHint->HideBalloonHint(keepTracking);
 }
 
+void TMain::AdjustLayout(QWidget *container, bool animate)
+{
+    pageLayout().AdjustLayout(container, animate);
+}
+
+void TMain::MainNotebookPanelResize()
+{
+    pageLayout().MainNotebookPanelResize();
+}
+
 void TMain::GoToControl(QWidget *control, int taskIndex)
 {
     // The task that was selected when the note was made. A note of a field

@@ -106,6 +106,10 @@ public:
     void GoToControl(QWidget *control, int taskIndex);
     void ShowBalloonHint(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus);
     void HideBalloonHint(bool keepTracking = false);
+    // The page layout and the fitting of the page panels, done by the
+    // navigation's own classes.
+    void AdjustLayout(QWidget *container, bool animate);
+    void MainNotebookPanelResize();
 
     // --- the window's parts ---------------------------------------------------
     // The pages of fields and their features are built just after the window
