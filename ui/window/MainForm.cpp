@@ -15,6 +15,7 @@
 #include "ui/idle/DerivedFields.h"
 #include "ui/navigation/Navigator.h"
 #include "ui/navigation/PageLayout.h"
+#include "ui/navigation/PageNavigation.h"
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
 #include "ui/progress/MainPrintHost.h"
@@ -266,6 +267,12 @@ PageLayout &TMain::pageLayout() const
     return *FPageLayout;
 }
 
+PageNavigation &TMain::pageNavigation() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FPageNavigation;
+}
+
 DerivedFields &TMain::derivedFields() const
 {
     const_cast<TMain *>(this)->ensurePages();
@@ -353,6 +360,7 @@ void TMain::ensurePages()
     FScheduleGrids = new ScheduleGrids(this, *FPages);
     FProjectType = new ProjectType(*this, *FPages);
     FPageLayout = new PageLayout(*this, *FPages);
+    FPageNavigation = new PageNavigation(*this, *FPages);
     FDerivedFields = new DerivedFields(*this, *FPages);
     FBudgetGrids = new BudgetGrids(this, *FPages);
     FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
@@ -641,6 +649,11 @@ void TMain::HideBalloonHint(bool keepTracking)
 {
     if (FBalloonHint)
         FBalloonHint->HideBalloonHint(keepTracking);
+}
+
+void TMain::NavigatorTreeViewChange()
+{
+    pageNavigation().NavigatorTreeViewChange();
 }
 
 void TMain::AdjustLayout(QWidget *container, bool animate)

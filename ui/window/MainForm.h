@@ -17,6 +17,7 @@
 class BalloonHint;
 class DerivedFields;
 class PageLayout;
+class PageNavigation;
 class BudgetGrids;
 class EntryTables;
 class FieldBinding;
@@ -106,8 +107,9 @@ public:
     void GoToControl(QWidget *control, int taskIndex);
     void ShowBalloonHint(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus);
     void HideBalloonHint(bool keepTracking = false);
-    // The page layout and the fitting of the page panels, done by the
-    // navigation's own classes.
+    // The navigator's choice, the page layout and the fitting of the page
+    // panels, done by the navigation's own classes.
+    void NavigatorTreeViewChange();
     void AdjustLayout(QWidget *container, bool animate);
     void MainNotebookPanelResize();
 
@@ -124,6 +126,7 @@ public:
     TaskList &taskList() const;
     ProjectType &projectType() const;
     PageLayout &pageLayout() const;
+    PageNavigation &pageNavigation() const;
     DerivedFields &derivedFields() const;
     Navigator &navigatorFeature() const { return *FNavigator; }
     // The current page is to be laid out at once, not animated.
@@ -243,6 +246,7 @@ private:
     ScheduleGrids *FScheduleGrids = nullptr;
     BudgetGrids *FBudgetGrids = nullptr;
     PageLayout *FPageLayout = nullptr;
+    PageNavigation *FPageNavigation = nullptr;
     DerivedFields *FDerivedFields = nullptr;
     IdleUpdate *FIdle = nullptr;
     std::unique_ptr<Navigator> FNavigator;
