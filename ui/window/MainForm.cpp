@@ -15,6 +15,7 @@
 #include "ui/idle/DerivedFields.h"
 #include "ui/navigation/Navigator.h"
 #include "ui/navigation/PageLayout.h"
+#include "ui/navigation/PageLinks.h"
 #include "ui/navigation/PageNavigation.h"
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
@@ -161,6 +162,7 @@ QWidget *TMain::buildEditPage()
     MainSplitter->setStretchFactor(1, 1);
     MainSplitter->setSizes({230, 670});
     FPages = std::make_unique<Pages>(MainNotebook);
+    FPageLinks = new PageLinks(*this, *FPages);
 
     // The trial printout without verification has no work yet.
     PrintNoVerify = new QPushButton(QStringLiteral("Drukuj bez weryfikacji"), EditPage);
@@ -361,6 +363,7 @@ void TMain::ensurePages()
     FProjectType = new ProjectType(*this, *FPages);
     FPageLayout = new PageLayout(*this, *FPages);
     FPageNavigation = new PageNavigation(*this, *FPages);
+    FPageLinks->connectPages();
     FDerivedFields = new DerivedFields(*this, *FPages);
     FBudgetGrids = new BudgetGrids(this, *FPages);
     FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);

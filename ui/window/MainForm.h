@@ -17,6 +17,7 @@
 class BalloonHint;
 class DerivedFields;
 class PageLayout;
+class PageLinks;
 class PageNavigation;
 class BudgetGrids;
 class EntryTables;
@@ -247,6 +248,7 @@ private:
     BudgetGrids *FBudgetGrids = nullptr;
     PageLayout *FPageLayout = nullptr;
     PageNavigation *FPageNavigation = nullptr;
+    PageLinks *FPageLinks = nullptr;
     DerivedFields *FDerivedFields = nullptr;
     IdleUpdate *FIdle = nullptr;
     std::unique_ptr<Navigator> FNavigator;
