@@ -63,23 +63,27 @@ TEST_F(PageLayoutTest, MemosGrowToTheirLinesWithinTheirLimits)
         QPlainTextEdit *memo;
         QString text;
         int client;
+        bool whole; // every line shows without scrolling
     };
     const Case cases[] = {
-        {listed, QString(), 3 * h + 8},
-        {listed, QStringLiteral("jedna linia"), 3 * h + 8},
-        {listed, lines(2), 3 * h + 8},
-        {listed, lines(5), 6 * h + 8},
-        {listed, lines(100), 550},
-        {other, QString(), h + 4},
-        {other, lines(3), 3 * h + 4},
-        {other, lines(40), 150},
+        {listed, QString(), 3 * h + 8, true},
+        {listed, QStringLiteral("jedna linia"), 3 * h + 8, true},
+        {listed, lines(2), 3 * h + 8, true},
+        {listed, lines(5), 6 * h + 8, true},
+        {listed, lines(100), 550, false},
+        {other, QString(), h + 4, true},
+        {other, QStringLiteral("jedna linia"), h + 4, true},
+        {other, lines(3), 3 * h + 4, true},
+        {other, lines(40), 150, false},
     };
     for (const Case &c : cases) {
         c.memo->setPlainText(c.text);
         layOut(TMain::PageDaneWnioskodawcy);
         settle();
-        EXPECT_EQ(clientHeight(c.memo), c.client) << c.memo->objectName().toStdString() << " with "
-                                                   << c.text.count(QLatin1Char('\n')) + 1 << " lines";
+        const std::string what =
+            c.memo->objectName().toStdString() + " with " + std::to_string(c.text.count(QLatin1Char('\n')) + 1) + " lines";
+        EXPECT_EQ(clientHeight(c.memo), c.client) << what;
+        EXPECT_EQ(c.memo->verticalScrollBar()->isVisible(), !c.whole) << what;
     }
 
     // A paragraph counts the lines it wraps into, and shows whole.

@@ -152,11 +152,19 @@ void PageLayout::AdjustLayout(QWidget *container, bool animate)
         }
     }
 
+    const int written = m_heightsWritten;
     layoutChildren(container, animate, focused);
+    if (m_heightsWritten == written)
+        return;
 
-    // The page scrolls by as much as the field moved, so that it stays put.
+    // What moved stands in its new place before anything is painted.
+    QScrollArea *box = anchorBox;
+    for (QWidget *w = container; w && !box; w = w->parentWidget())
+        box = qobject_cast<QScrollArea *>(w);
+    SettleLayouts(box);
+    // The page scrolls by as much as the focused field moved, so that the
+    // field stays put.
     if (anchorBox) {
-        SettleLayouts(anchorBox);
         const int moved = focused->mapTo(anchorBox->viewport(), QPoint(0, 0)).y() - anchor.y();
         if (moved != 0)
             anchorBox->verticalScrollBar()->setValue(anchorBox->verticalScrollBar()->value() + moved);
@@ -218,6 +226,7 @@ void PageLayout::applyHeight(QWidget *control, int target, bool animate)
         next = current + step;
     }
     control->setFixedHeight(next);
+    ++m_heightsWritten;
     // The next step comes with the next pass; without one the loop sleeps.
     if (next != target)
         m_main.idleUpdate().request();
@@ -232,8 +241,14 @@ void PageLayout::layoutMemo(QPlainTextEdit *memo, bool animate)
         client = std::min(lines * lineHeight + scrollBarHeight(memo) + 10, 350);
     else if (m_main.IsInMemoList(memo))
         client = std::min(std::max(lines + 1, 3) * lineHeight + 8, 550);
-    else
+    else {
+        // A short note is as high as its lines and four pixels: its text
+        // keeps the smallest margin with which such lines show without a
+        // scroll bar.
+        if (memo->document()->documentMargin() != 1)
+            memo->document()->setDocumentMargin(1);
         client = std::min(lines * lineHeight + 4, 150);
+    }
     const int frame = memo->height() - memo->contentsRect().height();
     applyHeight(memo, client + frame, animate);
 }

@@ -65,4 +65,5 @@ private:
 
     TMain &m_main;
     Pages &m_pages;
+    int m_heightsWritten = 0;
 };
