@@ -113,6 +113,14 @@ TEST_F(NavigationTest, AnAttachmentLinkAsksAndLeadsToItsPage)
             }
         }
     }
+
+    // A link that does not apply (its section disabled) leads nowhere.
+    main->mainNotebook()->setCurrentIndex(TMain::PageWstep);
+    fake.messages.shown.clear();
+    b.B11_HarmonogramLink2->setEnabled(false);
+    clickOn(b.B11_HarmonogramLink2);
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+    EXPECT_EQ(page(), TMain::PageWstep);
 }
 
 TEST_F(NavigationTest, AWebLinkOpensItsPageOrTellsWhyItCouldNot)

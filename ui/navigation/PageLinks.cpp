@@ -230,6 +230,8 @@ bool PageLinks::eventFilter(QObject *watched, QEvent *event)
     if (found == m_links.constEnd())
         return false;
     auto *link = static_cast<QWidget *>(watched);
+    if (!link->isEnabled())
+        return false; // a link that does not apply now is no link
     const Kind kind = found.value();
     switch (event->type()) {
     case QEvent::Enter:
