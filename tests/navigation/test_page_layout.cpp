@@ -342,7 +342,7 @@ TEST_F(PageLayoutTest, TheNotificationStripHasRoundedCorners)
     showPage(TMain::PageDaneWnioskodawcy);
     main->notifications().notify(Severity::Error, QStringLiteral("Błąd"), QStringLiteral("Zły kod pocztowy"),
                                  pages().pageA->A1_KodPocztowy);
-    QTest::qWait(600); // the strip slides open
+    settle(); // the strip has slid open
     NotificationStrip &strip = main->notifications();
     ASSERT_GT(strip.height(), 8);
     const QRegion shape = strip.mask();
