@@ -4,6 +4,7 @@
 // reach their targets by themselves, and the page panels keep their shapes.
 #include "tests/navigation/NavigationFixture.h"
 
+#include "document/Configuration.h"
 #include "grid/StringGridEx.h"
 #include "ui/navigation/PageLayout.h"
 #include "ui/notify/Notifications.h"
@@ -15,6 +16,7 @@
 #include "ui_Page_Zalacznik5.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -314,6 +316,43 @@ TEST_F(PageLayoutTest, TheBudgetTakesThreeQuartersOfItsPage)
         const int page = pages().pageBZ5->BZ5_ScrollBox->height();
         EXPECT_EQ(pages().pageBZ5->BZ5_Grid->height(), std::max(300, (page * 3 + 2) / 4))
             << size.width() << " x " << size.height();
+    }
+}
+
+TEST_F(PageLayoutTest, TheProjectScheduleTakesItsShareOfTheLayout)
+{
+    // What the schedule grids will do there is theirs; when it runs is the
+    // page layout's: with the page, animated or at once like the page, and
+    // only where the project has a schedule.
+    QList<bool> calls;
+    main->pageLayout().projectScheduleLayout = [&](bool animate) { calls << animate; };
+    showPage(TMain::PageZalacznik4A);
+    calls.clear();
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(calls, QList<bool>{true});
+    main->setRelayoutPending(true);
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(calls, (QList<bool>{true, false}));
+    TConfigurationItem &projectSchedule = ConfigItem(QStringLiteral("UseAZ4"));
+    const QString used = projectSchedule.Value;
+    projectSchedule.Value = QStringLiteral("Nie");
+    main->ApplicationEventsIdle();
+    projectSchedule.Value = used;
+    EXPECT_EQ(calls.size(), 2);
+    main->pageLayout().projectScheduleLayout = nullptr;
+}
+
+TEST_F(PageLayoutTest, TheTaskScheduleCaptionsShowWholeInANarrowWindow)
+{
+    const auto &z = *pages().pageBZ4;
+    z.BZ4_NazwaZadania->setText(QStringLiteral("Zadanie 1: %1\r\nzatytułowane: %1")
+                                    .arg(QStringLiteral("Szkolenia zawodowe i doradztwo dla osób niepełnosprawnych")));
+    for (const QSize size : {QSize(1400, 900), main->minimumSize()}) {
+        main->resize(size);
+        showPage(TMain::PageZalacznik4B);
+        for (QLabel *label : {z.BZ4_NazwaZadania, z.Label216, z.Label218})
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << label->objectName().toStdString() << " at " << size.width();
     }
 }
 
