@@ -379,7 +379,7 @@ void PageLayout::fitBudgetGrid()
 {
     // Three quarters of the page, but never so low that a few rows fill it.
     const int page = m_pages.pageBZ5->BZ5_ScrollBox->height();
-    m_pages.pageBZ5->BZ5_Grid->setFixedHeight(std::max((page * 3 + 2) / 4, 300));
+    applyHeight(m_pages.pageBZ5->BZ5_Grid, std::max((page * 3 + 2) / 4, 300), false);
 }
 
 void PageLayout::Panel148Resize()
