@@ -256,6 +256,11 @@ TEST_F(PageLayoutTest, AnAnimationReachesItsTargetThroughThePassesItAsksFor)
     layOut(TMain::PageDaneWnioskodawcy);
     EXPECT_EQ(memo->maximumHeight(), reached) << "the animation stopped short of its target";
     EXPECT_EQ(clientHeight(memo), 550);
+    // Arrived, it asks for nothing more: the loop sleeps.
+    const int atRest = main->idleUpdate().passes();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(main->idleUpdate().passes(), atRest);
 
     // And shrinking works the same way down to the last pixel.
     memo->setPlainText(QStringLiteral("krótko"));
