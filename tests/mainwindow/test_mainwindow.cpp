@@ -312,8 +312,14 @@ TEST_F(MainWindowTest, WheelScrollsThePageUnlessAFocusedMemoTakesIt)
     auto *memo = main->findChild<QPlainTextEdit *>(QStringLiteral("A6_Nieodplatna"));
     ASSERT_TRUE(memo);
     memo->setPlainText(QString(QStringLiteral("wiersz\n")).repeated(200));
-    QApplication::processEvents();
-    box->ensureWidgetVisible(memo);
+    // The memo grows to its text over the idle passes that follow, taller
+    // than most of the page: the page shows it from its top.
+    for (int last = -1, still = 0, round = 0; still < 5 && round < 1000; ++round) {
+        QApplication::processEvents();
+        still = memo->height() == last ? still + 1 : 0;
+        last = memo->height();
+    }
+    box->verticalScrollBar()->setValue(memo->mapTo(box->widget(), QPoint(0, 0)).y());
     QApplication::processEvents();
     QWidget *viewport = memo->viewport();
     auto wheel = [&] {

@@ -1,6 +1,7 @@
-// Writes one picture of every page of the main window at its minimum size,
-// one of each page's whole content, one with a notification and one with the
-// edit menu open, so that a person can look at the window without a desktop:
+// Writes one picture of every page of the main window at its minimum size
+// and at a large size, one of each page's whole content at both, one with a
+// notification and one with the edit menu open, so that a person can look at
+// the window without a desktop:
 //   page_screenshots <folder>
 // The window shows a new application with one task, as a user sees it.
 #include "document/Formats.h"
@@ -19,6 +20,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdio>
 
@@ -48,18 +51,35 @@ int main(int argc, char *argv[])
     QTest::qWait(50);
     QStackedWidget *notebook = main.mainNotebook();
     int failed = 0;
-    for (int page = 0; page < notebook->count(); ++page) {
-        notebook->setCurrentIndex(page);
-        main.ApplicationEventsIdle();
-        QCoreApplication::processEvents();
-        const QString base = QStringLiteral("%1/page%2_%3")
-                                 .arg(folder)
-                                 .arg(page, 2, 10, QLatin1Char('0'))
-                                 .arg(notebook->currentWidget()->objectName());
-        failed += main.grab().save(base + QStringLiteral(".png")) ? 0 : 1;
-        if (QScrollArea *box = main.pageScrollBox(page))
-            failed += box->widget()->grab().save(base + QStringLiteral("_all.png")) ? 0 : 1;
+    // Every page at the smallest window and at a large one, each laid out
+    // at once as after a resize; the navigator opened wholly at the large
+    // size, where its texts must show whole.
+    for (const QSize size : {main.minimumSize(), QSize(1600, 1000)}) {
+        main.resize(size);
+        if (size != main.minimumSize()) {
+            QTreeWidget *tree = main.navigator();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                (*it)->setExpanded(true);
+        }
+        QTest::qWait(50);
+        for (int page = 0; page < notebook->count(); ++page) {
+            notebook->setCurrentIndex(page);
+            main.setRelayoutPending(true);
+            main.ApplicationEventsIdle();
+            QCoreApplication::processEvents();
+            const QString base = QStringLiteral("%1/page%2_%3_%4x%5")
+                                     .arg(folder)
+                                     .arg(page, 2, 10, QLatin1Char('0'))
+                                     .arg(notebook->currentWidget()->objectName())
+                                     .arg(size.width())
+                                     .arg(size.height());
+            failed += main.grab().save(base + QStringLiteral(".png")) ? 0 : 1;
+            if (QScrollArea *box = main.pageScrollBox(page))
+                failed += box->widget()->grab().save(base + QStringLiteral("_all.png")) ? 0 : 1;
+        }
     }
+    main.resize(main.minimumSize());
+    QTest::qWait(50);
     // A wrong post code told in the notification strip, on part A.
     notebook->setCurrentIndex(TMain::PageDaneWnioskodawcy);
     auto *postCode = qobject_cast<QWidget *>(main.FindComponentByName(QStringLiteral("A1_KodPocztowy")));
@@ -80,6 +100,7 @@ int main(int argc, char *argv[])
     edit->close();
     failed += window.save(folder + QStringLiteral("/edit_menu.png")) ? 0 : 1;
 
-    std::printf("%d pages, a notification and the edit menu written to %s\n", int(notebook->count()), argv[1]);
+    std::printf("%d pages at two sizes, a notification and the edit menu written to %s\n", int(notebook->count()),
+                argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -55,7 +55,9 @@ private:
 };
 
 // Opens a page or file with xdg-open and reads its exit code, since Qt's own
-// opener reports success even when nothing can open the target.
+// opener reports success even when nothing can open the target. The exit
+// codes of xdg-open are told with the nearest texts of the program's shell
+// errors.
 class XdgShell : public Shell
 {
 public:
@@ -63,31 +65,48 @@ public:
     {
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (opener.isEmpty()) {
-            errorText = QStringLiteral("Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.");
+            errorText = kNoProgram;
             return false;
         }
-        QProcess process;
-        process.start(opener, {target});
-        if (!process.waitForStarted(5000)) {
-            errorText = QStringLiteral("Nieznany błąd w trakcie wykonywania ShellExecute()!");
+        auto *process = new QProcess;
+        process->start(opener, {target});
+        if (!process->waitForStarted(5000)) {
+            delete process;
+            errorText = QStringLiteral("System operacyjnemu brakuje obecnie pamięci lub zasobów.");
             return false;
         }
-        process.waitForFinished(15000);
-        switch (process.exitCode()) {
+        if (!process->waitForFinished(kAnswerWithinMs)) {
+            // Some openers stay until the program they started ends: the
+            // page is being shown. The opener finishes on its own.
+            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+            errorText.clear();
+            return true;
+        }
+        const bool crashed = process->exitStatus() != QProcess::NormalExit;
+        const int code = process->exitCode();
+        delete process;
+        switch (crashed ? -1 : code) {
         case 0:
             errorText.clear();
             return true;
-        case 2:
+        case 1: // the command line was not understood
+            errorText = QStringLiteral("Powiązanie nazwy pliku jest niekompletne lub nieprawidłowe.");
+            return false;
+        case 2: // the file does not exist
             errorText = QStringLiteral("Określony plik nie został znaleziony.");
             return false;
-        case 3:
-            errorText = QStringLiteral("Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.");
+        case 3: // no program for it
+            errorText = kNoProgram;
             return false;
-        default:
+        default: // 4: the program that was to open it failed
             errorText = QStringLiteral("Nieznany błąd w trakcie wykonywania ShellExecute()!");
             return false;
         }
     }
+
+private:
+    static constexpr int kAnswerWithinMs = 3000;
+    const QString kNoProgram = QStringLiteral("Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.");
 };
 
 // The desktop's event sounds where a player for the freedesktop sound theme

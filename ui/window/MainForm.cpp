@@ -15,6 +15,8 @@
 #include "ui/idle/DerivedFields.h"
 #include "ui/navigation/Navigator.h"
 #include "ui/navigation/PageLayout.h"
+#include "ui/navigation/PageLinks.h"
+#include "ui/navigation/PageNavigation.h"
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
 #include "ui/preview/PrintPreview.h"
@@ -161,6 +163,7 @@ QWidget *TMain::buildEditPage()
     MainSplitter->setStretchFactor(1, 1);
     MainSplitter->setSizes({230, 670});
     FPages = std::make_unique<Pages>(MainNotebook);
+    FPageLinks = new PageLinks(*this, *FPages);
 
     // A trial printout of a chosen range without verification; the window
     // never shows the button.
@@ -268,6 +271,12 @@ PageLayout &TMain::pageLayout() const
     return *FPageLayout;
 }
 
+PageNavigation &TMain::pageNavigation() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FPageNavigation;
+}
+
 DerivedFields &TMain::derivedFields() const
 {
     const_cast<TMain *>(this)->ensurePages();
@@ -355,6 +364,8 @@ void TMain::ensurePages()
     FEntryTables = new EntryTables(this, *FPages, *FDesktop.messages);
     FScheduleGrids = new ScheduleGrids(this, *FPages);
     FPageLayout = new PageLayout(*this, *FPages);
+    FPageNavigation = new PageNavigation(*this, *FPages);
+    FPageLinks->connectPages();
     FDerivedFields = new DerivedFields(*this, *FPages);
     FBudgetGrids = new BudgetGrids(this, *FPages);
     FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
@@ -645,6 +656,21 @@ void TMain::HideBalloonHint(bool keepTracking)
 {
     if (FBalloonHint)
         FBalloonHint->HideBalloonHint(keepTracking);
+}
+
+void TMain::NavigatorTreeViewChange()
+{
+    pageNavigation().NavigatorTreeViewChange();
+}
+
+void TMain::AdjustLayout(QWidget *container, bool animate)
+{
+    pageLayout().AdjustLayout(container, animate);
+}
+
+void TMain::MainNotebookPanelResize()
+{
+    pageLayout().MainNotebookPanelResize();
 }
 
 void TMain::GoToControl(QWidget *control, int taskIndex)

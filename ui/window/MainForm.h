@@ -17,6 +17,8 @@
 class BalloonHint;
 class DerivedFields;
 class PageLayout;
+class PageLinks;
+class PageNavigation;
 class BudgetGrids;
 class EntryTables;
 class FieldBinding;
@@ -121,6 +123,11 @@ public:
     void GoToControl(QWidget *control, int taskIndex);
     void ShowBalloonHint(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus);
     void HideBalloonHint(bool keepTracking = false);
+    // The navigator's choice, the page layout and the fitting of the page
+    // panels, done by the navigation's own classes.
+    void NavigatorTreeViewChange();
+    void AdjustLayout(QWidget *container, bool animate);
+    void MainNotebookPanelResize();
 
     // --- the window's parts ---------------------------------------------------
     // The pages of fields and their features are built just after the window
@@ -135,6 +142,7 @@ public:
     TaskList &taskList() const;
     ProjectType &projectType() const;
     PageLayout &pageLayout() const;
+    PageNavigation &pageNavigation() const;
     DerivedFields &derivedFields() const;
     Navigator &navigatorFeature() const { return *FNavigator; }
     PrintPreview &printPreview() const { return *FPrintPreview; }
@@ -255,6 +263,8 @@ private:
     ScheduleGrids *FScheduleGrids = nullptr;
     BudgetGrids *FBudgetGrids = nullptr;
     PageLayout *FPageLayout = nullptr;
+    PageNavigation *FPageNavigation = nullptr;
+    PageLinks *FPageLinks = nullptr;
     DerivedFields *FDerivedFields = nullptr;
     IdleUpdate *FIdle = nullptr;
     PrintPreview *FPrintPreview = nullptr;

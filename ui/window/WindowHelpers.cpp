@@ -1,0 +1,151 @@
+#include "ui/window/WindowHelpers.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScrollArea>
+
+namespace {
+
+// The shape of a chapter panel: a rounded rectangle over the whole panel
+// (corner ellipse 16 x 16) whose lower corners are made square again by a
+// plain rectangle from 8 pixels below the top.
+QRegion roundedTopShape(const QSize &size)
+{
+    if (size.isEmpty())
+        return QRegion();
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, size.width(), size.height()), 8, 8);
+    QRegion shape(rounded.toFillPolygon().toPolygon());
+    if (size.height() > 8)
+        shape |= QRegion(0, 8, size.width(), size.height() - 8);
+    return shape;
+}
+
+// Gives its panel the shape again whenever the panel's size changes: a
+// shape of an older, smaller size would cut off what the panel grew by. The
+// caption band at the top has the same rounded corners.
+class CaptionPanelShape : public QObject
+{
+public:
+    CaptionPanelShape(QWidget *panel, QWidget *caption) : QObject(panel), m_panel(panel), m_caption(caption)
+    {
+        setObjectName(QStringLiteral("CaptionPanelShape"));
+        panel->installEventFilter(this);
+        if (caption)
+            caption->installEventFilter(this);
+    }
+    void fit()
+    {
+        const QRegion shape = roundedTopShape(m_panel->size());
+        if (m_panel->size() != m_fitted) {
+            m_fitted = m_panel->size();
+            m_panel->setMask(shape);
+        }
+        if (m_caption) {
+            const QRegion band = roundedTopShape(m_caption->size());
+            if (band != m_caption->mask())
+                m_caption->setMask(band);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            fit();
+        return false;
+    }
+
+private:
+    QWidget *m_panel;
+    QWidget *m_caption;
+    QSize m_fitted;
+};
+
+void styleCaption(QLabel *caption)
+{
+    if (caption->autoFillBackground())
+        return;
+    // A band from deep to light blue, the caption in white on it.
+    QLinearGradient band(0, 0, 1, 0);
+    band.setCoordinateMode(QGradient::ObjectBoundingMode);
+    band.setColorAt(0, QColor(0x3A, 0x6E, 0xA5));
+    band.setColorAt(1, QColor(0xA9, 0xC4, 0xE6));
+    QPalette palette = caption->palette();
+    palette.setBrush(QPalette::Window, band);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    caption->setPalette(palette);
+    caption->setAutoFillBackground(true);
+    caption->setContentsMargins(6, 3, 6, 3);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+} // namespace
+
+void LockRedraw(QWidget *control)
+{
+    if (control)
+        control->setUpdatesEnabled(false);
+}
+
+void UnlockRedraw(QWidget *control)
+{
+    if (!control)
+        return;
+    control->setUpdatesEnabled(true);
+    control->update();
+}
+
+void RefreshAutoSize(QWidget *control)
+{
+    if (!control)
+        return;
+    if (QLayout *layout = control->layout())
+        layout->invalidate();
+    control->updateGeometry();
+}
+
+void RefreshPanelsAutoSize(QWidget *container)
+{
+    if (!container)
+        return;
+    const auto children = container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        RefreshPanelsAutoSize(child);
+        if (qobject_cast<QFrame *>(child) && child->layout())
+            RefreshAutoSize(child);
+    }
+}
+
+void MakeCaptionPanel(QFrame *panel)
+{
+    if (!panel)
+        return;
+    auto *caption = panel->findChild<QLabel *>(panel->objectName() + QStringLiteral("_Caption"),
+                                               Qt::FindDirectChildrenOnly);
+    if (caption) {
+        styleCaption(caption);
+        caption->raise();
+    }
+    auto *shape = static_cast<CaptionPanelShape *>(
+        panel->findChild<QObject *>(QStringLiteral("CaptionPanelShape"), Qt::FindDirectChildrenOnly));
+    if (!shape)
+        shape = new CaptionPanelShape(panel, caption);
+    shape->fit();
+}
+
+void SettleLayouts(QScrollArea *box)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (box) {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(box, &request);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}

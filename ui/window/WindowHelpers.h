@@ -1,0 +1,30 @@
+#pragma once
+
+class QFrame;
+class QScrollArea;
+class QWidget;
+
+// Small operations on the window's controls that several of its features use.
+
+// Painting of a control and its children off, and on again with the whole
+// control painted afresh.
+void LockRedraw(QWidget *control);
+void UnlockRedraw(QWidget *control);
+
+// A control that sizes itself to its content (a panel with a layout, a
+// label) computes its size again.
+void RefreshAutoSize(QWidget *control);
+// The same for every panel below the container, the innermost first.
+void RefreshPanelsAutoSize(QWidget *container);
+
+// A chapter panel: its caption (the label named like the panel with
+// "_Caption" behind it) on a gradient band at the top, and the panel's
+// shape with rounded top corners. The shape follows the panel's size from
+// then on, so a chapter that grows is never cut.
+void MakeCaptionPanel(QFrame *panel);
+
+// Lays out at once whatever layouts wait to be laid out, and the scroll box's
+// content to its new size, so that positions and sizes read afterwards are
+// those the user will see (a scroll box follows its content's size only
+// later otherwise).
+void SettleLayouts(QScrollArea *box = nullptr);
