@@ -12,6 +12,7 @@
 #include "ui_Page_Zadania.h"
 
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <functional>
@@ -24,6 +25,14 @@ const QString kProject = QStringLiteral("Informacje dotyczące Projektu i jego z
 const QString kAttachments = QStringLiteral("Załączniki");
 const QString kVerification = QStringLiteral("Weryfikacja Wniosku");
 
+// A project type checked as a file that holds tasks already brings it: the
+// window's own refusal of a change while tasks exist does not come into it.
+void checkTypeAsLoaded(QRadioButton *button)
+{
+    const QSignalBlocker quiet(button);
+    button->setChecked(true);
+}
+
 struct NodeCase
 {
     QStringList path;
@@ -35,7 +44,7 @@ struct NodeCase
 
 TEST_F(NavigationTest, EveryNodeShowsItsPageAndBringsItsChapterToTheTop)
 {
-    pages().pageZadania->RodzajProjektu1->setChecked(true);
+    checkTypeAsLoaded(pages().pageZadania->RodzajProjektu1);
     const auto &w = *pages().pageWstep;
     const auto &a = *pages().pageA;
     const auto &b = *pages().pageB;
@@ -90,6 +99,10 @@ TEST_F(NavigationTest, EveryNodeShowsItsPageAndBringsItsChapterToTheTop)
         choose(c.path);
         EXPECT_EQ(page(), c.page) << name;
         EXPECT_TRUE(fake.messages.shown.isEmpty()) << name;
+        // A node of a task (or of its attachment) selects that task.
+        for (int task : {1, 2})
+            if (c.path.join(QLatin1Char('/')).contains(QStringLiteral("Zadanie %1").arg(task)))
+                EXPECT_EQ(main->document()->CurrentJob(), task - 1) << name;
         if (!box)
             continue;
         EXPECT_EQ(box->horizontalScrollBar()->value(), 0) << name;
@@ -119,7 +132,7 @@ TEST_F(NavigationTest, ATaskWantsAProjectTypeFirst)
     };
     const Case cases[] = {
         {"two types shown, none chosen", [] {}, false},
-        {"the second type chosen", [&] { z.RodzajProjektu2->setChecked(true); }, true},
+        {"the second type chosen", [&] { checkTypeAsLoaded(z.RodzajProjektu2); }, true},
         {"no type shown at all",
          [&] {
              for (QRadioButton *button : {z.RodzajProjektu1, z.RodzajProjektu2, z.RodzajProjektu3})
@@ -173,7 +186,7 @@ TEST_F(NavigationTest, TheVerificationCanBeChosenTwiceInARow)
 
 TEST_F(NavigationTest, TheChapterScrollJumpsThenGlides)
 {
-    pages().pageZadania->RodzajProjektu1->setChecked(true);
+    checkTypeAsLoaded(pages().pageZadania->RodzajProjektu1);
     choose({kApplication, kProject, QStringLiteral("Zadanie 1")});
     settle();
     const auto &b = *pages().pageB;
@@ -245,7 +258,7 @@ TEST_F(NavigationTest, AStepPlaysTheNavigationSoundOnceAtMost)
 
 TEST_F(NavigationTest, NodesThatNameNothingKnownLeadNowhere)
 {
-    pages().pageZadania->RodzajProjektu1->setChecked(true);
+    checkTypeAsLoaded(pages().pageZadania->RodzajProjektu1);
     // Nodes that the application does not know, as an older file or a
     // changed competition might leave them.
     new QTreeWidgetItem(node({kApplication, kProject}), {QStringLiteral("Zadanie 7")});

@@ -136,8 +136,10 @@ void PageNavigation::refreshTaskDescription()
 
 void PageNavigation::selectTask(int index)
 {
+    // The navigation step shows the page and plays its sound itself; the
+    // node chosen stays selected.
     const WaitCursor wait;
-    m_main.taskList().SelectJob(index);
+    m_main.document()->SelectJob(index, false);
 }
 
 // --- the navigator ---------------------------------------------------------------------
@@ -247,8 +249,7 @@ void PageNavigation::taskNode(QTreeWidgetItem *node, QTreeWidgetItem *chapter)
     if (!isNumber || index < 0 || index >= m_main.document()->JobCount())
         return;
 
-    const WaitCursor wait;
-    m_main.taskList().SelectJob(index);
+    selectTask(index);
     const auto &b = *m_pages.pageB;
     showPageFromTop(Pages::PageJednoZadanie);
     m_main.pageLayout().AdjustLayout(b.B_ScrollBox, false);
