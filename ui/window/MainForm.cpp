@@ -278,6 +278,12 @@ EntryTables &TMain::entryTables() const
     return *FEntryTables;
 }
 
+ScheduleGrids &TMain::scheduleGrids() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FScheduleGrids;
+}
+
 TaskList &TMain::taskList() const
 {
     const_cast<TMain *>(this)->ensurePages();
@@ -350,7 +356,7 @@ void TMain::ensurePages()
         grid->SetHost(*FGridHost);
     FTaskList = new TaskList(*this, *FPages);
     FEntryTables = new EntryTables(this, *FPages, *FDesktop.messages);
-    FScheduleGrids = new ScheduleGrids(this, *FPages);
+    FScheduleGrids = new ScheduleGrids(*this, *FPages);
     FPageLayout = new PageLayout(*this, *FPages);
     FDerivedFields = new DerivedFields(*this, *FPages);
     FBudgetGrids = new BudgetGrids(this, *FPages);

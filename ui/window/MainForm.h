@@ -119,6 +119,7 @@ public:
     EntryTables &entryTables() const;
     TaskList &taskList() const;
     ProjectType &projectType() const;
+    ScheduleGrids &scheduleGrids() const;
     PageLayout &pageLayout() const;
     DerivedFields &derivedFields() const;
     Navigator &navigatorFeature() const { return *FNavigator; }
