@@ -276,12 +276,13 @@ void ScheduleGrids::removeEmptiedSubTasks(TDocument &document)
     const StringGrid *grid = AZ4_Grid;
     for (int row = grid->RowCount() - 1; row >= grid->FixedRows(); --row) {
         const ScheduleRow at = rowAt(row);
-        if (at.kind != RowKind::SubTask || !inDocument(at))
+        if (at.kind != RowKind::SubTask)
             continue;
         bool empty = true;
         for (int col = 1; col < grid->ColCount() && empty; ++col)
             empty = grid->Cells(col, row).trimmed().isEmpty();
-        if (!empty)
+        // The document is asked last: the layout runs after every pass.
+        if (!empty || !inDocument(at))
             continue;
         document.RemoveAZ4SubJob(at.task, at.subTask);
         HarmonogramDirty = true;
