@@ -12,7 +12,6 @@
 #include "ui_Page_Zalacznik4A.h"
 #include "ui_Page_Zalacznik4B.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStackedWidget>
@@ -121,7 +120,8 @@ void ScheduleGrids::setUpProjectSchedule()
     grid->OnSelectCell = [this](StringGrid *g, int c, int r, bool &can) { AZ4_GridSelectCell(g, c, r, can); };
     grid->OnSetEditText = [this](StringGrid *g, int c, int r, const QString &v) { AZ4_GridSetEditText(g, c, r, v); };
     grid->OnTopLeftChanged = [this](StringGrid *g) { AZ4_GridTopLeftChanged(g); };
-    grid->viewport()->installEventFilter(this);
+    // The grid is drawn again when the pointer leaves it: no box stays hot.
+    grid->viewport()->setAttribute(Qt::WA_Hover);
 }
 
 void ScheduleGrids::setUpTaskSchedule(Pages &pages)
@@ -150,7 +150,7 @@ void ScheduleGrids::setUpTaskSchedule(Pages &pages)
         BZ4_GridMouseUp(g, b, m, x, y);
     };
     grid->OnSelectCell = [this](StringGrid *g, int c, int r, bool &can) { BZ4_GridSelectCell(g, c, r, can); };
-    grid->viewport()->installEventFilter(this);
+    grid->viewport()->setAttribute(Qt::WA_Hover);
 }
 
 // --- the project schedule: its rows --------------------------------------------------
@@ -532,7 +532,7 @@ void ScheduleGrids::AZ4_GridDrawCell(StringGrid *grid, QPainter &painter, int co
             grid::DrawCheckBox(painter, inner, anyMonthMarkedForTask(col, row), false, false, false, 0);
         else if (at.kind == RowKind::SubTask)
             grid::DrawCheckBox(painter, inner, !grid->Cells(col, row).isEmpty(), false,
-                               ProjectHover == HoverCell{col, row}, true, 0);
+                               isHot(grid, ProjectHover, col, row), true, 0);
         return;
     }
 
@@ -611,7 +611,7 @@ void ScheduleGrids::BZ4_GridDrawCell(StringGrid *grid, QPainter &painter, int co
     if (col >= kTaskMonthCol && row >= grid->FixedRows()) {
         if (row < lastRow)
             grid::DrawCheckBox(painter, inner, !grid->Cells(col, row).isEmpty(), false,
-                               TaskHover == HoverCell{col, row}, true, 0);
+                               isHot(grid, TaskHover, col, row), true, 0);
         return;
     }
 
@@ -646,14 +646,7 @@ void ScheduleGrids::trackHover(StringGrid *grid, HoverCell &hover, int x, int y)
     hover = now;
 }
 
-bool ScheduleGrids::eventFilter(QObject *watched, QEvent *event)
+bool ScheduleGrids::isHot(const StringGrid *grid, const HoverCell &hover, int col, int row)
 {
-    // The pointer left a grid: none of its cells is hot any more.
-    if (event->type() == QEvent::Leave) {
-        if (watched == AZ4_Grid->viewport())
-            trackHover(AZ4_Grid, ProjectHover, -1, -1);
-        else if (watched == BZ4_Grid->viewport())
-            trackHover(BZ4_Grid, TaskHover, -1, -1);
-    }
-    return QObject::eventFilter(watched, event);
+    return hover == HoverCell{col, row} && grid->viewport()->underMouse();
 }

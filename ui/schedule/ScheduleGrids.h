@@ -54,9 +54,6 @@ public:
     void BZ4_GridMouseUp(StringGrid *grid, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void BZ4_GridSelectCell(StringGrid *grid, int col, int row, bool &canSelect);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // What a row of the project schedule below its header shows.
     enum class RowKind { None, Task, SubTask, NewSubTask };
@@ -93,6 +90,7 @@ private:
     void applyHeight(QWidget *control, int target, bool animate);
     void repaintColumn(StringGrid *grid, int col);
     void trackHover(StringGrid *grid, HoverCell &hover, int x, int y);
+    static bool isHot(const StringGrid *grid, const HoverCell &hover, int col, int row);
 
     bool anyMonthMarked(int col, int firstRow, int endRow) const;
     bool anyMonthMarkedForTask(int col, int taskRow) const;
