@@ -289,6 +289,12 @@ EntryTables &TMain::entryTables() const
     return *FEntryTables;
 }
 
+ScheduleGrids &TMain::scheduleGrids() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FScheduleGrids;
+}
+
 TaskList &TMain::taskList() const
 {
     const_cast<TMain *>(this)->ensurePages();
@@ -362,8 +368,9 @@ void TMain::ensurePages()
         grid->SetHost(*FGridHost);
     FTaskList = new TaskList(*this, *FPages);
     FEntryTables = new EntryTables(this, *FPages, *FDesktop.messages);
-    FScheduleGrids = new ScheduleGrids(this, *FPages);
+    FScheduleGrids = new ScheduleGrids(*this, *FPages);
     FPageLayout = new PageLayout(*this, *FPages);
+    FPageLayout->projectScheduleLayout = [this](bool animate) { FScheduleGrids->AdjustProjectSchedule(animate); };
     FPageNavigation = new PageNavigation(*this, *FPages);
     FPageLinks->connectPages();
     FDerivedFields = new DerivedFields(*this, *FPages);

@@ -141,6 +141,7 @@ public:
     EntryTables &entryTables() const;
     TaskList &taskList() const;
     ProjectType &projectType() const;
+    ScheduleGrids &scheduleGrids() const;
     PageLayout &pageLayout() const;
     PageNavigation &pageNavigation() const;
     DerivedFields &derivedFields() const;

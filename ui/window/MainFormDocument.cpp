@@ -6,6 +6,7 @@
 #include "ui/binding/Binding.h"
 #include "ui/fields/EntryTables.h"
 #include "ui/navigation/Navigator.h"
+#include "ui/schedule/ScheduleGrids.h"
 #include "ui/tasks/ProjectType.h"
 #include "ui/tasks/TaskList.h"
 #include "document/Errors.h"
@@ -166,6 +167,9 @@ void TMain::ResetView()
     // Every new or opened application starts without a project type.
     if (FProjectType)
         FProjectType->SetProjectMode(QString());
+    // What the project schedule showed was another application's.
+    if (FScheduleGrids)
+        FScheduleGrids->MarkHarmonogramDirty();
     MainNotebook->setCurrentIndex(PageTalmoLogo);
     NavigatorTreeView->clear();
     ClearControls(MainNotebook);
@@ -199,7 +203,8 @@ void TMain::RebuildBudgetGrids()
 
 void TMain::ProjectScheduleChanged()
 {
-    // The project schedule grid is filled again with the schedule grids.
+    if (FScheduleGrids)
+        FScheduleGrids->MarkHarmonogramDirty();
 }
 
 void TMain::CopyControlsToXml(xml::Document &xml, const xml::Document &templateXml)
