@@ -377,6 +377,20 @@ bool TDocument::GetAZ4SubJobMonthChecked(int jobNo, int subJob, int month) const
     return SubJobNode(jobNo, subJob, "GetAZ4SubJobMonthChecked").hasAttribute(monthAttribute(month));
 }
 
+std::vector<TDocument::SubJob> TDocument::GetAZ4SubJobs(int jobNo) const
+{
+    std::vector<SubJob> out;
+    const xml::Node list = SubJobsNode(jobNo, "GetAZ4SubJobs");
+    for (xml::Node child = list.firstChildElement(); child; child = child.nextSiblingElement()) {
+        SubJob subJob;
+        subJob.name = GetNodeValue(child);
+        for (int month = 1; month < int(subJob.months.size()); ++month)
+            subJob.months[size_t(month)] = child.hasAttribute(monthAttribute(month));
+        out.push_back(std::move(subJob));
+    }
+    return out;
+}
+
 void TDocument::SetAZ4SubJobMonthChecked(int jobNo, int subJob, int month, bool checked)
 {
     xml::Node node = SubJobNode(jobNo, subJob, "SetAZ4SubJobMonthChecked");

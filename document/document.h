@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -137,6 +138,14 @@ public:
     QString GetAZ4SubJobName(int jobNo, int subJob) const;
     void SetAZ4SubJobName(int jobNo, int subJob, const QString &name);
     bool GetAZ4SubJobMonthChecked(int jobNo, int subJob, int month) const;
+    // Every sub-task of a task at once, as the schedules show them: its name
+    // and the months marked (1 to 15), with one look-up of the task.
+    struct SubJob
+    {
+        QString name;
+        std::array<bool, 16> months{}; // [month]; 0 unused
+    };
+    std::vector<SubJob> GetAZ4SubJobs(int jobNo) const;
     void SetAZ4SubJobMonthChecked(int jobNo, int subJob, int month, bool checked);
 
     // Removes from below root (root itself excluded) every node of class

@@ -227,11 +227,12 @@ void ScheduleGrids::FillHarmonogramGrid(TDocument &document)
     grid->HideEditor();
     const int months = std::min(Main.projectType().AZ4MonthCount, grid->ColCount() - kFirstMonthCol);
     const int tasks = document.JobCount();
-    std::vector<int> subTaskCounts(size_t(std::max(tasks, 0)));
+    // Each task's sub-tasks are read once.
+    std::vector<std::vector<TDocument::SubJob>> subTasks(size_t(std::max(tasks, 0)));
     int rows = grid->FixedRows();
     for (int task = 0; task < tasks; ++task) {
-        subTaskCounts[size_t(task)] = document.GetAZ4SubJobsCount(task);
-        rows += subTaskCounts[size_t(task)] + 2;
+        subTasks[size_t(task)] = document.GetAZ4SubJobs(task);
+        rows += int(subTasks[size_t(task)].size()) + 2;
     }
     // A grid keeps one row below its fixed ones.
     const bool noTasks = rows == grid->FixedRows();
@@ -248,12 +249,13 @@ void ScheduleGrids::FillHarmonogramGrid(TDocument &document)
     for (int task = 0; task < tasks; ++task) {
         fillRow(row++, rowId(task, -1), QStringLiteral("%1.").arg(task + 1),
                 QStringLiteral("%1, zatytułowane: \"%2\"").arg(document.GetJobName(task), document.GetJobTitle(task)));
-        const int count = subTaskCounts[size_t(task)];
+        const auto &taskSubTasks = subTasks[size_t(task)];
+        const int count = int(taskSubTasks.size());
         for (int subTask = 0; subTask < count; ++subTask) {
-            fillRow(row, rowId(task, subTask), QStringLiteral("%1.%2").arg(task + 1).arg(subTask + 1),
-                    document.GetAZ4SubJobName(task, subTask));
-            for (int month = 1; month <= months; ++month)
-                if (document.GetAZ4SubJobMonthChecked(task, subTask, month))
+            const TDocument::SubJob &s = taskSubTasks[size_t(subTask)];
+            fillRow(row, rowId(task, subTask), QStringLiteral("%1.%2").arg(task + 1).arg(subTask + 1), s.name);
+            for (int month = 1; month <= std::min(months, int(s.months.size()) - 1); ++month)
+                if (s.months[size_t(month)])
                     grid->SetCells(kFirstMonthCol + month - 1, row, kMark);
             ++row;
         }
