@@ -354,7 +354,7 @@ void TMain::ensurePages()
     FProjectType = new ProjectType(*this, *FPages);
     FPageLayout = new PageLayout(*this, *FPages);
     FDerivedFields = new DerivedFields(*this, *FPages);
-    FBudgetGrids = new BudgetGrids(*this, *FPages);
+    FBudgetGrids = new BudgetGrids(*this, *FPages, *FDesktop.messages);
     FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
     FPages->scrollBox(PageZalacznik5)
         ->findChild<QToolButton *>(QStringLiteral("BZ5_EksportujButton"))
