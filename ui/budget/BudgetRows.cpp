@@ -5,6 +5,10 @@
 #include "grid/GridCell.h"
 #include "grid/StringGridEx.h"
 
+#include <QFont>
+#include <QHash>
+#include <QSize>
+
 #include <algorithm>
 
 namespace {
@@ -22,6 +26,35 @@ constexpr int kTotalRowSpan = 5;
 QStringList numberParts(TStringGridEx *grid, int row)
 {
     return grid->Cells(kNumberCol, row).split(QLatin1Char('.'));
+}
+
+// The room a cell's text needs (its margins included) at the cell's width.
+// Measuring is the dearest step of a recalculation, and the texts of a
+// budget seldom change between two: the result is kept for each text, width
+// and wrapping, for as long as the font stays (GUI thread only; never freed,
+// so that nothing of Qt's is touched at exit).
+QSize neededSize(TCell *cell, int width)
+{
+    struct Cache
+    {
+        QFont font;
+        QHash<QString, QSize> sizes;
+    };
+    static Cache *cache = new Cache;
+    // A cell of the empty kind shows no text and needs the room it has.
+    if (cell->Kind() == TCellKind::Empty)
+        return cell->MeasureText().size();
+    const QFont &font = cell->Grid()->font();
+    if (!(font == cache->font) || cache->sizes.size() > 20000) {
+        cache->font = font;
+        cache->sizes.clear();
+    }
+    const QString key = QString::number(width) + (cell->Multiline() ? u'm' : u's') + cell->Text();
+    if (const auto known = cache->sizes.constFind(key); known != cache->sizes.constEnd())
+        return *known;
+    const QSize size = cell->MeasureText().size();
+    cache->sizes.insert(key, size);
+    return size;
 }
 
 // Writes a text only when it differs: an unchanged cell needs no repaint.
@@ -174,10 +207,10 @@ void FitBZ5RowHeight(TStringGridEx *grid, int row)
             width += grid->ColWidths(c) + grid->GridLineWidth();
         if (width < 1 || grid->RowHeights(row) < 1)
             continue;
-        QRect needed = cell->MeasureText();
+        QSize needed = neededSize(cell, width);
         if (!cell->Multiline() && needed.width() > width) {
             cell->SetMultiline(true);
-            needed = cell->MeasureText();
+            needed = neededSize(cell, width);
         }
         height = std::max(height, needed.height());
     }
