@@ -320,8 +320,15 @@ void FieldBinding::controlToXml(QWidget *control, xml::Node element, const QStri
         kind->toXml(control, element, id, templateXml);
 }
 
+void FieldBinding::setBeforeLoading(QWidget *control, std::function<void()> prepare)
+{
+    m_beforeLoading.insert(control, std::move(prepare));
+}
+
 void FieldBinding::xmlToControl(QWidget *control, xml::Node element)
 {
+    if (const auto prepare = m_beforeLoading.constFind(control); prepare != m_beforeLoading.constEnd())
+        (*prepare)();
     if (const ControlKind *kind = kindOf(control, element))
         kind->fromXml(control, element);
 }

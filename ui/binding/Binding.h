@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 namespace xml {
 class Document;
@@ -31,6 +33,9 @@ public:
     void controlToXml(QWidget *control, xml::Node element, const QString &id, const xml::Document &templateXml);
     void xmlToControl(QWidget *control, xml::Node element);
 
+    // Runs prepare each time before control takes its value from the XML.
+    void setBeforeLoading(QWidget *control, std::function<void()> prepare);
+
     // The control named id (case-insensitive), or none.
     QWidget *controlFor(const QString &id) const;
 
@@ -43,6 +48,7 @@ private:
     void index();
     QWidget *m_root;
     QHash<QString, QWidget *> m_byName;
+    QHash<QWidget *, std::function<void()>> m_beforeLoading;
 };
 
 // Radio panels: the caption of the checked button among the direct children

@@ -374,7 +374,7 @@ void TMain::ensurePages()
     FPageNavigation = new PageNavigation(*this, *FPages);
     FPageLinks->connectPages();
     FDerivedFields = new DerivedFields(*this, *FPages);
-    FBudgetGrids = new BudgetGrids(this, *FPages);
+    FBudgetGrids = new BudgetGrids(*this, *FPages, *FDesktop.messages);
     FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
     FPages->scrollBox(PageZalacznik5)
         ->findChild<QToolButton *>(QStringLiteral("BZ5_EksportujButton"))

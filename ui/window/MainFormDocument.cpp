@@ -4,6 +4,8 @@
 #include "ui/window/MainForm.h"
 
 #include "ui/binding/Binding.h"
+#include "ui/budget/BudgetGrids.h"
+#include "grid/StringGridEx.h"
 #include "ui/fields/EntryTables.h"
 #include "ui/navigation/Navigator.h"
 #include "ui/schedule/ScheduleGrids.h"
@@ -51,8 +53,13 @@ int TMain::currentTaskIndex() const
 
 FieldBinding &TMain::binding()
 {
-    if (!FBinding)
+    if (!FBinding) {
         FBinding = std::make_unique<FieldBinding>(MainNotebook);
+        // A task's stored budget replaces the budget of a new task; a task
+        // that has none yet keeps the new one.
+        if (FBudgetGrids)
+            FBinding->setBeforeLoading(FBudgetGrids->GetBZ5Grid(), [this] { FBudgetGrids->BuildBudzetGrids(); });
+    }
     return *FBinding;
 }
 
@@ -198,7 +205,8 @@ int TMain::SelectNavigatorNode(const QStringList &path)
 
 void TMain::RebuildBudgetGrids()
 {
-    // The budget grids are laid out with the task budget.
+    if (FBudgetGrids)
+        FBudgetGrids->BuildBudzetGrids();
 }
 
 void TMain::ProjectScheduleChanged()
