@@ -384,15 +384,17 @@ TEST_F(BudgetTest, HeadingsNameThePeriodOfTheProjectType)
 {
     const struct
     {
-        const char *suffix;
+        const char *type;
         const char *period;
-    } cases[] = {{"", ""}, {"JedenRok", "roku 2010"}, {"WieleLat", "okresie od 2010-01-01 do 2011-03-31"}};
+    } cases[] = {{"", ""}, {"Projekt jednoroczny", "roku 2010"}, {"Projekt wieloletni", "okresie od 2010-01-01 do 2011-03-31"}};
     for (const auto &c : cases) {
-        main->projectType().IdSuffix = QString::fromLatin1(c.suffix);
+        // As a file with its tasks brings its type.
+        main->projectType().ProjectModeName = QString::fromUtf8(c.type);
+        main->projectType().ApplyProjectMode();
         main->RebuildBudgetGrids();
         const QString period = QString::fromUtf8(c.period);
-        EXPECT_EQ(grid->Cells(5, 0), QStringLiteral("Wartość kosztów kwalifikowalnych\r\n w %1 (w zł)").arg(period)) << c.suffix;
-        EXPECT_EQ(summary->Cells(1, 1), QStringLiteral("Koszty kwalifikowalne w %1").arg(period)) << c.suffix;
+        EXPECT_EQ(grid->Cells(5, 0), QStringLiteral("Wartość kosztów kwalifikowalnych\r\n w %1 (w zł)").arg(period)) << c.type;
+        EXPECT_EQ(summary->Cells(1, 1), QStringLiteral("Koszty kwalifikowalne w %1").arg(period)) << c.type;
         EXPECT_EQ(grid->RowCount(), 44);
     }
 }

@@ -9,6 +9,7 @@
 #include "grid/StringGridEx.h"
 #include "print/CommaText.h"
 #include "ui/binding/Binding.h"
+#include "ui/budget/BudgetLayout.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
 
@@ -229,7 +230,7 @@ void ProjectType::applyBudgetTexts()
     // A heading is no entry of the budget: its recalculation stays out.
     TStringGridEx *budget = page.BZ5_Grid;
     auto onChange = std::exchange(budget->OnChange, nullptr);
-    budget->SetCells(5, 0, QStringLiteral("Wartość kosztów kwalifikowalnych\r\n w %1 (w zł)").arg(period));
+    budget->SetCells(5, 0, BudgetAmountsHeading(period));
     budget->OnChange = std::move(onChange);
-    page.BZ5_GridSmall->SetCells(1, 1, QStringLiteral("Koszty kwalifikowalne w %1").arg(period));
+    page.BZ5_GridSmall->SetCells(1, 1, BudgetSummaryEligibleCaption(period));
 }
