@@ -73,7 +73,8 @@ TEST_F(MainWindowTest, ActionsWithoutTheirWorkStayDisabled)
     ASSERT_TRUE(main->hasDocument());
     ASSERT_TRUE(main->printingAvailable());
     EXPECT_TRUE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
-    for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint", "ExportBudzetToExcel", "EditVerify",
+    EXPECT_TRUE(main->action(QStringLiteral("EditVerify"))->isEnabled());
+    for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint", "ExportBudzetToExcel",
                              "ClosePrintPreview", "PreviewNextPage", "PreviewZoomPlus"})
         EXPECT_FALSE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(main->findChild<QWidget *>(QStringLiteral("PrintNoVerify"))->isEnabled());

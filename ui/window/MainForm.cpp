@@ -21,6 +21,7 @@
 #include "ui/schedule/ScheduleGrids.h"
 #include "ui/tasks/ProjectType.h"
 #include "ui/tasks/TaskList.h"
+#include "ui/verification/Verification.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -284,6 +285,12 @@ TaskList &TMain::taskList() const
     return *FTaskList;
 }
 
+Verification &TMain::verification() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FVerification;
+}
+
 const std::vector<QWidget *> &TMain::memoList() const
 {
     const_cast<TMain *>(this)->ensurePages();
@@ -356,6 +363,8 @@ void TMain::ensurePages()
     FDerivedFields = new DerivedFields(*this, *FPages);
     FBudgetGrids = new BudgetGrids(this, *FPages);
     FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
+    // After the field rules: it watches what their date buttons write.
+    FVerification = new Verification(*this, *FPages);
     FPages->scrollBox(PageZalacznik5)
         ->findChild<QToolButton *>(QStringLiteral("BZ5_EksportujButton"))
         ->setDefaultAction(action(QStringLiteral("ExportBudzetToExcel")));
@@ -643,8 +652,24 @@ void TMain::HideBalloonHint(bool keepTracking)
         FBalloonHint->HideBalloonHint(keepTracking);
 }
 
+void TMain::setVerificationStatus(int status)
+{
+    FVerificationStatus = status;
+    if (FVerification)
+        FVerification->ShowVerificationStatus();
+}
+
+void TMain::VerifyWniosek()
+{
+    verification().VerifyWniosek();
+}
+
 void TMain::GoToControl(QWidget *control, int taskIndex)
 {
+    // While a verification or a printout reads the document, no task changes
+    // under it.
+    if (isBusy())
+        return;
     // The task that was selected when the note was made. A note of a field
     // outside the tasks (no task then) or of a task removed since leaves the
     // selection as it is.

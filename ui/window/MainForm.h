@@ -42,6 +42,7 @@ class ScheduleGrids;
 class TAdvPrintDialog;
 class TaskList;
 class TDocument;
+class Verification;
 
 // The main window: one application at a time, edited in pages of fields. It
 // is the window itself (menus, actions, toolbars, pages, status bar) and the
@@ -93,6 +94,7 @@ public:
     void EditClearExecute();
     void EditSelectAllExecute();
     void EditNieDotyczyExecute();
+    void EditVerifyExecute();
 
     // --- services for the rest of the window ---------------------------------
     QObject *FindComponentByName(const QString &name) const;
@@ -122,6 +124,9 @@ public:
     PageLayout &pageLayout() const;
     DerivedFields &derivedFields() const;
     Navigator &navigatorFeature() const { return *FNavigator; }
+    Verification &verification() const;
+    // The verification run over the whole application.
+    void VerifyWniosek();
     // The current page is to be laid out at once, not animated.
     bool relayoutPending() const { return FRelayoutPending; }
     void setRelayoutPending(bool pending) { FRelayoutPending = pending; }
@@ -145,7 +150,11 @@ public:
     // What printing needs of the window: its progress window and events.
     PrintHost &printHost() const;
     int verificationStatus() const { return FVerificationStatus; }
-    void setVerificationStatus(int status) { FVerificationStatus = status; }
+    // Sets the status and shows it; 0 also empties the result list.
+    void setVerificationStatus(int status);
+    // The values of the document are being copied into the controls: the
+    // controls change, the user changed nothing.
+    bool writingControls() const { return FWritingControls > 0; }
     // A verification or a printout runs: New, Open, closing and every change
     // of the document are refused with the beep.
     bool isBusy() const { return FVerificationStatus == 1 || FBusyCount > 0; }
@@ -240,6 +249,7 @@ private:
     BudgetGrids *FBudgetGrids = nullptr;
     PageLayout *FPageLayout = nullptr;
     DerivedFields *FDerivedFields = nullptr;
+    Verification *FVerification = nullptr;
     IdleUpdate *FIdle = nullptr;
     std::unique_ptr<Navigator> FNavigator;
     std::unique_ptr<FieldBinding> FBinding;
@@ -259,6 +269,7 @@ private:
     bool FRelayoutPending = false;
     int FVerificationStatus = 0;
     int FBusyCount = 0;
+    int FWritingControls = 0;
     bool PrintingAvailable = false;
     bool FFirstPaintSeen = false;
     bool FFirstPaintDone = false;
