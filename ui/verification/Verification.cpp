@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -30,6 +31,16 @@
 namespace {
 
 const QString kPrintoutCrcId = QStringLiteral("printout_crc");
+
+qint64 steadyMilliseconds()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
 const QString kNoCount = QStringLiteral("----");
 
 // The controls that start something else are off while a run goes on, and
@@ -86,7 +97,8 @@ void setPrintoutCrc(TDocument &document, const QString &value)
 
 } // namespace
 
-Verification::Verification(TMain &main, Pages &pages) : QObject(&main), m_main(main), m_pages(pages)
+Verification::Verification(TMain &main, Pages &pages)
+    : QObject(&main), m_main(main), m_pages(pages), m_clock(steadyMilliseconds)
 {
     Ui::Page_Walidacja &page = *pages.pageWalidacja;
     // The entries stand one pixel apart and one pixel off the sides.
@@ -121,6 +133,11 @@ Verification::Verification(TMain &main, Pages &pages) : QObject(&main), m_main(m
 }
 
 Verification::~Verification() = default;
+
+void Verification::SetClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(steadyMilliseconds);
+}
 
 QList<TWeryfikacjaElement *> Verification::Entries() const
 {
@@ -201,6 +218,7 @@ void Verification::VerifyWniosek()
                               qobject_cast<QWidget *>(m_main.FindComponentByName(QStringLiteral("ActionMainMenuBar")))};
         try {
             m_main.setVerificationStatus(1);
+            m_lastRepaint = m_clock();
             page.WeryfikacjaProgress->setValue(0);
             page.WeryfikacjaProgress->setMaximum(ProgressMaximum());
             VerifyWniosekFields();
@@ -238,9 +256,13 @@ void Verification::VerifyJobsFields()
 
 void Verification::BeginCheckItem(const QString &)
 {
-    // The window repaints and the timers run between the items; the user's
-    // input waits (the window is busy).
-    QCoreApplication::processEvents();
+    // Between the items the window repaints and the timers run, at the pace
+    // of a screen rather than of the items, which come faster than a screen
+    // can show them; the user's input waits (the window is busy).
+    if (m_clock() - m_lastRepaint >= RepaintInterval) {
+        QCoreApplication::processEvents();
+        m_lastRepaint = m_clock();
+    }
     StepVerificationProgress();
     UpdateVerificationCounts();
 }
@@ -273,7 +295,7 @@ void Verification::UpdateVerificationCounts()
     page.WerAllCount->setText(QString::number(all));
     page.WerOkCount->setText(QString::number(correct));
     page.WerErrCount->setText(QString::number(errors));
-    page.WerStatsPanel->repaint();
+    page.WerStatsPanel->update();
 }
 
 void Verification::WerShowOnlyErrorsClick()

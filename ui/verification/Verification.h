@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class TMain;
 class TWeryfikacjaElement;
 class UserEdits;
@@ -49,6 +51,13 @@ public:
 
     QList<TWeryfikacjaElement *> Entries() const;
 
+    // Milliseconds of a steady clock, which paces the repainting during a
+    // run; tests pass their own.
+    using Clock = std::function<qint64()>;
+    void SetClock(Clock clock);
+    // The window repaints during a run at most this often.
+    static constexpr qint64 RepaintInterval = 25;
+
 private:
     void BeginCheckItem(const QString &label) override;
     void AddEntry(Severity kind, const QString &title, const QString &text, QWidget *control) override;
@@ -63,4 +72,6 @@ private:
     Pages &m_pages;
     UserEdits *m_userEdits = nullptr;
     bool m_followListEnd = true;
+    Clock m_clock;
+    qint64 m_lastRepaint = 0;
 };

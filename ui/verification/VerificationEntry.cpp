@@ -6,7 +6,7 @@
 #include "ui/window/MainForm.h"
 
 #include <QBoxLayout>
-#include <QLabel>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +17,11 @@ namespace {
 
 const QColor kLightYellow(0xFF, 0xFF, 0xCC);
 const QColor kLightRed(0xFF, 0xCC, 0xCC);
+const QColor kLinkColour(0, 0, 0xCC);
+constexpr int kPadding = 4;
+constexpr int kIconSize = 32;
+constexpr int kTextLeft = kPadding + kIconSize + 3;
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 // The pictures of the notifications and balloons, kind for kind.
 QStyle::StandardPixmap iconOf(Severity kind)
@@ -28,52 +33,22 @@ QStyle::StandardPixmap iconOf(Severity kind)
     }
 }
 
-QLabel *addLabel(QWidget *entry, QBoxLayout *column, const QString &name, const QString &text)
-{
-    auto *label = new QLabel(ToLf(text), entry);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    column->addWidget(label);
-    return label;
-}
-
 } // namespace
 
 TWeryfikacjaElement::TWeryfikacjaElement(TMain &main, QScrollArea *list, Severity kind, const QString &title,
                                          const QString &text, QWidget *control)
-    : QFrame(list->widget()), m_main(main), m_kind(kind), m_textValue(text), m_taskIndex(main.currentTaskIndex()),
+    : QFrame(list->widget()), m_main(main), m_kind(kind), m_title(title.trimmed().isEmpty() ? QString() : title),
+      m_text(text), m_link(control ? LinkCaption(kind) : QString()), m_taskIndex(main.currentTaskIndex()),
       m_control(control)
 {
     setObjectName(QStringLiteral("WeryfikacjaElement"));
     setFrameShape(QFrame::NoFrame);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_icon = style()->standardIcon(iconOf(kind)).pixmap(kIconSize, kIconSize);
     if (control)
         setCursor(Qt::PointingHandCursor);
-
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 4, 4, 4);
-    row->setSpacing(3);
-    m_icon = new QLabel(this);
-    m_icon->setObjectName(QStringLiteral("WeryfikacjaElementIcon"));
-    m_icon->setPixmap(style()->standardIcon(iconOf(kind)).pixmap(32, 32));
-    row->addWidget(m_icon, 0, Qt::AlignTop);
-    auto *column = new QVBoxLayout;
-    column->setSpacing(1);
-    row->addLayout(column, 1);
-    // A title of blanks only is left out.
-    if (!title.trimmed().isEmpty()) {
-        m_title = addLabel(this, column, QStringLiteral("WeryfikacjaElementTitle"), title);
-        QFont bold = m_title->font();
-        bold.setBold(true);
-        m_title->setFont(bold);
-    }
-    m_text = addLabel(this, column, QStringLiteral("WeryfikacjaElementText"), text);
-    m_text->setWordWrap(true);
-    if (control) {
-        column->addSpacing(2);
-        m_link = addLabel(this, column, QStringLiteral("WeryfikacjaElementLink"), LinkCaption(kind));
-        m_link->setCursor(Qt::PointingHandCursor);
-    }
-
     // Below every earlier entry, above the list's closing stretch.
     auto *entries = static_cast<QBoxLayout *>(list->widget()->layout());
     entries->insertWidget(entries->count() - 1, this);
@@ -89,19 +64,68 @@ QString TWeryfikacjaElement::LinkCaption(Severity kind)
                : QStringLiteral("Kliknij tutaj aby przejść do pola którego dotyczy ten komunikat.");
 }
 
-QString TWeryfikacjaElement::Title() const
+QFont TWeryfikacjaElement::TitleFont() const
 {
-    return m_title ? m_title->text() : QString();
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
 }
 
-QString TWeryfikacjaElement::Text() const
+TWeryfikacjaElement::Lines TWeryfikacjaElement::LayOut(int width) const
 {
-    return m_textValue;
+    // Title, text and link stacked beside the icon; the title and the link
+    // on one line each, the text wrapped at words.
+    const int textWidth = std::max(width - kTextLeft - kPadding, 1);
+    Lines lines;
+    int y = kPadding;
+    if (!m_title.isEmpty()) {
+        const QFontMetrics bold(TitleFont());
+        lines.title = QRect(kTextLeft, y + 1, textWidth, bold.height());
+        y = lines.title.bottom() + 2;
+    }
+    const QRect wrapped = fontMetrics().boundingRect(QRect(kTextLeft, y + 1, textWidth, 1 << 20), kTextFlags, ToLf(m_text));
+    lines.text = QRect(kTextLeft, y + 1, textWidth, wrapped.height());
+    y = lines.text.bottom() + 2;
+    if (!m_link.isEmpty()) {
+        lines.link = QRect(kTextLeft, y + 3, textWidth, fontMetrics().height());
+        y = lines.link.bottom() + 2;
+    }
+    lines.height = std::max(y, kPadding + kIconSize) + kPadding;
+    return lines;
 }
 
-QString TWeryfikacjaElement::Link() const
+const TWeryfikacjaElement::Lines &TWeryfikacjaElement::LinesFor(int width) const
 {
-    return m_link ? m_link->text() : QString();
+    for (const Measured &m : m_measured)
+        if (m.width == width)
+            return m.lines;
+    Measured &slot = m_measured[m_nextMeasured];
+    m_nextMeasured = (m_nextMeasured + 1) % m_measured.size();
+    slot = {width, LayOut(width)};
+    return slot.lines;
+}
+
+int TWeryfikacjaElement::heightForWidth(int width) const
+{
+    return LinesFor(width).height;
+}
+
+QSize TWeryfikacjaElement::sizeHint() const
+{
+    return {400, heightForWidth(400)};
+}
+
+QSize TWeryfikacjaElement::minimumSizeHint() const
+{
+    return {kTextLeft + 50, kPadding + kIconSize + kPadding};
+}
+
+void TWeryfikacjaElement::changeEvent(QEvent *event)
+{
+    // Another font measures the texts anew.
+    if (event->type() == QEvent::FontChange)
+        m_measured.fill({});
+    QFrame::changeEvent(event);
 }
 
 void TWeryfikacjaElement::ElementClick()
@@ -125,6 +149,22 @@ void TWeryfikacjaElement::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
     outline.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.save();
     painter.setClipPath(outline);
     grid::GradientFillRect(painter, rect(), grid::ScaleColor(colour, 1.05), 0, grid::ScaleColor(colour, 0.85));
+    painter.restore();
+
+    painter.drawPixmap(kPadding, kPadding, m_icon);
+    const Lines &lines = LinesFor(width());
+    painter.setPen(palette().color(QPalette::WindowText));
+    if (!m_title.isEmpty()) {
+        painter.setFont(TitleFont());
+        painter.drawText(lines.title, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_title);
+        painter.setFont(font());
+    }
+    painter.drawText(lines.text, kTextFlags, ToLf(m_text));
+    if (!m_link.isEmpty()) {
+        painter.setPen(kLinkColour);
+        painter.drawText(lines.link, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_link);
+    }
 }
