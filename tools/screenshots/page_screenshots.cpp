@@ -2,7 +2,8 @@
 // one of each page's whole content, one with a notification and one with the
 // edit menu open, so that a person can look at the window without a desktop:
 //   page_screenshots <folder>
-// The window shows a new application with one task, as a user sees it.
+// The window shows a new application with one task, as a user sees it, and
+// the result list of its verification.
 #include "document/Formats.h"
 #include "document/document.h"
 #include "tests/support/FakeDesktop.h"
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
     main.NewWniosekExecute();
     main.document()->AddJob();
     main.document()->SelectJob(0, true);
+    main.VerifyWniosek();
     QTest::qWait(50);
     QStackedWidget *notebook = main.mainNotebook();
     int failed = 0;

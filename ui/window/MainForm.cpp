@@ -23,6 +23,8 @@
 #include "ui/tasks/TaskList.h"
 #include "ui/verification/Verification.h"
 
+#include "ui_Page_JednoZadanie.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -705,9 +707,10 @@ void TMain::GoToControl(QWidget *control, int taskIndex)
     }
     if (!box)
         return;
-    // The page, laid out at once, then the control 35 pixels below the top of
-    // the visible area, focused.
+    // The page with the selected task's description, laid out at once, then
+    // the control 35 pixels below the top of the visible area, focused.
     MainNotebook->setCurrentIndex(page);
+    FTaskList->B1_NazwaZadaniaChange(FPages->pageB->B1_NazwaZadania);
     FRelayoutPending = true;
     ApplicationEventsIdle();
     FRelayoutPending = false;
