@@ -7,11 +7,10 @@
 //             the run (the copy a save makes)
 // and the growth of the result list alone, entry by entry with the window
 // repainted between them, for the lists that a checklist of the tasks will
-// make.
+// make (about 70 entries a task).
 #include "bench/common/LargeApplication.h"
 #include "document/document.h"
 #include "ui/verification/Verification.h"
-#include "ui/verification/VerificationEntry.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
 
@@ -20,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -137,7 +135,7 @@ void BM_Verification(benchmark::State &state)
     }
     main.document()->SelectJob(0, true);
     if (pageShown)
-        main.action(QStringLiteral("EditVerify"))->trigger();
+        main.EditVerifyExecute();
     QApplication::processEvents();
     const double copy = medianSeconds([&] { main.document()->SyncXmlToGui(); });
 
@@ -156,8 +154,8 @@ void BM_Verification(benchmark::State &state)
     state.counters["entries"] = double(main.verification().Entries().size());
 }
 
-// The result list grown by `entries` entries, with the window repainted and
-// the counters recounted before each, as a run adds them.
+// The result list grown by `entries` entries through the checklists' report,
+// one item each, the window repainted at a run's pace.
 void BM_ResultListGrowth(benchmark::State &state)
 {
     Services s;
@@ -165,22 +163,23 @@ void BM_ResultListGrowth(benchmark::State &state)
     main.resize(1024, 768);
     main.show();
     main.NewWniosekExecute();
-    main.action(QStringLiteral("EditVerify"))->trigger();
+    main.EditVerifyExecute();
     QApplication::processEvents();
-    QScrollArea *list = main.pages().pageWalidacja->WerifikacjaScrollBox;
     QWidget *field = qobject_cast<QWidget *>(main.FindComponentByName(QStringLiteral("A1_Gmina")));
+    Verification &verification = main.verification();
+    CheckReport &report = verification;
+    const QString label = QStringLiteral("Opis zadania");
     for (auto _ : state) {
         main.setVerificationStatus(0);
         for (int i = 0; i < state.range(0); ++i) {
-            QCoreApplication::processEvents();
-            main.verification().UpdateVerificationCounts();
+            report.BeginCheckItem(label);
             const bool error = i % 4 == 0;
-            new TWeryfikacjaElement(main, list, error ? Severity::Error : Severity::Information,
-                                    QStringLiteral("Błąd weryfikacji!"),
-                                    QStringLiteral("Pole \"Opis zadania\" nie zostało zweryfikowane jako poprawne.\r\n"
-                                                   "Opis błędu: Pole nie zostało wypełnione!"),
-                                    error ? field : nullptr);
+            report.AddEntry(error ? Severity::Error : Severity::Information, QStringLiteral("Błąd weryfikacji!"),
+                            QStringLiteral("Pole \"Opis zadania\" nie zostało zweryfikowane jako poprawne.\r\n"
+                                           "Opis błędu: Pole nie zostało wypełnione!"),
+                            error ? field : nullptr);
         }
+        verification.ShowNewEntries();
         QCoreApplication::processEvents();
     }
     state.counters["entries"] = double(state.range(0));

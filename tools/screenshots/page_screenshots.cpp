@@ -46,8 +46,8 @@ int main(int argc, char *argv[])
     main.NewWniosekExecute();
     main.document()->AddJob();
     main.document()->SelectJob(0, true);
-    main.VerifyWniosek();
     QTest::qWait(50);
+    main.VerifyWniosek();
     QStackedWidget *notebook = main.mainNotebook();
     int failed = 0;
     for (int page = 0; page < notebook->count(); ++page) {

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,6 +42,7 @@ qint64 steadyMilliseconds()
     }();
     return timer.elapsed();
 }
+
 const QString kNoCount = QStringLiteral("----");
 
 // The controls that start something else are off while a run goes on, and
@@ -173,6 +175,7 @@ void Verification::ShowVerificationStatus()
         for (QLabel *count : {page.WerAllCount, page.WerOkCount, page.WerErrCount})
             count->setText(kNoCount);
         qDeleteAll(Entries());
+        m_newEntries.clear();
         ShowListEnd(true);
     }
     m_main.setStatusPanelText(1, GetVerificationStatusText());
@@ -224,6 +227,9 @@ void Verification::VerifyWniosek()
             VerifyWniosekFields();
             page.WeryfikacjaProgress->setValue(page.WeryfikacjaProgress->maximum());
             UpdateVerificationCounts();
+            // The last entries and the final counts on the screen.
+            ShowNewEntries();
+            QCoreApplication::processEvents();
             result = page.WerErrCount->text().toInt() < 1 ? 2 : 3;
             m_main.setVerificationStatus(result);
         } catch (...) {
@@ -260,6 +266,7 @@ void Verification::BeginCheckItem(const QString &)
     // of a screen rather than of the items, which come faster than a screen
     // can show them; the user's input waits (the window is busy).
     if (m_clock() - m_lastRepaint >= RepaintInterval) {
+        ShowNewEntries();
         QCoreApplication::processEvents();
         m_lastRepaint = m_clock();
     }
@@ -269,7 +276,23 @@ void Verification::BeginCheckItem(const QString &)
 
 void Verification::AddEntry(Severity kind, const QString &title, const QString &text, QWidget *control)
 {
-    new TWeryfikacjaElement(m_main, m_pages.pageWalidacja->WerifikacjaScrollBox, kind, title, text, control);
+    m_newEntries << new TWeryfikacjaElement(m_main, m_pages.pageWalidacja->WerifikacjaScrollBox, kind, title, text,
+                                            control);
+}
+
+void Verification::ShowNewEntries()
+{
+    if (m_newEntries.isEmpty())
+        return;
+    // Shown with the layout off, then laid out once.
+    QLayout *entries = m_pages.pageWalidacja->WerifikacjaScrollBox->widget()->layout();
+    entries->setEnabled(false);
+    for (TWeryfikacjaElement *entry : std::as_const(m_newEntries))
+        if (entry)
+            entry->show();
+    m_newEntries.clear();
+    entries->setEnabled(true);
+    entries->activate();
 }
 
 void Verification::StepVerificationProgress()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -20,7 +21,7 @@ struct Pages;
 // once after a run without errors. A change the user makes to a field after
 // such a run takes the status back to "not verified", so that what is
 // printed is what was verified.
-class Verification : public QObject, private CheckReport
+class Verification : public QObject, public CheckReport
 {
     Q_OBJECT
 public:
@@ -51,6 +52,15 @@ public:
 
     QList<TWeryfikacjaElement *> Entries() const;
 
+    // Where the checklists report: an item starts (the window repaints when
+    // due), an entry is added.
+    void BeginCheckItem(const QString &label) override;
+    void AddEntry(Severity kind, const QString &title, const QString &text, QWidget *control) override;
+    // The entries added since the list was last laid out show, in their
+    // places. The list is not laid out entry by entry (each time every
+    // earlier entry would be placed again), but before the window repaints.
+    void ShowNewEntries();
+
     // Milliseconds of a steady clock, which paces the repainting during a
     // run; tests pass their own.
     using Clock = std::function<qint64()>;
@@ -59,8 +69,6 @@ public:
     static constexpr qint64 RepaintInterval = 25;
 
 private:
-    void BeginCheckItem(const QString &label) override;
-    void AddEntry(Severity kind, const QString &title, const QString &text, QWidget *control) override;
     int ProgressMaximum() const;
     // The items of every task (selected in turn), checked after part A.
     void VerifyJobsFields();
@@ -72,6 +80,7 @@ private:
     Pages &m_pages;
     UserEdits *m_userEdits = nullptr;
     bool m_followListEnd = true;
+    QList<QPointer<TWeryfikacjaElement>> m_newEntries;
     Clock m_clock;
     qint64 m_lastRepaint = 0;
 };

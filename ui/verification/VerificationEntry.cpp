@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QStyle>
 
@@ -49,10 +48,11 @@ TWeryfikacjaElement::TWeryfikacjaElement(TMain &main, QScrollArea *list, Severit
     m_icon = style()->standardIcon(iconOf(kind)).pixmap(kIconSize, kIconSize);
     if (control)
         setCursor(Qt::PointingHandCursor);
-    // Below every earlier entry, above the list's closing stretch.
+    // Below every earlier entry, above the list's closing stretch; hidden
+    // until the list shows its new entries together.
+    setVisible(false);
     auto *entries = static_cast<QBoxLayout *>(list->widget()->layout());
     entries->insertWidget(entries->count() - 1, this);
-    show();
 }
 
 TWeryfikacjaElement::~TWeryfikacjaElement() = default;
@@ -147,12 +147,13 @@ void TWeryfikacjaElement::paintEvent(QPaintEvent *)
     const QColor colour = m_kind == Severity::Error ? kLightRed : kLightYellow;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), 6, 6);
-    painter.save();
-    painter.setClipPath(outline);
-    grid::GradientFillRect(painter, rect(), grid::ScaleColor(colour, 1.05), 0, grid::ScaleColor(colour, 0.85));
-    painter.restore();
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, grid::ScaleColor(colour, 1.05));
+    gradient.setColorAt(1, grid::ScaleColor(colour, 0.85));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    painter.setRenderHint(QPainter::Antialiasing, false);
 
     painter.drawPixmap(kPadding, kPadding, m_icon);
     const Lines &lines = LinesFor(width());

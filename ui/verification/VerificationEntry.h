@@ -23,7 +23,8 @@ class TWeryfikacjaElement : public QFrame
 {
     Q_OBJECT
 public:
-    // Creates the entry at the end of the list (the contents of list).
+    // Creates the entry, hidden, at the end of the list (the contents of
+    // list); the list shows its new entries together.
     TWeryfikacjaElement(TMain &main, QScrollArea *list, Severity kind, const QString &title, const QString &text,
                         QWidget *control);
     ~TWeryfikacjaElement() override;
