@@ -73,7 +73,8 @@ TEST_F(MainWindowTest, ActionsWithoutTheirWorkStayDisabled)
     ASSERT_TRUE(main->hasDocument());
     ASSERT_TRUE(main->printingAvailable());
     EXPECT_TRUE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
-    for (const char *name : {"ExportBudzetToExcel", "EditVerify"})
+    EXPECT_TRUE(main->action(QStringLiteral("EditVerify"))->isEnabled());
+    for (const char *name : {"ExportBudzetToExcel"})
         EXPECT_FALSE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
     for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint"})
         EXPECT_TRUE(main->action(QString::fromLatin1(name))->isEnabled()) << name;

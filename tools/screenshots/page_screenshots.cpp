@@ -3,7 +3,8 @@
 // notification and one with the edit menu open, so that a person can look at
 // the window without a desktop:
 //   page_screenshots <folder>
-// The window shows a new application with one task, as a user sees it.
+// The window shows a new application with one task, as a user sees it, and
+// the result list of its verification.
 #include "document/Formats.h"
 #include "document/document.h"
 #include "tests/support/FakeDesktop.h"
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
     main.document()->AddJob();
     main.document()->SelectJob(0, true);
     QTest::qWait(50);
+    main.VerifyWniosek();
     QStackedWidget *notebook = main.mainNotebook();
     int failed = 0;
     // Every page at the smallest window and at a large one, each laid out

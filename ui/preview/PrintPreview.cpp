@@ -9,6 +9,7 @@
 #include "print/PrintMgr.h"
 #include "print/Printout.h"
 #include "ui/desktop/Desktop.h"
+#include "ui/verification/Verification.h"
 #include "ui/window/MainForm.h"
 
 #include <QAction>
@@ -151,36 +152,10 @@ void PrintPreview::PrintWniosekExecute(bool final)
 {
     if (!m_main.printingAvailable() || !m_main.document())
         return;
+    // A final printout shows what was verified; none while a run goes on.
+    if (!m_main.verification().PrintoutAllowed(final))
+        return;
     UserMessages &messages = *m_main.desktop().messages;
-    const int status = m_main.verificationStatus();
-    QAction *verify = m_main.action(QStringLiteral("EditVerify"));
-    if (final && status == 0) {
-        if (messages.ask(MessageKind::Information,
-                         QStringLiteral("Plik Wniosku nie został jeszcze zweryfikowany!\r\n\r\nAby możliwy był wydruk "
-                                        "Wniosku, musi on najpierw przejść bezbłędnie procedurę Weryfikacji.\r\n\r\n"
-                                        "Czy chcesz teraz przejść do Weryfikacji?"),
-                         MessageButton::Yes | MessageButton::No, MessageButton::Yes)
-            == MessageButton::Yes)
-            verify->trigger();
-        return;
-    }
-    if (status == 1) {
-        messages.show(MessageKind::Error, QStringLiteral("Plik Wniosku jest właśnie weryfikowany!\r\nProszę poczekać "
-                                                         "z wydrukiem do końca Weryfikacji!"));
-        return;
-    }
-    if (final && status == 3) {
-        if (messages.ask(MessageKind::Warning,
-                         QStringLiteral("Plik Wniosku nie został jeszcze poprawnie zweryfikowany!\r\n\r\nAby możliwy "
-                                        "był wydruk Wniosku, musi on najpierw przejść bezbłędnie procedurę "
-                                        "Weryfikacji!\r\n\r\nCzy chcesz teraz przejść do Weryfikacji?"),
-                         MessageButton::Yes | MessageButton::No, MessageButton::Yes)
-            == MessageButton::Yes)
-            verify->trigger();
-        return;
-    }
-    if (final && status != 2)
-        return;
     if (final && m_main.documentFileName().trimmed().isEmpty()) {
         if (messages.ask(MessageKind::Information,
                          QStringLiteral("Plik Wniosku nie został jeszcze zapisany!\r\n\r\nAby możliwy był wydruk "

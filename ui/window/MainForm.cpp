@@ -24,6 +24,9 @@
 #include "ui/schedule/ScheduleGrids.h"
 #include "ui/tasks/ProjectType.h"
 #include "ui/tasks/TaskList.h"
+#include "ui/verification/Verification.h"
+
+#include "ui_Page_JednoZadanie.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -301,6 +304,12 @@ TaskList &TMain::taskList() const
     return *FTaskList;
 }
 
+Verification &TMain::verification() const
+{
+    const_cast<TMain *>(this)->ensurePages();
+    return *FVerification;
+}
+
 const std::vector<QWidget *> &TMain::memoList() const
 {
     const_cast<TMain *>(this)->ensurePages();
@@ -376,6 +385,8 @@ void TMain::ensurePages()
     FDerivedFields = new DerivedFields(*this, *FPages);
     FBudgetGrids = new BudgetGrids(*this, *FPages, *FDesktop.messages);
     FFieldRules = new FieldRules(MainNotebook, *FPages, FDesktop, *FBalloonHint, *FNotifications);
+    // After the field rules: it watches what their date buttons write.
+    FVerification = new Verification(*this, *FPages);
     FPages->scrollBox(PageZalacznik5)
         ->findChild<QToolButton *>(QStringLiteral("BZ5_EksportujButton"))
         ->setDefaultAction(action(QStringLiteral("ExportBudzetToExcel")));
@@ -680,8 +691,24 @@ void TMain::MainNotebookPanelResize()
     pageLayout().MainNotebookPanelResize();
 }
 
+void TMain::setVerificationStatus(int status)
+{
+    FVerificationStatus = status;
+    if (FVerification)
+        FVerification->ShowVerificationStatus();
+}
+
+void TMain::VerifyWniosek()
+{
+    verification().VerifyWniosek();
+}
+
 void TMain::GoToControl(QWidget *control, int taskIndex)
 {
+    // While a verification or a printout reads the document, no task changes
+    // under it.
+    if (isBusy())
+        return;
     // The task that was selected when the note was made. A note of a field
     // outside the tasks (no task then) or of a task removed since leaves the
     // selection as it is.
@@ -717,9 +744,10 @@ void TMain::GoToControl(QWidget *control, int taskIndex)
     }
     if (!box)
         return;
-    // The page, laid out at once, then the control 35 pixels below the top of
-    // the visible area, focused.
+    // The page with the selected task's description, laid out at once, then
+    // the control 35 pixels below the top of the visible area, focused.
     MainNotebook->setCurrentIndex(page);
+    FTaskList->B1_NazwaZadaniaChange(FPages->pageB->B1_NazwaZadania);
     FRelayoutPending = true;
     ApplicationEventsIdle();
     FRelayoutPending = false;

@@ -45,6 +45,7 @@ class ScheduleGrids;
 class TAdvPrintDialog;
 class TaskList;
 class TDocument;
+class Verification;
 
 // The main window: one application at a time, edited in pages of fields. It
 // is the window itself (menus, actions, toolbars, pages, status bar) and the
@@ -110,6 +111,7 @@ public:
     void PreviewZoomWidthExecute();
     void PreviewZoomPlusExecute();
     void PreviewZoomMinusExecute();
+    void EditVerifyExecute();
 
     // --- services for the rest of the window ---------------------------------
     QObject *FindComponentByName(const QString &name) const;
@@ -147,6 +149,9 @@ public:
     DerivedFields &derivedFields() const;
     Navigator &navigatorFeature() const { return *FNavigator; }
     PrintPreview &printPreview() const { return *FPrintPreview; }
+    Verification &verification() const;
+    // The verification run over the whole application.
+    void VerifyWniosek();
     // The current page is to be laid out at once, not animated.
     bool relayoutPending() const { return FRelayoutPending; }
     void setRelayoutPending(bool pending) { FRelayoutPending = pending; }
@@ -170,7 +175,11 @@ public:
     // What printing needs of the window: its progress window and events.
     PrintHost &printHost() const;
     int verificationStatus() const { return FVerificationStatus; }
-    void setVerificationStatus(int status) { FVerificationStatus = status; }
+    // Sets the status and shows it; 0 also empties the result list.
+    void setVerificationStatus(int status);
+    // The values of the document are being copied into the controls: the
+    // controls change, the user changed nothing.
+    bool writingControls() const { return FWritingControls > 0; }
     // A verification or a printout runs: New, Open, closing and every change
     // of the document are refused with the beep.
     bool isBusy() const { return FVerificationStatus == 1 || FBusyCount > 0; }
@@ -267,6 +276,7 @@ private:
     PageNavigation *FPageNavigation = nullptr;
     PageLinks *FPageLinks = nullptr;
     DerivedFields *FDerivedFields = nullptr;
+    Verification *FVerification = nullptr;
     IdleUpdate *FIdle = nullptr;
     PrintPreview *FPrintPreview = nullptr;
     std::unique_ptr<Navigator> FNavigator;
@@ -287,6 +297,7 @@ private:
     bool FRelayoutPending = false;
     int FVerificationStatus = 0;
     int FBusyCount = 0;
+    int FWritingControls = 0;
     bool PrintingAvailable = false;
     bool FFirstPaintSeen = false;
     bool FFirstPaintDone = false;

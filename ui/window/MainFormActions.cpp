@@ -6,6 +6,7 @@
 #include "ui/fields/FieldEditor.h"
 #include "ui/fields/FieldRules.h"
 #include "ui/preview/PrintPreview.h"
+#include "ui/verification/Verification.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +60,7 @@ const std::pair<const char *, void (TMain::*)()> kHandlers[] = {
     {"PreviewZoomWidth", &TMain::PreviewZoomWidthExecute},
     {"PreviewZoomPlus", &TMain::PreviewZoomPlusExecute},
     {"PreviewZoomMinus", &TMain::PreviewZoomMinusExecute},
+    {"EditVerify", &TMain::EditVerifyExecute},
 };
 
 const ActionSpec kActions[] = {
@@ -255,6 +257,10 @@ void TMain::enableAction(const QString &name, bool enabled)
 
 void TMain::runAction(const std::function<void()> &work)
 {
+    // While a long operation reads the document no action runs: each would
+    // change it, free it, or read it half-way.
+    if (refusedWhileBusy())
+        return;
     RunGuarded(*FDesktop.messages, work);
 }
 
@@ -292,8 +298,18 @@ void TMain::EditSelectAllExecute()
 
 void TMain::EditNieDotyczyExecute()
 {
-    if (isEditPageShown() && FFieldRules)
-        FFieldRules->EditNieDotyczyExecute();
+    if (!isEditPageShown() || !FFieldRules)
+        return;
+    const FieldEditor field = FieldEditor::focused();
+    const QString before = field.text();
+    FFieldRules->EditNieDotyczyExecute();
+    if (field && field.text() != before)
+        FVerification->UserEdited();
+}
+
+void TMain::EditVerifyExecute()
+{
+    verification().EditVerifyExecute();
 }
 
 void TMain::ExitApplicationExecute()

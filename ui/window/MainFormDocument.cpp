@@ -107,7 +107,7 @@ void TMain::NewWniosekExecute()
     if (!closeCurrentDocument(kSaveQuestionNew))
         return;
     ensurePages();
-    FVerificationStatus = 0;
+    setVerificationStatus(0);
     FDocument = TDocument::CreateNew(*this, *FDesktop.messages);
     MainNotebook->setCurrentIndex(PageWstep);
 }
@@ -121,7 +121,7 @@ void TMain::OpenWniosekExecute()
     if (!closeCurrentDocument(kSaveQuestionOpen))
         return;
     ensurePages();
-    FVerificationStatus = 0;
+    setVerificationStatus(0);
     // The current document is gone before the dialog opens: a cancelled
     // dialog leaves the window without any document.
     const QString fileName = FDesktop.files->openFileName(this, rvxDialog(QStringLiteral("Otwórz wniosek")));
@@ -151,7 +151,7 @@ bool TMain::saveAsWithDialog()
 
 void TMain::SaveWniosekExecute()
 {
-    if (!FDocument)
+    if (!FDocument || refusedWhileBusy())
         return;
     if (FDocument->FileName().trimmed().isEmpty())
         saveAsWithDialog();
@@ -162,7 +162,7 @@ void TMain::SaveWniosekExecute()
 
 void TMain::SaveWnisekAsExecute()
 {
-    if (!isEditPageShown() || !FDocument)
+    if (!isEditPageShown() || !FDocument || refusedWhileBusy())
         return;
     saveAsWithDialog();
 }
@@ -222,7 +222,14 @@ void TMain::CopyControlsToXml(xml::Document &xml, const xml::Document &templateX
 
 void TMain::CopyXmlToControls(const xml::Document &xml)
 {
-    binding().xmlToControls(xml);
+    ++FWritingControls;
+    try {
+        binding().xmlToControls(xml);
+    } catch (...) {
+        --FWritingControls;
+        throw;
+    }
+    --FWritingControls;
 }
 
 void TMain::RenameJobControls(int currentJob, int newJob)

@@ -1,0 +1,98 @@
+#pragma once
+
+// The real window with a new application, and what the verification tests
+// do with it: fill fields as a user would leave them, run the verification,
+// read the result list.
+#include "document/Severity.h"
+#include "tests/support/FakeDesktop.h"
+#include "ui/window/MainForm.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class QWidget;
+class TStringGridEx;
+class TWeryfikacjaElement;
+
+// One entry of the result list as the tests compare it.
+struct Entry
+{
+    Severity kind;
+    QString text;
+    bool operator==(const Entry &other) const = default;
+};
+void PrintTo(const Entry &entry, std::ostream *os);
+
+// A value for a control: the text of an edit, memo or combo box, "checked"
+// for an option or check box.
+struct FieldValue
+{
+    const char *control;
+    const char *value;
+};
+
+// A table's rows below its header, cell texts column by column.
+struct TableRows
+{
+    const char *table;
+    QList<QStringList> rows;
+};
+
+class VerificationTest : public ::testing::Test
+{
+protected:
+    FakeDesktop fake;
+    std::unique_ptr<TMain> main = std::make_unique<TMain>(fake.desktop);
+
+    void SetUp() override;
+
+    QWidget *control(const char *name) const;
+    TStringGridEx *table(const char *name) const;
+
+    // Values as the user leaves them; the window then derives what follows
+    // from them, as it does when it is idle.
+    void fill(std::initializer_list<FieldValue> values);
+    void fill(const QList<FieldValue> &values);
+    void fillTable(const TableRows &rows);
+    void uncheckAll(const char *panel);
+
+    // A whole application that passes every item of part A.
+    void fillCorrectApplication();
+
+    QList<TWeryfikacjaElement *> listed() const;
+    QList<Entry> entries() const;
+    QString statusText() const;
+    QString count(const char *counter) const;
+};
+
+// Golden entries, written as the list shows them.
+Entry correctField(const QString &label);
+Entry correctTable(const QString &label);
+Entry correctOptions(const QString &label);
+Entry wrongField(const QString &label, const QString &reason);
+Entry wrongCell(const QString &label, int row, const QString &column, const QString &reason);
+Entry noOption(const QString &label);
+
+// The reasons as the user reads them.
+namespace Reason {
+extern const QString NotFilled;
+extern const QString NotApplicable;
+extern const QString Date;
+extern const QString Amount;
+extern const QString Phone;
+extern const QString Email;
+extern const QString PostCode;
+extern const QString WebAddress;
+extern const QString NIP;
+extern const QString REGON;
+extern const QString KRS;
+extern const QString TalmoNo;
+extern const QString NoRows;
+} // namespace Reason
+
+// The correct list of part A, item by item, for an application that passes
+// every item (with A9_CzyKorzystal_Nie checked: no support table).
+QList<Entry> AllCorrect();

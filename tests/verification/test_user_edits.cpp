@@ -1,0 +1,215 @@
+// What the final printout shows is what was verified: a change the user makes
+// to the application after a run without errors takes the status back to
+// "not verified"; values the program writes into the controls do not.
+#include "tests/verification/VerificationFixture.h"
+
+#include "document/document.h"
+#include "grid/CellEditor.h"
+#include "grid/DatePicker.h"
+#include "grid/StringGridEx.h"
+#include "ui/verification/Verification.h"
+#include "ui/window/Pages.h"
+
+#include "ui_Page_JednoZadanie.h"
+
+#include "ui/tasks/ProjectType.h"
+
+#include "ui_Page_Zadania.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+class UserEditsTest : public VerificationTest
+{
+protected:
+    void verified()
+    {
+        fillCorrectApplication();
+        main->VerifyWniosek();
+        ASSERT_EQ(main->verificationStatus(), 2);
+        ASSERT_FALSE(listed().isEmpty());
+    }
+
+    void showPage(int page)
+    {
+        main->mainNotebook()->setCurrentIndex(page);
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+    }
+
+    void focus(QWidget *w)
+    {
+        w->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->hasFocus()) << w->objectName().toStdString();
+    }
+
+    static void type(QWidget *w, const QString &text)
+    {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    static void pickDate(QToolButton *button, QDate date, bool accept)
+    {
+        TDatePickerForm::SetRunner([date, accept](TDatePickerForm &form) {
+            form.MonthCalendar()->setSelectedDate(date);
+            return int(accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        TDatePickerForm::SetRunner(nullptr);
+    }
+
+    void expectNotVerified(const char *what)
+    {
+        EXPECT_EQ(main->verificationStatus(), 0) << what;
+        EXPECT_TRUE(listed().isEmpty()) << what;
+        EXPECT_EQ(count("WerAllCount"), QStringLiteral("----")) << what;
+        EXPECT_EQ(statusText(), QStringLiteral("Wniosek nie został jeszcze zweryfikowany.")) << what;
+    }
+};
+
+} // namespace
+
+TEST_F(UserEditsTest, ChangesByTheUserUndoTheVerification)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> edit;
+    } cases[] = {
+        {"typing into an edit",
+         [this] {
+             showPage(TMain::PageDaneWnioskodawcy);
+             QWidget *w = control("A1_Gmina");
+             focus(w);
+             type(w, QStringLiteral("ó"));
+         }},
+        {"typing into a memo",
+         [this] {
+             showPage(TMain::PageDaneWnioskodawcy);
+             QWidget *w = control("A6_Odplatna");
+             focus(w);
+             type(w, QStringLiteral("x"));
+         }},
+        {"pasting with the Edit menu",
+         [this] {
+             showPage(TMain::PageDaneWnioskodawcy);
+             focus(control("A1_Ulica"));
+             QGuiApplication::clipboard()->setText(QStringLiteral("Krótka"));
+             fake.clipboard.text = true;
+             main->ApplicationEventsIdle();
+             main->action(QStringLiteral("EditPaste"))->trigger();
+             EXPECT_EQ(qobject_cast<QLineEdit *>(control("A1_Ulica"))->text(), QStringLiteral("DługaKrótka"));
+         }},
+        {"\"(Nie dotyczy)\" into an edit",
+         [this] {
+             showPage(TMain::PageDaneWnioskodawcy);
+             focus(control("A1_NrFaxu"));
+             fake.messages.answers = {MessageButton::Yes}; // it was filled
+             main->ApplicationEventsIdle();
+             main->action(QStringLiteral("EditNieDotyczy"))->trigger();
+             EXPECT_EQ(qobject_cast<QLineEdit *>(control("A1_NrFaxu"))->text(), QStringLiteral("(Nie dotyczy)"));
+         }},
+        {"a choice from a list",
+         [this] {
+             showPage(TMain::PageDaneWnioskodawcy);
+             auto *w = qobject_cast<QComboBox *>(control("A1_Wojewodztwo"));
+             focus(w);
+             QTest::keyClick(w, Qt::Key_Down);
+             EXPECT_EQ(w->currentText(), QStringLiteral("opolskie"));
+         }},
+        {"a click on another option",
+         [this] {
+             showPage(TMain::PageDaneWnioskodawcy);
+             QTest::mouseClick(control("A5_JestOrgPub_Tak"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+             EXPECT_TRUE(qobject_cast<QRadioButton *>(control("A5_JestOrgPub_Tak"))->isChecked());
+         }},
+        {"a date picked",
+         [this] {
+             showPage(TMain::PageDaneWnioskodawcy);
+             pickDate(qobject_cast<QToolButton *>(control("A5_DataRejestru_Btn")), QDate(2002, 2, 2), true);
+             EXPECT_EQ(qobject_cast<QLineEdit *>(control("A5_DataRejestru"))->text(), QStringLiteral("2002-02-02"));
+         }},
+        {"typing into a table",
+         [this] {
+             showPage(TMain::PageDaneWnioskodawcy);
+             TStringGridEx *grid = table("A2_Reprezentanci");
+             focus(grid);
+             grid->FocusCell(1, 1);
+             type(grid, QStringLiteral("W"));
+             EXPECT_TRUE(grid->CellEditor()->IsOpen());
+         }},
+    };
+    for (const auto &c : cases) {
+        fake.messages.answers = {MessageButton::No};
+        main->NewWniosekExecute();
+        verified();
+        c.edit();
+        expectNotVerified(c.what);
+    }
+}
+
+TEST_F(UserEditsTest, ValuesThatTheProgramWritesKeepTheVerification)
+{
+    TDocument *document = main->document();
+    // Tasks come after their project type.
+    main->projectType().SetProjectMode(main->pages().pageZadania->RodzajProjektu1->text());
+    document->AddJob();
+    document->AddJob();
+    document->SelectJob(0, true);
+    // The task's controls carry the task's number in their names.
+    QPlainTextEdit *description = main->pages().pageB->B1_OpisZadania;
+    description->setPlainText(QStringLiteral("Opis pierwszego zadania."));
+    verified();
+
+    // Another task's values shown in the controls, the focus in one of them.
+    showPage(TMain::PageJednoZadanie);
+    focus(description);
+    document->SelectJob(1, true);
+    EXPECT_EQ(description->toPlainText(), QString());
+    EXPECT_EQ(main->verificationStatus(), 2);
+
+    // A click on the option already chosen, a date picker left without a
+    // date, a cell editor opened and closed: nothing changed.
+    showPage(TMain::PageDaneWnioskodawcy);
+    QTest::mouseClick(control("A5_JestOrgPub_Nie"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    pickDate(qobject_cast<QToolButton *>(control("A5_DataRejestru_Btn")), QDate(2002, 2, 2), false);
+    TStringGridEx *grid = table("A2_Reprezentanci");
+    grid->GetCell(0, 1)->ShowEditor();
+    grid->CellEditor()->Hide();
+    EXPECT_EQ(main->verificationStatus(), 2);
+
+    // What the idle update derives.
+    qobject_cast<QLineEdit *>(control("A4_IdTalmo"))->setText(QString());
+    fill({{"A4_Zobowiazany_Nie", "checked"}});
+    EXPECT_EQ(qobject_cast<QLineEdit *>(control("A4_IdTalmo"))->text(), QStringLiteral("(Nie dotyczy)"));
+    EXPECT_EQ(main->verificationStatus(), 2);
+}
+
+// After a run with errors the list stays while the user mends them.
+TEST_F(UserEditsTest, ErrorsStayListedWhileTheyAreMended)
+{
+    main->VerifyWniosek();
+    ASSERT_EQ(main->verificationStatus(), 3);
+    const qsizetype listedBefore = listed().size();
+    showPage(TMain::PageDaneWnioskodawcy);
+    QWidget *w = control("A1_Gmina");
+    focus(w);
+    type(w, QStringLiteral("Bielany"));
+    EXPECT_EQ(main->verificationStatus(), 3);
+    EXPECT_EQ(listed().size(), listedBefore);
+}
