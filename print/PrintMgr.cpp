@@ -278,6 +278,30 @@ TPrintManager::TPrintManager(const xml::Document *document, TAdvPrinter *printer
     }
 }
 
+xml::Node TPrintManager::FindField(const QString &id) const
+{
+    if (!m_document)
+        return xml::Node();
+    if (!m_fields) {
+        m_fields.emplace();
+        // Pre-order, so that the first of two elements with one id wins.
+        const xml::Node root = m_document->documentElement();
+        for (xml::Node node = root; node;) {
+            const QString nodeId = node.attribute(QStringLiteral("id"));
+            if (!nodeId.isEmpty() && !m_fields->contains(nodeId))
+                m_fields->insert(nodeId, node);
+            xml::Node next = node.firstChildElement();
+            while (!next && node && node != root) {
+                next = node.nextSiblingElement();
+                if (!next)
+                    node = node.parent();
+            }
+            node = next;
+        }
+    }
+    return m_fields->value(id);
+}
+
 TPrintManager::~TPrintManager()
 {
     m_currentPage.reset();
@@ -428,8 +452,10 @@ void TPrintManager::PreparePages()
         decoratePages();
     } catch (...) {
         m_currentPage.reset();
+        m_fields.reset();
         throw;
     }
+    m_fields.reset();
     m_prepared = true;
 }
 
