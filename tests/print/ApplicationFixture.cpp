@@ -4,6 +4,8 @@
 #include "document/XmlFields.h"
 #include "grid/GridCell.h"
 #include "grid/StringGridEx.h"
+#include "document/XmlIterator.h"
+#include "document/stringResources.h"
 
 void WriteTable(TDocument &document, const QString &id, const QStringList &headings, const QList<QStringList> &rows)
 {
@@ -98,4 +100,53 @@ void ApplicationTest::FillPartA()
                 {"Turnus rehabilitacyjny", "UM/2009/03", "2009-03-15", "8 500,00 zł", "2009-10-31", "8 500,00 zł",
                  "8 400,00 zł"},
                 {"", "", "", "", "", "", ""}});
+}
+
+void ApplicationTest::FillTask(int job, int periods)
+{
+    const int number = job + 1;
+    const QString suffix = ConfigItem(QStringLiteral("ProjectMode1_name")).Value == Field(QStringLiteral("RodzajProjektu"))
+                               ? ConfigItem(QStringLiteral("ProjectMode1_IdSuffix")).Value
+                               : ConfigItem(QStringLiteral("ProjectMode2_IdSuffix")).Value;
+    const xml::Node chapter = GetNodeById(document->Xml(), QStringLiteral("B_%1_Chapter").arg(number));
+    int serial = 0;
+    for (TXmlterator it(chapter, imAttribute, sr::Id); !it.Eof(); it.Next()) {
+        xml::Node element = it.Current();
+        const QString id = element.attribute(sr::Id);
+        const QString kind = element.attribute(sr::Crc);
+        ++serial;
+        if (id.endsWith(QLatin1String("NieDotyczy"))) {
+            // The applicant pays VAT.
+            element.setText(QStringLiteral("Nie dotyczy (Wnioskodawca nie jest podatnikiem podatku VAT)"));
+        } else if (kind == QLatin1String("checkbox")) {
+            // A sub-task: its caption is the element's text, the first and
+            // the third are ticked.
+            element.setText(QStringLiteral("Podzadanie %1.%2 – ćwiczenia").arg(number).arg(id.right(1)));
+            const bool ticked = !id.endsWith(QLatin1String("Podzadanie2"));
+            if (ticked)
+                element.setAttribute(QStringLiteral("checked"), QStringLiteral("true"));
+            values[id] = ticked ? element.text() : QString();
+        } else if (element.name() == sr::Textarea) {
+            SetField(id, QStringLiteral("Pierwszy akapit pola %1: zajęcia dla dzieci.\r\n\r\n"
+                                        "Drugi akapit pola %1: żółte źdźbła gęślą jaźń.")
+                             .arg(id));
+        } else if (NodeHasClass(element, sr::TEMPL_Radio)) {
+            // Answers: short, as their boxes are narrow.
+            SetField(id, QStringLiteral("Tak %1.%2").arg(number).arg(serial, 3, 10, QLatin1Char('0')));
+        } else if (kind == QLatin1String("cash")) {
+            SetField(id, QStringLiteral("%1 %2,00 zł").arg(number).arg(serial, 3, 10, QLatin1Char('0')));
+        } else if (id.startsWith(QLatin1String("B3"))) {
+            // Counts of beneficiaries.
+            SetField(id, QString::number(number * 1000 + serial));
+        } else if (kind == QLatin1String("text")) {
+            SetField(id, QStringLiteral("%1 – z%2").arg(id).arg(number));
+        }
+    }
+    // Values the printout reads as they were chosen.
+    SetField(QStringLiteral("B1_%1_IleLat").arg(number),
+             ConfigItem(QStringLiteral("PeriodesSelectorPeriod%1%2").arg(periods).arg(suffix)).Value);
+    SetField(QStringLiteral("B12_%1_Pt4").arg(number), QStringLiteral("Tak"));
+    SetField(QStringLiteral("B12_%1_Pt7").arg(number), QStringLiteral("Nie"));
+    SetField(QStringLiteral("B1_%1_NazwaZadania_Opis").arg(number),
+             QStringLiteral("Opis rodzaju zadania %1 z ogłoszenia.").arg(number));
 }

@@ -29,6 +29,11 @@ protected:
     // Every field of part A gets a value of its own (kept in values), the
     // tables get rows, the long texts paragraphs.
     void FillPartA();
+    // Every field of the task (0-based) gets a value of its own that names
+    // the task (kept in values, by the task's ids): the task spans periods
+    // periods of the application's project type, its first and third
+    // sub-tasks are ticked, the long texts have paragraphs.
+    void FillTask(int job, int periods);
     void SetField(const QString &id, const QString &value);
     QString Field(const QString &id) const;
     // A printer of PDF files writing to this name in the test's folder.
