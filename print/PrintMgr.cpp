@@ -239,7 +239,11 @@ void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRe
     painter.save();
     if (const PrintPainter *special = painterFor(widget)) {
         painter.translate(x, y);
-        painter.setClipRect(QRect(0, 0, widget->width() + 1, widget->height() + 1), Qt::IntersectClip);
+        // The typed grid frames its cells just outside them.
+        const int overhang = 2;
+        painter.setClipRect(QRect(-overhang, -overhang, widget->width() + 1 + 2 * overhang,
+                                  widget->height() + 1 + 2 * overhang),
+                            Qt::IntersectClip);
         special->paint(widget, painter, compatibleRendering);
     } else if (!containsSpecialChild(widget)) {
         widget->render(&painter, QPoint(x, y), QRegion(), QWidget::DrawChildren);

@@ -12,6 +12,12 @@
 #include "print/forms/PrtB4.h"
 #include "print/forms/PrtB5.h"
 #include "print/forms/PrtB6.h"
+#include "print/forms/PrtF.h"
+#include "print/forms/PrtZA2.h"
+#include "print/forms/PrtZA3.h"
+#include "print/forms/PrtZA4.h"
+#include "print/forms/PrtZB4.h"
+#include "print/forms/PrtZB5.h"
 #include "print/forms/PrtMain.h"
 #include "document/Configuration.h"
 #include "document/Errors.h"
@@ -64,6 +70,12 @@ TPrintFormBase *CreateBudgetPeriod(TPrintManager &manager, const PrintoutTurn &)
     form->SetTitle(
         ConfigItem(QStringLiteral("Period%1TabName%2").arg(form->Period()).arg(manager.IdSuffix())).Value);
     return form;
+}
+
+// Printed when the configuration's switch is on.
+PrintoutCondition Switch(const QString &item)
+{
+    return [item](const TPrintManager &, const PrintoutTurn &) { return ConfigItem(item).AsBoolean(); };
 }
 
 // Printed for tasks of at least this many periods.
@@ -131,9 +143,21 @@ const PrintoutPlan &ApplicationPrintoutPlan()
                                + Numbered(QStringLiteral("B11_"), 1, 10) + PrintoutUnits{QStringLiteral("BTR")}},
             {Create<TPB6>, Numbered(QStringLiteral("BO_"), 1, 13)},
         };
-        // The closing forms and the application's attachments take their
-        // places in closing, the schedule and budget of each task in
-        // taskAttachments.
+        p.closing = {
+            {Create<TPF>, Numbered(QStringLiteral("F_"), 1, 6) + Numbered(QStringLiteral("F_"), 8, 10)},
+            {Create<TPZA2>, Numbered(QStringLiteral("ZA2_"), 1, 6)},
+            {Create<TPZA3>, Numbered(QStringLiteral("ZA3_"), 1, 7)},
+            {Create<TPZA4>,
+             {QStringLiteral("ZA4_1"), QStringLiteral("ZA4_2"), QStringLiteral("ZA4_2aa"), QStringLiteral("ZA4_2a"),
+              QStringLiteral("ZA4_3")},
+             Switch(QStringLiteral("UseAZ4"))},
+        };
+        p.taskAttachments = {
+            {Create<TPZB4>,
+             {QStringLiteral("ZB4_1"), QStringLiteral("ZB4_2"), QStringLiteral("ZB4_2a"), QStringLiteral("ZB4_3")},
+             Switch(QStringLiteral("UseBZ4"))},
+            {Create<TPZB5>, Numbered(QStringLiteral("ZB5_"), 1, 4)},
+        };
         return p;
     }();
     return plan;

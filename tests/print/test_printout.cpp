@@ -217,9 +217,11 @@ TEST_F(PrintoutTest, PreviewPagesShowHyphensAndSaveNothing)
     EXPECT_EQ(ReadFile(file), before);
 }
 
-// The forms in their order: the application's opening and part A, then
-// part B of every task. A new application has no project type, so no task
-// targets, and its tasks span one period.
+// The forms in their order: the application's opening and part A, part B
+// of every task, the fund's page and the application's attachments, then the
+// attachments of every task. A new application has no project type (so no
+// task targets, one period) and the built-in switches: the project schedule
+// without the tasks' schedules.
 TEST_F(PrintoutTest, UnitsInPrintOrder)
 {
     const QStringList opening = {
@@ -239,11 +241,20 @@ TEST_F(PrintoutTest, UnitsInPrintOrder)
         "B10_1", "B10_2", "B11_1", "B11_2", "B11_3", "B11_4", "B11_5", "B11_6", "B11_7", "B11_8", "B11_9", "B11_10",
         "BTR",
         "BO_1", "BO_2", "BO_3", "BO_4", "BO_5", "BO_6", "BO_7", "BO_8", "BO_9", "BO_10", "BO_11", "BO_12", "BO_13"};
+    const QStringList closing = {
+        "F_1", "F_2", "F_3", "F_4", "F_5", "F_6", "F_8", "F_9", "F_10",
+        "ZA2_1", "ZA2_2", "ZA2_3", "ZA2_4", "ZA2_5", "ZA2_6",
+        "ZA3_1", "ZA3_2", "ZA3_3", "ZA3_4", "ZA3_5", "ZA3_6", "ZA3_7",
+        "ZA4_1", "ZA4_2", "ZA4_2aa", "ZA4_2a", "ZA4_3"};
+    const QStringList taskAttachments = {"ZB5_1", "ZB5_2", "ZB5_3", "ZB5_4"};
     const std::unique_ptr<TAdvPrinter> recording = MakeRecordingPrinter(nullptr);
     for (int tasks : {0, 2}) {
         QStringList expected = opening;
         for (int i = 0; i < tasks; ++i)
             expected += task;
+        expected += closing;
+        for (int i = 0; i < tasks; ++i)
+            expected += taskAttachments;
         SCOPED_TRACE(tasks);
         document = TDocument::CreateNew(view, messages);
         for (int i = 0; i < tasks; ++i)
@@ -460,13 +471,14 @@ TEST_F(PrintoutTest, TrialPrintoutOfAPageRange)
     RecordingPrinterDevice *device = nullptr;
     const std::unique_ptr<TAdvPrinter> recording = MakeRecordingPrinter(&device);
     const int pages = DocumentPrintout(*document, nullptr, recording.get()).GetPrintManagerForPreview()->PageCount();
-    ASSERT_EQ(pages, 4);
+    // Part A, the fund's page, the declarations and the project schedule.
+    ASSERT_EQ(pages, 8);
     struct Case
     {
         int from, to;
         size_t printed;
     };
-    const Case cases[] = {{0, -1, 4}, {1, 1, 1}, {2, -1, 2}, {7, 1, 3}, {-3, 0, 1}, {3, 99, 1}};
+    const Case cases[] = {{0, -1, 8}, {1, 1, 1}, {2, -1, 6}, {9, 3, 5}, {-3, 0, 1}, {7, 99, 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
         DocumentPrintout(*document, nullptr, recording.get()).Print(false, c.from, c.to);
