@@ -95,14 +95,12 @@ void TPrintFormBase::SetPageTitle(const QString &title)
 
 bool TPrintFormBase::NodeExists(const QString &id) const
 {
-    const xml::Document *document = m_manager->Document();
-    return document && !GetNodeById(*document, id).isNull();
+    return !m_manager->FindField(id).isNull();
 }
 
 xml::Node TPrintFormBase::FindNode(const QString &id) const
 {
-    const xml::Document *document = m_manager->Document();
-    xml::Node node = document ? GetNodeById(*document, id) : xml::Node();
+    const xml::Node node = m_manager->FindField(id);
     if (node.isNull())
         throw Exception(QStringLiteral("Printing >> Node \"%1\" not found!").arg(id));
     return node;

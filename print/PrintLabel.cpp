@@ -2,6 +2,7 @@
 
 #include "grid/GridDrawing.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -84,18 +85,62 @@ QRect TPrintLabel::TextRect() const
     return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
 }
 
+void TPrintLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        ForgetMeasures();
+    QLabel::changeEvent(event);
+}
+
+void TPrintLabel::ForgetMeasures() const
+{
+    m_measuredPadding = QSize();
+    m_heights.clear();
+}
+
+bool TPrintLabel::MeasuresHold() const
+{
+    const unsigned flags = TextFlags();
+    const QSize padding(HorizontalPadding(), VerticalPadding());
+    if (m_measuredPadding == padding && m_measuredFlags == flags && m_measuredText == text())
+        return true;
+    m_heights.clear();
+    m_measuredText = text();
+    m_measuredFlags = flags;
+    m_measuredPadding = padding;
+    // The text on one line, line breaks kept: the width a label without
+    // wrapping needs.
+    m_naturalSize =
+        DrawGridText(nullptr, font(), QRect(0, 0, 1, 1), text(), m_elide ? unsigned(GridTextFlag::SingleLine) : 0u, true)
+            .size();
+    return false;
+}
+
+QSize TPrintLabel::NaturalSize() const
+{
+    MeasuresHold();
+    return m_naturalSize;
+}
+
 int TPrintLabel::HeightFor(const QString &text, int width) const
 {
+    const bool own = text == this->text();
+    if (own) {
+        MeasuresHold();
+        const auto known = m_heights.constFind(width);
+        if (known != m_heights.cend())
+            return *known;
+    }
     const QRect room(0, 0, std::max(1, width - HorizontalPadding()), 1);
-    return DrawGridText(nullptr, font(), room, text, TextFlags(), true).height() + VerticalPadding();
+    const int height = DrawGridText(nullptr, font(), room, text, TextFlags(), true).height() + VerticalPadding();
+    if (own)
+        m_heights.insert(width, height);
+    return height;
 }
 
 QSize TPrintLabel::sizeHint() const
 {
-    // The text on one line, line breaks kept: the width a label without
-    // wrapping needs.
-    const QRect natural =
-        DrawGridText(nullptr, font(), QRect(0, 0, 1, 1), text(), m_elide ? unsigned(GridTextFlag::SingleLine) : 0u, true);
+    const QSize natural = NaturalSize();
     if (m_elide)
         return QSize(HorizontalPadding(), natural.height() + VerticalPadding());
     if (!wordWrap())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QLabel>
 #include <QString>
 
@@ -42,9 +43,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     unsigned TextFlags() const;
+    // The text's size on one line and its heights at the widths asked for,
+    // measured once for its caption, flags and padding: layouts ask for them
+    // again and again, and every measuring shapes the whole text.
+    QSize NaturalSize() const;
+    void ForgetMeasures() const;
+    bool MeasuresHold() const;
     // Width and height of frame and margins around the text.
     int HorizontalPadding() const;
     int VerticalPadding() const;
@@ -52,6 +60,11 @@ private:
 
     QString m_borders;
     QColor m_borderColor = Qt::black;
+    mutable QString m_measuredText;
+    mutable unsigned m_measuredFlags = 0;
+    mutable QSize m_measuredPadding; // invalid: nothing measured
+    mutable QSize m_naturalSize;
+    mutable QHash<int, int> m_heights;
     bool m_shaded = false;
     bool m_elide = false;
 };

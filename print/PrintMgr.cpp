@@ -239,7 +239,11 @@ void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRe
     painter.save();
     if (const PrintPainter *special = painterFor(widget)) {
         painter.translate(x, y);
-        painter.setClipRect(QRect(0, 0, widget->width() + 1, widget->height() + 1), Qt::IntersectClip);
+        // The typed grid frames its cells just outside them.
+        const int overhang = 2;
+        painter.setClipRect(QRect(-overhang, -overhang, widget->width() + 1 + 2 * overhang,
+                                  widget->height() + 1 + 2 * overhang),
+                            Qt::IntersectClip);
         special->paint(widget, painter, compatibleRendering);
     } else if (!containsSpecialChild(widget)) {
         widget->render(&painter, QPoint(x, y), QRegion(), QWidget::DrawChildren);
@@ -276,6 +280,30 @@ TPrintManager::TPrintManager(const xml::Document *document, TAdvPrinter *printer
             SplitCommaText(ConfigItem(QStringLiteral("JobTarget%1_ProjectModes").arg(i)).Value);
         m_hasJobTargets = !m_projectModeName.isEmpty() && modesOfTarget.contains(m_projectModeName);
     }
+}
+
+xml::Node TPrintManager::FindField(const QString &id) const
+{
+    if (!m_document)
+        return xml::Node();
+    if (!m_fields) {
+        m_fields.emplace();
+        // Pre-order, so that the first of two elements with one id wins.
+        const xml::Node root = m_document->documentElement();
+        for (xml::Node node = root; node;) {
+            const QString nodeId = node.attribute(QStringLiteral("id"));
+            if (!nodeId.isEmpty() && !m_fields->contains(nodeId))
+                m_fields->insert(nodeId, node);
+            xml::Node next = node.firstChildElement();
+            while (!next && node && node != root) {
+                next = node.nextSiblingElement();
+                if (!next)
+                    node = node.parent();
+            }
+            node = next;
+        }
+    }
+    return m_fields->value(id);
 }
 
 TPrintManager::~TPrintManager()
@@ -428,8 +456,10 @@ void TPrintManager::PreparePages()
         decoratePages();
     } catch (...) {
         m_currentPage.reset();
+        m_fields.reset();
         throw;
     }
+    m_fields.reset();
     m_prepared = true;
 }
 

@@ -2,6 +2,9 @@
 
 #include "print/AdvPrinters.h"
 
+#include "document/Xml.h"
+
+#include <QHash>
 #include <QMargins>
 #include <QPicture>
 #include <QRectF>
@@ -9,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PrintHost;
@@ -122,6 +126,11 @@ public:
 
     // Read by the print forms.
     const xml::Document *Document() const { return m_document; }
+    // The document's element of this id (the first in document order), null
+    // when there is none. The forms of a printout look thousands of ids up:
+    // the ids are indexed at the first look-up, and the index is dropped
+    // when the pages are prepared, as the document may change afterwards.
+    xml::Node FindField(const QString &id) const;
     TAdvPrinter &Printer() const { return *m_printer; }
     int PageNo() const { return m_pageNo; }
     QString PageTitle() const { return m_pageTitle; }
@@ -164,6 +173,7 @@ private:
     int bindingX(int pageNo);
 
     const xml::Document *m_document;
+    mutable std::optional<QHash<QString, xml::Node>> m_fields;
     TAdvPrinter *m_printer;
     PrintHost *m_host;
     std::vector<std::unique_ptr<TPage>> m_pages;

@@ -6,6 +6,18 @@
 #include "print/forms/PrtA2.h"
 #include "print/forms/PrtA3.h"
 #include "print/forms/PrtA4.h"
+#include "print/forms/PrtB1.h"
+#include "print/forms/PrtB2.h"
+#include "print/forms/PrtB3.h"
+#include "print/forms/PrtB4.h"
+#include "print/forms/PrtB5.h"
+#include "print/forms/PrtB6.h"
+#include "print/forms/PrtF.h"
+#include "print/forms/PrtZA2.h"
+#include "print/forms/PrtZA3.h"
+#include "print/forms/PrtZA4.h"
+#include "print/forms/PrtZB4.h"
+#include "print/forms/PrtZB5.h"
 #include "print/forms/PrtMain.h"
 #include "document/Configuration.h"
 #include "document/Errors.h"
@@ -34,12 +46,42 @@ TPrintFormBase *CreatePageFrame(TPrintManager &manager, const PrintoutTurn &)
     return form;
 }
 
-QStringList Numbered(const QString &prefix, int first, int last)
+// Units named prefix + first ... prefix + last.
+PrintoutUnits Numbered(const QString &prefix, int first, int last)
 {
-    QStringList names;
+    PrintoutUnits units;
     for (int i = first; i <= last; ++i)
-        names << prefix + QString::number(i);
-    return names;
+        units.emplace_back(prefix + QString::number(i));
+    return units;
+}
+
+PrintoutUnits operator+(PrintoutUnits units, const PrintoutUnits &more)
+{
+    units.insert(units.end(), more.begin(), more.end());
+    return units;
+}
+
+// A budget form of a period, titled with the period's name, which the
+// window's page of that period shows.
+template<typename Form>
+TPrintFormBase *CreateBudgetPeriod(TPrintManager &manager, const PrintoutTurn &)
+{
+    auto *form = new Form(&manager);
+    form->SetTitle(
+        ConfigItem(QStringLiteral("Period%1TabName%2").arg(form->Period()).arg(manager.IdSuffix())).Value);
+    return form;
+}
+
+// Printed when the configuration's switch is on.
+PrintoutCondition Switch(const QString &item)
+{
+    return [item](const TPrintManager &, const PrintoutTurn &) { return ConfigItem(item).AsBoolean(); };
+}
+
+// Printed for tasks of at least this many periods.
+PrintoutCondition FromPeriod(int period)
+{
+    return [period](const TPrintManager &, const PrintoutTurn &turn) { return turn.periods >= period; };
 }
 
 // Blanks and control characters at either end do not make a file name.
@@ -57,6 +99,13 @@ bool IsBlankFileName(const QString &name)
 const PrintoutPlan &ApplicationPrintoutPlan()
 {
     static const PrintoutPlan plan = [] {
+        const auto withTargets = [](const TPrintManager &manager, const PrintoutTurn &) {
+            return manager.HasJobTargets();
+        };
+        const auto withoutTargets = [](const TPrintManager &manager, const PrintoutTurn &) {
+            return !manager.HasJobTargets();
+        };
+
         PrintoutPlan p;
         p.opening = {
             {CreatePageFrame, {QStringLiteral("WypelniaTALMO"), QStringLiteral("W_Chapter0")}},
@@ -69,11 +118,46 @@ const PrintoutPlan &ApplicationPrintoutPlan()
              {QStringLiteral("A7_1"), QStringLiteral("A7_2"), QStringLiteral("A7_3"), QStringLiteral("A8_1"),
               QStringLiteral("A8_2"), QStringLiteral("A8_3"), QStringLiteral("A9_Head"), QStringLiteral("A9_Line"),
               QStringLiteral("A9_Foot")}},
-            {Create<TPA4>, Numbered(QStringLiteral("A10_"), 1, 8) + QStringList{QStringLiteral("ATR"), QStringLiteral("B_0")}},
+            {Create<TPA4>, Numbered(QStringLiteral("A10_"), 1, 8) + PrintoutUnits{QStringLiteral("ATR"), QStringLiteral("B_0")}},
         };
-        // The part B forms of a task take their places in perTask, the
-        // closing forms and the application's attachments in closing, the
-        // schedule and budget of each task in taskAttachments.
+        p.perTask = {
+            {Create<TPB1>,
+             PrintoutUnits{QStringLiteral("B1_1"), QStringLiteral("B1_2"), QStringLiteral("B1_2_1"), QStringLiteral("B1_3"),
+                           QStringLiteral("B1_4a"), QStringLiteral("B1_4b"), QStringLiteral("B1_4c"),
+                           QStringLiteral("B1_5a"), QStringLiteral("B1_5b"), QStringLiteral("B1_6a"),
+                           {QStringLiteral("B1_6b"), withTargets}, {QStringLiteral("B1_6bOpis"), withoutTargets}}
+                 + Numbered(QStringLiteral("B1_"), 7, 16) + Numbered(QStringLiteral("B2_"), 1, 5)},
+            {Create<TPB2>,
+             PrintoutUnits{QStringLiteral("B3_1"), {QStringLiteral("B3_2"), FromPeriod(2)},
+                           {QStringLiteral("B3_3"), FromPeriod(3)}, {QStringLiteral("B3_4"), FromPeriod(4)},
+                           {QStringLiteral("B3_5"), FromPeriod(5)}}
+                 + Numbered(QStringLiteral("B4_"), 1, 3) + Numbered(QStringLiteral("B5_"), 1, 11)},
+            {Create<TPB3>, Numbered(QStringLiteral("B6_"), 1, 7) + Numbered(QStringLiteral("B7_"), 1, 5)
+                               + Numbered(QStringLiteral("B8_"), 1, 2)},
+            {CreateBudgetPeriod<TPB4>, Numbered(QStringLiteral("B9_"), 1, 4)},
+            {CreateBudgetPeriod<TPB4r2>, Numbered(QStringLiteral("B9_"), 1, 4), FromPeriod(2)},
+            {CreateBudgetPeriod<TPB4r3>, Numbered(QStringLiteral("B9_"), 1, 4), FromPeriod(3)},
+            {CreateBudgetPeriod<TPB4r4>, Numbered(QStringLiteral("B9_"), 1, 4), FromPeriod(4)},
+            {CreateBudgetPeriod<TPB4r5>, Numbered(QStringLiteral("B9_"), 1, 4), FromPeriod(5)},
+            {Create<TPB5>, PrintoutUnits{QStringLiteral("B10_1"), QStringLiteral("B10_2")}
+                               + Numbered(QStringLiteral("B11_"), 1, 10) + PrintoutUnits{QStringLiteral("BTR")}},
+            {Create<TPB6>, Numbered(QStringLiteral("BO_"), 1, 13)},
+        };
+        p.closing = {
+            {Create<TPF>, Numbered(QStringLiteral("F_"), 1, 6) + Numbered(QStringLiteral("F_"), 8, 10)},
+            {Create<TPZA2>, Numbered(QStringLiteral("ZA2_"), 1, 6)},
+            {Create<TPZA3>, Numbered(QStringLiteral("ZA3_"), 1, 7)},
+            {Create<TPZA4>,
+             {QStringLiteral("ZA4_1"), QStringLiteral("ZA4_2"), QStringLiteral("ZA4_2aa"), QStringLiteral("ZA4_2a"),
+              QStringLiteral("ZA4_3")},
+             Switch(QStringLiteral("UseAZ4"))},
+        };
+        p.taskAttachments = {
+            {Create<TPZB4>,
+             {QStringLiteral("ZB4_1"), QStringLiteral("ZB4_2"), QStringLiteral("ZB4_2a"), QStringLiteral("ZB4_3")},
+             Switch(QStringLiteral("UseBZ4"))},
+            {Create<TPZB5>, Numbered(QStringLiteral("ZB5_"), 1, 4)},
+        };
         return p;
     }();
     return plan;
@@ -102,11 +186,15 @@ void DocumentPrintout::PreparePrintout(TPrintManager &manager) const
     const PrintoutPlan &plan = ApplicationPrintoutPlan();
     const auto add = [&manager](const std::vector<PrintoutStep> &steps, const PrintoutTurn &turn) {
         for (const PrintoutStep &step : steps) {
+            if (step.when && !step.when(manager, turn))
+                continue;
             TPrintFormBase *form = step.create(manager, turn);
             if (turn.job >= 0)
                 form->SetJobNumber(turn.job);
-            for (const QString &unit : step.units)
-                manager.AddPrintUnit(form->Unit(unit));
+            for (const PrintoutUnit &unit : step.units) {
+                if (!unit.when || unit.when(manager, turn))
+                    manager.AddPrintUnit(form->Unit(unit.name));
+            }
         }
     };
     const auto turnOf = [&](int job) {

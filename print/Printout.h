@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class PrintHost;
@@ -25,12 +26,34 @@ struct PrintoutTurn
     int periods = 1;
 };
 
-// One print form of the printout: how it is created for its turn, and its
-// units in print order.
+// Whether a form, or one of its units, is printed in a turn. No condition:
+// always.
+using PrintoutCondition = std::function<bool(const TPrintManager &manager, const PrintoutTurn &turn)>;
+
+// A unit of a print form, by its name.
+struct PrintoutUnit
+{
+    PrintoutUnit(const QString &unitName, PrintoutCondition condition = {})
+        : name(unitName), when(std::move(condition))
+    {
+    }
+    QString name;
+    PrintoutCondition when;
+};
+using PrintoutUnits = std::vector<PrintoutUnit>;
+
+// One print form of the printout: how it is created for its turn, its units
+// in print order, and whether it is printed at all.
 struct PrintoutStep
 {
-    std::function<TPrintFormBase *(TPrintManager &manager, const PrintoutTurn &turn)> create;
-    QStringList units;
+    using Create = std::function<TPrintFormBase *(TPrintManager &manager, const PrintoutTurn &turn)>;
+    PrintoutStep(Create createForm, PrintoutUnits formUnits, PrintoutCondition condition = {})
+        : create(std::move(createForm)), units(std::move(formUnits)), when(std::move(condition))
+    {
+    }
+    Create create;
+    PrintoutUnits units;
+    PrintoutCondition when;
 };
 
 // The print forms in print order. The forms of the whole application open

@@ -8,18 +8,10 @@ namespace {
 
 constexpr int kSupportColumns = 7;
 
-// Every row with a value cell is a contract, its cells as they stand. The
-// table ends in the empty row where the next contract is typed: a last row
-// is left out when it is empty and not the only one.
+// The contracts; a table without any prints one row "(Nie dotyczy)".
 QList<QStringList> SupportRows(xml::Node table)
 {
-    QList<QStringList> contracts;
-    for (const QStringList &cells : TableRows::ReadCells(table)) {
-        if (!cells.isEmpty())
-            contracts << cells;
-    }
-    if (contracts.size() > 1 && TableRows::IsEmptyRow(contracts.last()))
-        contracts.removeLast();
+    QList<QStringList> contracts = TableRows::EntryRows(table);
     if (contracts.isEmpty())
         contracts << QStringList(QList<QString>(kSupportColumns, NieDotyczy));
     return contracts;

@@ -25,6 +25,18 @@ bool TableRows::IsEmptyRow(const QStringList &cells)
     return cells.join(QStringLiteral("\r\n")).remove(QStringLiteral("\r\n")).trimmed().isEmpty();
 }
 
+QList<QStringList> TableRows::EntryRows(xml::Node table)
+{
+    QList<QStringList> entries;
+    for (const QStringList &cells : ReadCells(table)) {
+        if (!cells.isEmpty())
+            entries << cells;
+    }
+    if (entries.size() > 1 && IsEmptyRow(entries.last()))
+        entries.removeLast();
+    return entries;
+}
+
 void TableRows::Begin(QList<QStringList> rows)
 {
     m_rows = std::move(rows);

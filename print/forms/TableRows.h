@@ -23,6 +23,10 @@ public:
     static QList<QStringList> ReadCells(xml::Node table);
     // Whether every cell is empty once line breaks and blanks are left out.
     static bool IsEmptyRow(const QStringList &cells);
+    // The entries of a table that ends in the empty row where the next entry
+    // is typed: every row with a value cell, cells as they stand, the last
+    // row left out when it is empty and not the only one.
+    static QList<QStringList> EntryRows(xml::Node table);
 
     bool InProgress() const { return m_rows.has_value(); }
     // The rows to print; the first shows the headings.

@@ -299,3 +299,30 @@ QStringList PdfPageShapes(const QString &pdf)
     }
     return shapes;
 }
+
+QStringList DrawnTexts(const TPrintManager &manager)
+{
+    QStringList texts;
+    for (int k = 0; k < manager.PageCount(); ++k) {
+        for (const DrawnText &t : RecordPage(*manager.GetPage(k)).texts) {
+            if (!t.text.trimmed().isEmpty())
+                texts << t.text.trimmed();
+        }
+    }
+    return texts;
+}
+
+QStringList TextsBetween(const QStringList &texts, const QString &from, const QString &to)
+{
+    QStringList between;
+    bool inside = false;
+    for (const QString &text : texts) {
+        if (inside && text.startsWith(to))
+            break;
+        if (inside)
+            between << text;
+        else if (text.startsWith(from))
+            inside = true;
+    }
+    return between;
+}

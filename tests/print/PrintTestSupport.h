@@ -91,6 +91,12 @@ struct PageDrawing
 PageDrawing RecordDrawing(const QPicture &picture);
 PageDrawing RecordPage(const TPage &page);
 
+// The texts of the manager's pages in order, trimmed, empty ones left out.
+QStringList DrawnTexts(const TPrintManager &manager);
+// The texts after the first that begins with from, up to the next that
+// begins with to.
+QStringList TextsBetween(const QStringList &texts, const QString &from, const QString &to);
+
 // Progress and event handling that only count.
 class CountingHost : public PrintHost
 {

@@ -11,6 +11,8 @@
 
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const QString kTooTall = QStringLiteral(
@@ -402,4 +404,89 @@ TEST(FormatText, EachPlaceholderTakesOneValueAsItStands)
     };
     for (const Case &c : cases)
         EXPECT_EQ(TPrintFormBase::FormatText(c.format, c.values), c.text) << c.format.toStdString();
+}
+
+// The forms look fields up by id: the first element of an id in document
+// order, the document element included; the ids are read anew for every
+// printout's pages.
+TEST(FieldLookUp, FirstElementOfAnIdInDocumentOrder)
+{
+    EnsureApplication();
+    xml::Document document = xml::Document::parse(
+        "<wniosek id=\"Korzen\"><div id=\"A\"><span id=\"B\">1</span><span id=\"A\">2</span></div>"
+        "<div><p><span id=\"C\">3</span></p></div><span id=\"B\">4</span><span id=\"C\">5</span></wniosek>");
+    const std::unique_ptr<TAdvPrinter> printer = MakeRecordingPrinter(nullptr);
+    TPrintManager manager(&document, printer.get());
+    struct Case
+    {
+        const char *id;
+        QString text; // of the element found; empty: none
+        QString name;
+    };
+    const Case cases[] = {
+        {"Korzen", "12345", "wniosek"}, {"A", "12", "div"}, {"B", "1", "span"},
+        {"C", "3", "span"},             {"D", "", ""},      {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const xml::Node node = manager.FindField(QLatin1String(c.id));
+        EXPECT_EQ(node.isNull(), c.name.isEmpty());
+        if (!node.isNull()) {
+            EXPECT_EQ(node.name(), c.name);
+            EXPECT_EQ(node.text(), c.text);
+        }
+    }
+
+    // Once the pages are made the document may change: a later look-up sees
+    // it.
+    auto *form = new TestForm(&manager);
+    manager.AddPrintUnit(form->AddBlock(QStringLiteral("Blok"), 50));
+    manager.PreparePages();
+    xml::Node added = document.createElement(QStringLiteral("span"));
+    added.setAttribute(QStringLiteral("id"), QStringLiteral("D"));
+    document.documentElement().appendChild(added);
+    EXPECT_EQ(manager.FindField(QStringLiteral("D")), added);
+}
+
+// A label measures its text once for its caption, but every change of what
+// it shows or how is measured anew: it measures as a label made with the
+// same settings.
+TEST(PrintLabelMeasures, FollowEveryChange)
+{
+    EnsureApplication();
+    const QString text = QStringLiteral("Zażółć gęślą jaźń – tekst, który zawija się w kilku wierszach etykiety");
+    struct Change
+    {
+        const char *what;
+        std::function<void(TPrintLabel &)> apply;
+    };
+    const Change changes[] = {
+        {"text", [](TPrintLabel &l) { l.setText(l.text() + QStringLiteral(" i jeszcze kilka słów więcej")); }},
+        {"font", [](TPrintLabel &l) {
+             QFont f = l.font();
+             f.setPixelSize(22);
+             l.setFont(f);
+         }},
+        {"margin", [](TPrintLabel &l) { l.setMargin(12); }},
+        {"no wrap", [](TPrintLabel &l) { l.setWordWrap(false); }},
+        {"one line with ellipsis", [](TPrintLabel &l) { l.SetElide(true); }},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.what);
+        TPrintLabel label;
+        label.setWordWrap(true);
+        label.setText(text);
+        const QSize before = label.sizeHint();
+        const int beforeHeight = label.heightForWidth(150);
+        change.apply(label);
+        TPrintLabel fresh;
+        fresh.setWordWrap(true);
+        fresh.setText(text);
+        change.apply(fresh);
+        EXPECT_EQ(label.sizeHint(), fresh.sizeHint());
+        EXPECT_EQ(label.minimumSizeHint(), fresh.minimumSizeHint());
+        EXPECT_EQ(label.heightForWidth(150), fresh.heightForWidth(150));
+        EXPECT_EQ(label.HeightFor(text, 150), fresh.HeightFor(text, 150));
+        EXPECT_TRUE(label.sizeHint() != before || label.heightForWidth(150) != beforeHeight);
+    }
 }

@@ -91,8 +91,13 @@ TEST_F(PrintoutTest, TrialPrintoutToPdf)
     EXPECT_TRUE(all.contains(QStringLiteral("Rodzaj Projektu: Projekt wieloletni")));
     EXPECT_TRUE(all.contains(QStringLiteral("Łącznie zadań: 2")));
     // Part B opens on a page of its own.
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("Część B WNIOSKU")));
-    EXPECT_FALSE(pages[pages.size() - 2].contains(QStringLiteral("Część B WNIOSKU")));
+    const auto partB = std::find_if(pages.begin(), pages.end(),
+                                    [](const QString &page) { return page.contains(QStringLiteral("Część B WNIOSKU")); });
+    ASSERT_NE(partB, pages.end());
+    ASSERT_NE(partB, pages.begin());
+    EXPECT_FALSE((partB - 1)->contains(QStringLiteral("Część B WNIOSKU")));
+    const QString opening = QStringLiteral("Strona %1 z %2 Część B WNIOSKU").arg(partB - pages.begin() + 1).arg(pages.size());
+    EXPECT_TRUE(partB->simplified().contains(opening)) << partB->toStdString();
 
     // A trial printout never saves.
     EXPECT_EQ(ReadFile(path(QStringLiteral("wniosek.rvx"))), saved);
@@ -212,18 +217,44 @@ TEST_F(PrintoutTest, PreviewPagesShowHyphensAndSaveNothing)
     EXPECT_EQ(ReadFile(file), before);
 }
 
-// The forms of the whole application in their order; tasks add no units as
-// long as no form prints a task.
+// The forms in their order: the application's opening and part A, part B
+// of every task, the fund's page and the application's attachments, then the
+// attachments of every task. A new application has no project type (so no
+// task targets, one period) and the built-in switches: the project schedule
+// without the tasks' schedules.
 TEST_F(PrintoutTest, UnitsInPrintOrder)
 {
-    const QStringList expected = {
+    const QStringList opening = {
         "WypelniaTALMO", "W_Chapter0",
         "A0", "A1", "A1_1", "A2_Head", "A2_Line", "A2_Foot", "A3_Head", "A3_Line", "A3_Foot", "A4_1", "A4_2",
         "A5_1", "A5_2", "A5_3", "A5_4", "A5_5", "A6_1", "A6_2", "A6_3", "A6_4",
         "A7_1", "A7_2", "A7_3", "A8_1", "A8_2", "A8_3", "A9_Head", "A9_Line", "A9_Foot",
         "A10_1", "A10_2", "A10_3", "A10_4", "A10_5", "A10_6", "A10_7", "A10_8", "ATR", "B_0"};
+    const QStringList task = {
+        "B1_1", "B1_2", "B1_2_1", "B1_3", "B1_4a", "B1_4b", "B1_4c", "B1_5a", "B1_5b", "B1_6a", "B1_6bOpis",
+        "B1_7", "B1_8", "B1_9", "B1_10", "B1_11", "B1_12", "B1_13", "B1_14", "B1_15", "B1_16",
+        "B2_1", "B2_2", "B2_3", "B2_4", "B2_5",
+        "B3_1", "B4_1", "B4_2", "B4_3", "B5_1", "B5_2", "B5_3", "B5_4", "B5_5", "B5_6", "B5_7", "B5_8", "B5_9",
+        "B5_10", "B5_11",
+        "B6_1", "B6_2", "B6_3", "B6_4", "B6_5", "B6_6", "B6_7", "B7_1", "B7_2", "B7_3", "B7_4", "B7_5", "B8_1", "B8_2",
+        "B9_1", "B9_2", "B9_3", "B9_4",
+        "B10_1", "B10_2", "B11_1", "B11_2", "B11_3", "B11_4", "B11_5", "B11_6", "B11_7", "B11_8", "B11_9", "B11_10",
+        "BTR",
+        "BO_1", "BO_2", "BO_3", "BO_4", "BO_5", "BO_6", "BO_7", "BO_8", "BO_9", "BO_10", "BO_11", "BO_12", "BO_13"};
+    const QStringList closing = {
+        "F_1", "F_2", "F_3", "F_4", "F_5", "F_6", "F_8", "F_9", "F_10",
+        "ZA2_1", "ZA2_2", "ZA2_3", "ZA2_4", "ZA2_5", "ZA2_6",
+        "ZA3_1", "ZA3_2", "ZA3_3", "ZA3_4", "ZA3_5", "ZA3_6", "ZA3_7",
+        "ZA4_1", "ZA4_2", "ZA4_2aa", "ZA4_2a", "ZA4_3"};
+    const QStringList taskAttachments = {"ZB5_1", "ZB5_2", "ZB5_3", "ZB5_4"};
     const std::unique_ptr<TAdvPrinter> recording = MakeRecordingPrinter(nullptr);
     for (int tasks : {0, 2}) {
+        QStringList expected = opening;
+        for (int i = 0; i < tasks; ++i)
+            expected += task;
+        expected += closing;
+        for (int i = 0; i < tasks; ++i)
+            expected += taskAttachments;
         SCOPED_TRACE(tasks);
         document = TDocument::CreateNew(view, messages);
         for (int i = 0; i < tasks; ++i)
@@ -267,40 +298,6 @@ TEST_F(PrintoutTest, PeriodsOfATask)
 }
 
 // ------------------------------------------------------------------ tables
-
-namespace {
-
-// The texts of the preview's pages in order, trimmed, empty ones left out.
-QStringList DrawnTexts(const TPrintManager &manager)
-{
-    QStringList texts;
-    for (int k = 0; k < manager.PageCount(); ++k) {
-        for (const DrawnText &t : RecordPage(*manager.GetPage(k)).texts) {
-            if (!t.text.trimmed().isEmpty())
-                texts << t.text.trimmed();
-        }
-    }
-    return texts;
-}
-
-// The texts after the first that begins with from, up to the next that
-// begins with to.
-QStringList TextsBetween(const QStringList &texts, const QString &from, const QString &to)
-{
-    QStringList between;
-    bool inside = false;
-    for (const QString &text : texts) {
-        if (inside && text.startsWith(to))
-            break;
-        if (inside)
-            between << text;
-        else if (text.startsWith(from))
-            inside = true;
-    }
-    return between;
-}
-
-} // namespace
 
 TEST_F(PrintoutTest, PersonsPrintedRowByRow)
 {
@@ -474,13 +471,14 @@ TEST_F(PrintoutTest, TrialPrintoutOfAPageRange)
     RecordingPrinterDevice *device = nullptr;
     const std::unique_ptr<TAdvPrinter> recording = MakeRecordingPrinter(&device);
     const int pages = DocumentPrintout(*document, nullptr, recording.get()).GetPrintManagerForPreview()->PageCount();
-    ASSERT_EQ(pages, 4);
+    // Part A, the fund's page, the declarations and the project schedule.
+    ASSERT_EQ(pages, 8);
     struct Case
     {
         int from, to;
         size_t printed;
     };
-    const Case cases[] = {{0, -1, 4}, {1, 1, 1}, {2, -1, 2}, {7, 1, 3}, {-3, 0, 1}, {3, 99, 1}};
+    const Case cases[] = {{0, -1, 8}, {1, 1, 1}, {2, -1, 6}, {9, 3, 5}, {-3, 0, 1}, {7, 99, 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
         DocumentPrintout(*document, nullptr, recording.get()).Print(false, c.from, c.to);
