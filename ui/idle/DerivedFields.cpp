@@ -229,7 +229,7 @@ void DerivedFields::updateBeneficiarySums()
         // The second row has no first column.
         setText(field(QStringLiteral("2_5")), QString::number(count(QStringLiteral("2_2")) + count(QStringLiteral("2_3"))
                                                               + count(QStringLiteral("2_4"))));
-        for (const QString col : {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")})
+        for (const QString &col : {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")})
             setText(field(QStringLiteral("3_") + col),
                     QString::number(count(QStringLiteral("1_") + col) + count(QStringLiteral("2_") + col)));
     }
