@@ -9,7 +9,7 @@
 #include "grid/StringGridEx.h"
 #include "ui/budget/BudgetLayout.h"
 #include "ui/budget/BudgetRecalculation.h"
-#include "ui/budget/BudgetRows.h"
+#include "grid/BudgetRows.h"
 
 #include <QApplication>
 

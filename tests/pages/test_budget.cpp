@@ -13,7 +13,7 @@
 #include "tests/support/FakeDesktop.h"
 #include "ui/budget/BudgetGrids.h"
 #include "ui/budget/BudgetLayout.h"
-#include "ui/budget/BudgetRows.h"
+#include "grid/BudgetRows.h"
 #include "ui/tasks/ProjectType.h"
 #include "ui/window/MainForm.h"
 

@@ -4,7 +4,7 @@
 #include "grid/GridCell.h"
 #include "grid/StringGridEx.h"
 #include "ui/budget/BudgetLayout.h"
-#include "ui/budget/BudgetRows.h"
+#include "grid/BudgetRows.h"
 #include "ui/budget/GridHold.h"
 
 #include <array>

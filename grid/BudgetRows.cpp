@@ -1,4 +1,4 @@
-#include "ui/budget/BudgetRows.h"
+#include "grid/BudgetRows.h"
 
 #include "document/Configuration.h"
 #include "document/Money.h"
