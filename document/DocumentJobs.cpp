@@ -8,6 +8,7 @@
 #include "document/Errors.h"
 #include "document/JobNumbering.h"
 #include "document/XmlFields.h"
+#include "document/XmlIterator.h"
 #include "document/stringResources.h"
 
 namespace {
@@ -221,6 +222,37 @@ QString TDocument::GetJobTitle(int jobNo) const
 {
     return JobFieldValue(jobNo, QStringLiteral("B1_TytulZadania"),
                          QStringLiteral("<Tytuł zadania jeszcze nie został wprowadzony>"));
+}
+
+std::vector<std::pair<QString, QString>> TDocument::GetJobNamesAndTitles() const
+{
+    std::vector<std::pair<QString, QString>> out(size_t(std::max(m_jobCount, 0)));
+    QHash<QString, QString *> wanted;
+    for (int job = 0; job < m_jobCount; ++job) {
+        wanted.insert(NumberJobId(QStringLiteral("B1_NazwaZadania"), job + 1), &out[size_t(job)].first);
+        wanted.insert(NumberJobId(QStringLiteral("B1_TytulZadania"), job + 1), &out[size_t(job)].second);
+    }
+    QHash<QString, bool> found;
+    for (TXmlterator it(m_xml.documentElement(), imAttribute, sr::Id); !it.Eof() && found.size() < wanted.size();
+         it.Next()) {
+        const QString id = it.Current().attribute(sr::Id);
+        if (QString *value = wanted.value(id); value && !found.contains(id)) {
+            *value = GetNodeValue(it.Current());
+            found.insert(id, true);
+        }
+    }
+    for (int job = 0; job < m_jobCount; ++job) {
+        auto &[name, title] = out[size_t(job)];
+        const auto shown = [&](const QString &field, const QString &value, const QString &emptyText) {
+            if (!found.contains(NumberJobId(field, job + 1)))
+                return QStringLiteral("<błąd>");
+            return trimControls(value.isEmpty() ? emptyText : value);
+        };
+        name = shown(QStringLiteral("B1_NazwaZadania"), name, QStringLiteral("<Nazwa zadania jeszcze nie wybrana>"));
+        title = shown(QStringLiteral("B1_TytulZadania"), title,
+                      QStringLiteral("<Tytuł zadania jeszcze nie został wprowadzony>"));
+    }
+    return out;
 }
 
 // --- Attachments ------------------------------------------------------------

@@ -116,6 +116,9 @@ public:
     void SwitchJobControls(int newJob, bool syncFirst);
     QString GetJobName(int jobNo) const;
     QString GetJobTitle(int jobNo) const;
+    // The names and titles of every task, as GetJobName and GetJobTitle give
+    // them, read in one walk of the document.
+    std::vector<std::pair<QString, QString>> GetJobNamesAndTitles() const;
 
     // --- Attachments --------------------------------------------------------
 

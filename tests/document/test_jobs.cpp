@@ -294,6 +294,18 @@ TEST_F(DocumentTest, AttachmentsAndJobNames)
     EXPECT_EQ(document->GetJobName(1), QStringLiteral("<błąd>"));
     SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("B1_1_NazwaZadania")), QStringLiteral(" \t Szkolenia\r\n"));
     EXPECT_EQ(document->GetJobName(0), QStringLiteral("Szkolenia"));
+
+    // All names and titles at once read as each one alone.
+    document->AddJob();
+    document->AddJob();
+    SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("B1_3_TytulZadania")), QStringLiteral("Trzecie"));
+    const auto all = document->GetJobNamesAndTitles();
+    ASSERT_EQ(int(all.size()), document->JobCount());
+    for (int job = 0; job < document->JobCount(); ++job) {
+        EXPECT_EQ(all[size_t(job)].first, document->GetJobName(job)) << job;
+        EXPECT_EQ(all[size_t(job)].second, document->GetJobTitle(job)) << job;
+    }
+    EXPECT_EQ(all[2].second, QStringLiteral("Trzecie"));
 }
 
 TEST_F(DocumentTest, ScheduleSubJobs)

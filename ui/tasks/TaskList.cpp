@@ -380,11 +380,12 @@ void TaskList::updateTaskList()
     if (tasks->RowCount() != rows)
         tasks->SetRowCount(rows);
     if (count > 0) {
+        const auto namesAndTitles = document->GetJobNamesAndTitles();
         for (int index = 0; index < count; ++index) {
             const int row = tasks->FixedRows() + index;
             setCellText(tasks, 0, row, QStringLiteral("Zadanie %1").arg(index + 1));
-            setCellText(tasks, 1, row, document->GetJobName(index));
-            setCellText(tasks, 2, row, document->GetJobTitle(index));
+            setCellText(tasks, 1, row, namesAndTitles[size_t(index)].first);
+            setCellText(tasks, 2, row, namesAndTitles[size_t(index)].second);
         }
         // The type cannot change any more.
         for (QRadioButton *button : typeButtons)
