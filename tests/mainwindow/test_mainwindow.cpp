@@ -3,6 +3,7 @@
 #include "ui/window/MainForm.h"
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
+#include "ui/navigation/PageNavigation.h"
 #include "ui/tasks/TaskList.h"
 #include "ui/idle/IdleUpdate.h"
 #include "print/PrintHost.h"
@@ -249,12 +250,12 @@ TEST_F(MainWindowTest, SmoothScrollStopsAtTheEnd)
     QApplication::processEvents();
     QScrollBar *bar = box->verticalScrollBar();
     bar->setValue(1000);
-    main->SmoothScrollBy(box, 120); // upward by 120 in three steps of 40
+    main->pageNavigation().SmoothScrollBy(box, 120); // upward by 120 in three steps of 40
     EXPECT_EQ(bar->value(), 880);
-    main->SmoothScrollBy(box, -120);
+    main->pageNavigation().SmoothScrollBy(box, -120);
     EXPECT_EQ(bar->value(), 1000);
     bar->setValue(50);
-    main->SmoothScrollBy(box, 120); // clamped at 0 on the second step
+    main->pageNavigation().SmoothScrollBy(box, 120); // clamped at 0 on the second step
     EXPECT_EQ(bar->value(), 0);
 }
 

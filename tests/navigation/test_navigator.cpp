@@ -100,9 +100,11 @@ TEST_F(NavigationTest, EveryNodeShowsItsPageAndBringsItsChapterToTheTop)
         EXPECT_EQ(page(), c.page) << name;
         EXPECT_TRUE(fake.messages.shown.isEmpty()) << name;
         // A node of a task (or of its attachment) selects that task.
-        for (int task : {1, 2})
-            if (c.path.join(QLatin1Char('/')).contains(QStringLiteral("Zadanie %1").arg(task)))
+        for (int task : {1, 2}) {
+            if (c.path.join(QLatin1Char('/')).contains(QStringLiteral("Zadanie %1").arg(task))) {
                 EXPECT_EQ(main->document()->CurrentJob(), task - 1) << name;
+            }
+        }
         if (!box)
             continue;
         EXPECT_EQ(box->horizontalScrollBar()->value(), 0) << name;

@@ -15,13 +15,17 @@
 #include "ui_Page_Zadania.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -300,4 +304,93 @@ void PageNavigation::verificationNode()
     showPage(Pages::PageWalidacja);
     // Nothing stays chosen, so that the node can be chosen again.
     SelectTreeNodeSilently(m_main.navigator(), nullptr);
+}
+
+bool PageNavigation::FormMouseWheel(QWheelEvent *event, QWidget *target)
+{
+    QStackedWidget *notebook = m_main.mainNotebook();
+    if (!notebook->rect().contains(notebook->mapFromGlobal(event->globalPosition().toPoint())))
+        return false;
+    QWidget *control = target;
+    if (control) {
+        // A focused memo or grid scrolls itself.
+        QWidget *owner = control;
+        while (owner && !qobject_cast<QPlainTextEdit *>(owner) && !qobject_cast<QAbstractScrollArea *>(owner))
+            owner = owner->parentWidget();
+        if (owner && owner->hasFocus() && !qobject_cast<QScrollArea *>(owner))
+            return false;
+    }
+    // From the control up to the scroll box of the current page.
+    for (QWidget *w = control; w; w = w->parentWidget()) {
+        auto *box = qobject_cast<QScrollArea *>(w);
+        if (box && box->parentWidget() && box->parentWidget()->parentWidget() == notebook) {
+            SmoothScrollBy(box, event->angleDelta().y());
+            return true;
+        }
+    }
+    return false;
+}
+
+void PageNavigation::SmoothScrollBy(QScrollArea *scrollBox, int delta)
+{
+    QScrollBar *bar = scrollBox->verticalScrollBar();
+    const int start = bar->value();
+    const double step = delta / 3.0;
+    for (int i = 1; i <= 3; ++i) {
+        const int target = start - static_cast<int>(std::nearbyint(i * step));
+        bar->setValue(target);
+        if (bar->value() != target)
+            break;
+        scrollBox->repaint();
+    }
+}
+
+void PageNavigation::GoToControl(QWidget *control, int taskIndex)
+{
+    // While a verification or a printout reads the document, no task changes
+    // under it.
+    if (m_main.isBusy())
+        return;
+    // The task that was selected when the note was made. A note of a field
+    // outside the tasks (no task then) or of a task removed since leaves the
+    // selection as it is.
+    TDocument *document = m_main.document();
+    if (document && taskIndex >= 0 && taskIndex < document->JobCount()) {
+        WaitCursor wait;
+        document->SelectJob(taskIndex, true);
+    }
+    if (!control)
+        return;
+    // Up the parents: tab pages are brought to the front on the way, the page
+    // scroll box tells the page.
+    QStackedWidget *notebook = m_main.mainNotebook();
+    QScrollArea *box = nullptr;
+    int page = -1;
+    for (QWidget *w = control; w && !box; w = w->parentWidget()) {
+        if (w == notebook)
+            return;
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget())) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+        }
+        for (int p = Pages::PageWstep; p <= Pages::PageZalacznik5; ++p) {
+            if (m_pages.scrollBox(p) == w) {
+                box = m_pages.scrollBox(p);
+                page = p;
+            }
+        }
+    }
+    if (!box)
+        return;
+    // The page with the selected task's description, laid out at once, then
+    // the control 35 pixels below the top of the visible area, focused.
+    notebook->setCurrentIndex(page);
+    refreshTaskDescription();
+    m_main.setRelayoutPending(true);
+    m_main.ApplicationEventsIdle();
+    m_main.setRelayoutPending(false);
+    box->horizontalScrollBar()->setValue(0);
+    const QPoint inBox = control->mapTo(box->viewport(), QPoint(0, -35));
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() + inBox.y());
+    control->setFocus(Qt::OtherFocusReason);
 }

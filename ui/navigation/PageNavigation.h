@@ -4,6 +4,7 @@
 
 class QScrollArea;
 class QTreeWidgetItem;
+class QWheelEvent;
 class QWidget;
 class TMain;
 struct Pages;
@@ -33,6 +34,14 @@ public:
     // distance left (at least 2 pixels) per painted step, until it is at
     // the top or the page can go no further.
     void scrollToChapter(QScrollArea *box, QWidget *chapter);
+    // Shows the control: the task it was noted in selected, its page and tab
+    // pages brought to the front, the control 35 pixels below the top of the
+    // visible area, focused. Refused while the window is busy.
+    void GoToControl(QWidget *control, int taskIndex);
+    // The wheel over a page scrolls the page in three painted steps, unless
+    // a focused memo or grid under it scrolls itself.
+    bool FormMouseWheel(QWheelEvent *event, QWidget *target);
+    void SmoothScrollBy(QScrollArea *scrollBox, int delta);
 
 private:
     void applicationNode(QTreeWidgetItem *node, QTreeWidgetItem *chapter);

@@ -19,6 +19,7 @@
 #include "ui/navigation/PageNavigation.h"
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
+#include "ui/preview/PreviewPage.h"
 #include "ui/preview/PrintPreview.h"
 #include "ui/progress/MainPrintHost.h"
 #include "ui/schedule/ScheduleGrids.h"
@@ -179,42 +180,14 @@ QWidget *TMain::buildEditPage()
 
 QWidget *TMain::buildPreviewPage()
 {
-    // Its own menu and toolbars over the view port.
-    PreviewPage = new QWidget;
-    PreviewPage->setObjectName(QStringLiteral("PrintPreview"));
-    auto *previewLayout = new QVBoxLayout(PreviewPage);
-    previewLayout->setContentsMargins(0, 0, 0, 0);
-    previewLayout->setSpacing(0);
-    ActionMainMenuBar1 = new QMenuBar(PreviewPage);
-    ActionMainMenuBar1->setObjectName(QStringLiteral("ActionMainMenuBar1"));
-    ActionMainMenuBar1->setNativeMenuBar(false);
-    previewLayout->addWidget(ActionMainMenuBar1);
-    auto *bars = new QHBoxLayout;
-    ActionToolBar1 = new QToolBar(PreviewPage);
-    ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
-    bars->addWidget(ActionToolBar1);
-    PrintPreviewZoomCombo = new QComboBox(PreviewPage);
-    PrintPreviewZoomCombo->setObjectName(QStringLiteral("PrintPreviewZoomCombo"));
-    PrintPreviewZoomCombo->addItems({QStringLiteral("Dopasuj do szerokości"), QStringLiteral("Cala strona"),
-                                     QStringLiteral("Powiększenie   25 %"), QStringLiteral("Powiększenie   50 %"),
-                                     QStringLiteral("Powiększenie   75 %"), QStringLiteral("Powiększenie 100 %"),
-                                     QStringLiteral("Powiększenie 125 %"), QStringLiteral("Powiększenie 150 %"),
-                                     QStringLiteral("Powiększenie 175 %"), QStringLiteral("Powiększenie 200 %"),
-                                     QStringLiteral("Powiększenie 250 %"), QStringLiteral("Powiększenie 300 %"),
-                                     QStringLiteral("Powiększenie 400 %")});
-    bars->addWidget(PrintPreviewZoomCombo);
-    PrinPreviewInfoLabel = new QLabel(PreviewPage);
-    PrinPreviewInfoLabel->setObjectName(QStringLiteral("PrinPreviewInfoLabel"));
-    bars->addWidget(PrinPreviewInfoLabel);
-    bars->addStretch(1);
-    ActionToolBar2 = new QToolBar(PreviewPage);
-    ActionToolBar2->setObjectName(QStringLiteral("ActionToolBar2"));
-    ActionToolBar2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bars->addWidget(ActionToolBar2);
-    previewLayout->addLayout(bars);
-    PrintPreviewViewPort = new QScrollArea(PreviewPage);
-    PrintPreviewViewPort->setObjectName(QStringLiteral("PrintPreviewViewPort"));
-    previewLayout->addWidget(PrintPreviewViewPort, 1);
+    const PreviewPageControls controls = BuildPreviewPage();
+    PreviewPage = controls.page;
+    ActionMainMenuBar1 = controls.menuBar;
+    ActionToolBar1 = controls.pageBar;
+    PrintPreviewZoomCombo = controls.zoomCombo;
+    PrinPreviewInfoLabel = controls.infoLabel;
+    ActionToolBar2 = controls.closeBar;
+    PrintPreviewViewPort = controls.viewPort;
     return PreviewPage;
 }
 
@@ -501,46 +474,6 @@ void TMain::changeEvent(QEvent *event)
         HideBalloonHint(false);
 }
 
-bool TMain::FormMouseWheel(QWheelEvent *event, QWidget *target)
-{
-    const QPoint global = event->globalPosition().toPoint();
-    const QPoint inNotebook = MainNotebook->mapFromGlobal(global);
-    if (!MainNotebook->rect().contains(inNotebook))
-        return false;
-    QWidget *control = target;
-    if (control) {
-        // A focused memo or grid scrolls itself.
-        QWidget *owner = control;
-        while (owner && !qobject_cast<QPlainTextEdit *>(owner) && !qobject_cast<QAbstractScrollArea *>(owner))
-            owner = owner->parentWidget();
-        if (owner && owner->hasFocus() && !qobject_cast<QScrollArea *>(owner))
-            return false;
-    }
-    // From the control up to the scroll box of the current page.
-    for (QWidget *w = control; w; w = w->parentWidget()) {
-        auto *box = qobject_cast<QScrollArea *>(w);
-        if (box && box->parentWidget() && box->parentWidget()->parentWidget() == MainNotebook) {
-            SmoothScrollBy(box, event->angleDelta().y());
-            return true;
-        }
-    }
-    return false;
-}
-
-void TMain::SmoothScrollBy(QScrollArea *scrollBox, int delta)
-{
-    QScrollBar *bar = scrollBox->verticalScrollBar();
-    const int start = bar->value();
-    const double step = delta / 3.0;
-    for (int i = 1; i <= 3; ++i) {
-        const int target = start - static_cast<int>(std::nearbyint(i * step));
-        bar->setValue(target);
-        if (bar->value() != target)
-            break;
-        scrollBox->repaint();
-    }
-}
-
 bool TMain::event(QEvent *event)
 {
     if (event->type() == QEvent::Paint && !FFirstPaintDone && !FFirstPaintSeen) {
@@ -703,56 +636,12 @@ void TMain::VerifyWniosek()
     verification().VerifyWniosek();
 }
 
+bool TMain::FormMouseWheel(QWheelEvent *event, QWidget *target)
+{
+    return FPageNavigation && FPageNavigation->FormMouseWheel(event, target);
+}
+
 void TMain::GoToControl(QWidget *control, int taskIndex)
 {
-    // While a verification or a printout reads the document, no task changes
-    // under it.
-    if (isBusy())
-        return;
-    // The task that was selected when the note was made. A note of a field
-    // outside the tasks (no task then) or of a task removed since leaves the
-    // selection as it is.
-    if (FDocument && taskIndex >= 0 && taskIndex < FDocument->JobCount()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            FDocument->SelectJob(taskIndex, true);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
-    }
-    if (!control)
-        return;
-    // Up the parents: tab pages are brought to the front on the way, the page
-    // scroll box tells the page.
-    QScrollArea *box = nullptr;
-    int page = -1;
-    for (QWidget *w = control; w && !box; w = w->parentWidget()) {
-        if (w == MainNotebook)
-            return;
-        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget())) {
-            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
-                tabs->setCurrentWidget(w);
-        }
-        for (int p = PageWstep; p <= PageZalacznik5; ++p) {
-            if (pageScrollBox(p) == w) {
-                box = pageScrollBox(p);
-                page = p;
-            }
-        }
-    }
-    if (!box)
-        return;
-    // The page with the selected task's description, laid out at once, then
-    // the control 35 pixels below the top of the visible area, focused.
-    MainNotebook->setCurrentIndex(page);
-    FTaskList->B1_NazwaZadaniaChange(FPages->pageB->B1_NazwaZadania);
-    FRelayoutPending = true;
-    ApplicationEventsIdle();
-    FRelayoutPending = false;
-    box->horizontalScrollBar()->setValue(0);
-    const QPoint inBox = control->mapTo(box->viewport(), QPoint(0, -35));
-    box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() + inBox.y());
-    control->setFocus(Qt::OtherFocusReason);
+    pageNavigation().GoToControl(control, taskIndex);
 }

@@ -78,7 +78,6 @@ public:
     void FormClose();
     void FormResize();
     bool FormMouseWheel(QWheelEvent *event, QWidget *target);
-    void SmoothScrollBy(QScrollArea *scrollBox, int delta);
 
     // --- actions -------------------------------------------------------------
     QAction *action(const QString &name) const;
