@@ -1,11 +1,13 @@
 #include "tests/verification/VerificationFixture.h"
 
+#include "document/document.h"
 #include "grid/StringGridEx.h"
 #include "ui/verification/Verification.h"
 #include "ui/verification/VerificationEntry.h"
 #include "ui/window/Pages.h"
 
 #include "ui_Page_Walidacja.h"
+#include "ui_Page_Zadania.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -156,6 +158,25 @@ void VerificationTest::fillCorrectApplication()
     fillTable({"A2_Reprezentanci", {{"Jan Kowalski", "Prezes"}, {"Ewa Lis", "Skarbnik"}}});
     fillTable({"A3_OsobyUpowaznione", {{"Anna Nowak", "+48 22 123 45 69", "anna@razem.org.pl"}}});
     fillTable({"AZ3_Rachunki", {{"Bank Polski", "PL61 1090 1014 0000 0712 1981 2874", "Rachunek główny"}}});
+}
+
+void VerificationTest::chooseProjectType(int button)
+{
+    Ui::Page_Zadania &tasks = *main->pages().pageZadania;
+    QRadioButton *type = button == 1 ? tasks.RodzajProjektu1 : tasks.RodzajProjektu2;
+    type->click();
+    main->ApplicationEventsIdle();
+    ASSERT_TRUE(type->isChecked());
+}
+
+int VerificationTest::addTask()
+{
+    Ui::Page_Zadania &tasks = *main->pages().pageZadania;
+    main->ApplicationEventsIdle();
+    EXPECT_TRUE(tasks.Zadania_Dodaj->isEnabled());
+    tasks.Zadania_Dodaj->click();
+    main->ApplicationEventsIdle();
+    return main->document()->JobCount() - 1;
 }
 
 QList<TWeryfikacjaElement *> VerificationTest::listed() const

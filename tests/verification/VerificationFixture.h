@@ -62,6 +62,12 @@ protected:
     // A whole application that passes every item of part A.
     void fillCorrectApplication();
 
+    // The project type of the button RodzajProjektu1 or RodzajProjektu2 as
+    // the user chooses it, and a task added with the task list's button
+    // (the new task is selected); the index of the new task.
+    void chooseProjectType(int button);
+    int addTask();
+
     QList<TWeryfikacjaElement *> listed() const;
     QList<Entry> entries() const;
     QString statusText() const;
