@@ -170,7 +170,10 @@ TEST_F(UserEditsTest, ValuesThatTheProgramWritesKeepTheVerification)
     main->projectType().SetProjectMode(main->pages().pageZadania->RodzajProjektu1->text());
     document->AddJob();
     document->AddJob();
-    document->SelectJob(0, true);
+    for (int task : {1, 0}) {
+        document->SelectJob(task, true);
+        fillCorrectTask();
+    }
     // The task's controls carry the task's number in their names.
     QPlainTextEdit *description = main->pages().pageB->B1_OpisZadania;
     description->setPlainText(QStringLiteral("Opis pierwszego zadania."));
@@ -180,7 +183,7 @@ TEST_F(UserEditsTest, ValuesThatTheProgramWritesKeepTheVerification)
     showPage(TMain::PageJednoZadanie);
     focus(description);
     document->SelectJob(1, true);
-    EXPECT_EQ(description->toPlainText(), QString());
+    EXPECT_EQ(description->toPlainText(), QStringLiteral("Zajęcia usprawniające."));
     EXPECT_EQ(main->verificationStatus(), 2);
 
     // A click on the option already chosen, a date picker left without a
