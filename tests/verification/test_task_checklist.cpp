@@ -688,8 +688,15 @@ TEST_F(TaskChecklistTest, TaskSelectedBeforeIsSelectedAfter)
               {"B1_NazwaZadania_Podzadanie1", "checked"}});
     main->document()->SelectJob(1, true);
     fundBudgetItem("2.", "Terapeuta", 700000, 50000);
+    // The application as a save would write it.
+    main->document()->SyncXmlToGui();
+    const QString checksum = main->document()->GetCRC();
 
     main->VerifyWniosek();
+
+    // The run changed nothing in it.
+    main->document()->SyncXmlToGui();
+    EXPECT_EQ(main->document()->GetCRC(), checksum);
 
     ASSERT_EQ(main->verificationStatus(), 2);
     EXPECT_EQ(main->currentTaskIndex(), 1);
