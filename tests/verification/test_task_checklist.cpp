@@ -2,7 +2,8 @@
 // sections, the controls it reaches through the pages, the whole result list
 // of applications of both project types, the periods a task's duration
 // covers, the budget's limits as its colours show them, the task schedule
-// where the competition uses one, and the task the user was at afterwards.
+// where the competition uses one, the task the user was at afterwards, and
+// where an entry of a task leads.
 #include "tests/verification/VerificationFixture.h"
 
 #include "document/Configuration.h"
@@ -19,15 +20,23 @@
 #include "ui/window/Pages.h"
 
 #include "ui_Page_JednoZadanie.h"
+#include "ui_Page_Walidacja.h"
+#include "ui_Page_Zalacznik4A.h"
 #include "ui_Page_Zalacznik4B.h"
 #include "ui_Page_Zalacznik5.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -731,4 +740,53 @@ TEST_F(TaskChecklistTest, TaskSelectedBeforeIsSelectedAfter)
     for (const TWeryfikacjaElement *entry : listed())
         actual << entry->TaskIndex();
     EXPECT_EQ(actual, expected);
+}
+
+// An entry of a task's item leads to that task and its control: on a period's
+// tab, on the schedule's page, in the budget.
+TEST_F(TaskChecklistTest, EntriesOfATaskLeadToItsControls)
+{
+    chooseProjectType(1);
+    addTask();
+    addTask();
+    ASSERT_EQ(main->currentTaskIndex(), 1);
+    main->action(QStringLiteral("EditVerify"))->trigger();
+    QApplication::setActiveWindow(main.get());
+    main->pages().pageWalidacja->WeryfikujSpeedButton->click();
+    ASSERT_EQ(main->verificationStatus(), 3);
+
+    const Ui::Page_JednoZadanie &b = *main->pages().pageB;
+    const struct
+    {
+        QString label;
+        QWidget *control;
+        int page;
+        QWidget *tab; // the tab the control is on, if any
+    } cases[] = {
+        {QStringLiteral("Tytuł zadania, ustalony (nadany) przez Wnioskodawcę"), b.B1_TytulZadania,
+         TMain::PageJednoZadanie, nullptr},
+        {QStringLiteral("Całkowita wartość zadania"), b.B9R2_CalkowityKoszt, TMain::PageJednoZadanie, b.B9_Sheet2},
+        {kSchedule, main->pages().pageAZ4->AZ4_Grid, TMain::PageZalacznik4A, nullptr},
+        {kBudget, budget(), TMain::PageZalacznik5, nullptr},
+    };
+    for (const auto &c : cases) {
+        // The other task is selected, and the first period's tab shown.
+        main->document()->SelectJob(1, true);
+        b.B9_PageControl->setCurrentIndex(0);
+        main->mainNotebook()->setCurrentIndex(TMain::PageWalidacja);
+        TWeryfikacjaElement *entry = nullptr;
+        for (TWeryfikacjaElement *e : listed())
+            if (!entry && e->TaskIndex() == 0 && e->Kind() == Severity::Error
+                && e->Text().contains(QLatin1Char('"') + c.label + QLatin1Char('"')))
+                entry = e;
+        ASSERT_TRUE(entry) << qPrintable(c.label);
+        EXPECT_EQ(entry->Control(), c.control) << qPrintable(c.label);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        EXPECT_EQ(main->currentTaskIndex(), 0) << qPrintable(c.label);
+        EXPECT_EQ(main->mainNotebook()->currentIndex(), c.page) << qPrintable(c.label);
+        EXPECT_EQ(QApplication::focusWidget(), c.control) << qPrintable(c.label);
+        if (c.tab) {
+            EXPECT_EQ(b.B9_PageControl->currentWidget(), c.tab) << qPrintable(c.label);
+        }
+    }
 }
