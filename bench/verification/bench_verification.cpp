@@ -1,20 +1,26 @@
 // The verification of the large generated application (20 tasks, every field
-// filled) in the main window, offscreen, with the verification page shown as
-// the user runs it, and with it hidden. Beside the time, measured in the same
-// run on the same application:
-//   vs_parse  our time / a bare libxml2 parse of the application's bytes
-//   vs_copy   our time / the copy of the controls into the XML that starts
-//             the run (the copy a save makes)
+// filled, every task with sub-tasks in the project schedule and a budget of
+// the budget page's own layout with three funded items in each category) in
+// the main window, offscreen, with the verification page shown as the user
+// runs it (the window repainting between items), and with it hidden. Beside
+// the time, measured in the same run on the same application:
+//   vs_parse   our time / a bare libxml2 parse of the application's bytes
+//   vs_copy    our time / the copy of the controls into the XML that starts
+//              the run (the copy a save makes)
+//   vs_switch  our time / a change of task, which the run makes once a task
 // and the growth of the result list alone, entry by entry with the window
-// repainted between them, for the lists that a checklist of the tasks will
-// make (about 70 entries a task).
+// repainted between them, for lists of the length that the tasks make.
 #include "bench/common/LargeApplication.h"
 #include "document/document.h"
+#include "grid/BudgetRows.h"
+#include "grid/GridCell.h"
+#include "grid/StringGridEx.h"
 #include "ui/verification/Verification.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
 
 #include "ui_Page_Walidacja.h"
+#include "ui_Page_Zalacznik5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +124,37 @@ double bareParseSeconds()
     return seconds;
 }
 
+// Each task's budget laid out as the budget page lays out a new one, and
+// every category given three items, funded by TALMO and from the applicant's
+// money: the budget the checklist reads, recalculated as the user's entries
+// recalculate it. The controls go into the document with the next task.
+void fillBudgets(TMain &main)
+{
+    TDocument &document = *main.document();
+    TStringGridEx *budget = main.pages().pageBZ5->BZ5_Grid;
+    for (int job = 0; job < document.JobCount(); ++job) {
+        document.SelectJob(job, false);
+        main.RebuildBudgetGrids();
+        for (int item = 1; item <= 3; ++item) {
+            // The eligible costs, above the total row; from the bottom up: a
+            // filled item gets the group's new empty item below it, the rows
+            // above stay where they are.
+            int total = budget->FixedRows();
+            while (total < budget->RowCount() && !BZ5_IsTotalRow(budget, total))
+                ++total;
+            for (int row = total - 1; row >= budget->FixedRows(); --row) {
+                if (!BZ5_IsLastItemInGroup(budget, row) || !BZ5RowIsEmpty(budget, row))
+                    continue;
+                budget->GetCell(1, row)->SetText(QStringLiteral("Pozycja %1 – wynagrodzenie i materiały").arg(item));
+                budget->GetCell(2, row)->SetText(QStringLiteral("%1 godzin po 50,00 zł").arg(20 * item));
+                budget->GetCell(6, row)->SetCashHundredths(100000 * item + row);
+                budget->GetCell(7, row)->SetCashHundredths(10000 * item);
+            }
+        }
+    }
+    document.SelectJob(0, false);
+}
+
 void BM_Verification(benchmark::State &state)
 {
     const bool pageShown = state.range(0) != 0;
@@ -133,11 +170,15 @@ void BM_Verification(benchmark::State &state)
         state.SkipWithError("the large application did not open");
         return;
     }
+    fillBudgets(main);
     main.document()->SelectJob(0, true);
     if (pageShown)
         main.EditVerifyExecute();
     QApplication::processEvents();
     const double copy = medianSeconds([&] { main.document()->SyncXmlToGui(); });
+    int next = 0;
+    const double taskChange = medianSeconds([&] { main.document()->SelectJob(++next % 2, false); });
+    main.document()->SelectJob(0, true);
 
     std::vector<double> times;
     for (auto _ : state) {
@@ -151,7 +192,9 @@ void BM_Verification(benchmark::State &state)
     state.counters["median_ms"] = median * 1000;
     state.counters["vs_parse"] = median / bareParseSeconds();
     state.counters["vs_copy"] = median / copy;
+    state.counters["vs_switch"] = median / taskChange;
     state.counters["entries"] = double(main.verification().Entries().size());
+    state.counters["budget_rows"] = double(main.pages().pageBZ5->BZ5_Grid->RowCount());
 }
 
 // The result list grown by `entries` entries through the checklists' report,

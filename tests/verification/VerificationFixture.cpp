@@ -1,11 +1,18 @@
 #include "tests/verification/VerificationFixture.h"
 
+#include "document/JobNumbering.h"
+#include "document/document.h"
+#include "grid/BudgetRows.h"
+#include "grid/GridCell.h"
 #include "grid/StringGridEx.h"
+#include "ui/tasks/ProjectType.h"
 #include "ui/verification/Verification.h"
 #include "ui/verification/VerificationEntry.h"
 #include "ui/window/Pages.h"
 
 #include "ui_Page_Walidacja.h"
+#include "ui_Page_Zadania.h"
+#include "ui_Page_Zalacznik5.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -158,6 +165,162 @@ void VerificationTest::fillCorrectApplication()
     fillTable({"AZ3_Rachunki", {{"Bank Polski", "PL61 1090 1014 0000 0712 1981 2874", "Rachunek główny"}}});
 }
 
+void VerificationTest::chooseProjectType(int button)
+{
+    Ui::Page_Zadania &tasks = *main->pages().pageZadania;
+    QRadioButton *type = button == 1 ? tasks.RodzajProjektu1 : tasks.RodzajProjektu2;
+    // The buttons as the window offers them to the application at hand.
+    main->ApplicationEventsIdle();
+    type->click();
+    main->ApplicationEventsIdle();
+    ASSERT_TRUE(type->isChecked());
+}
+
+int VerificationTest::addTask()
+{
+    Ui::Page_Zadania &tasks = *main->pages().pageZadania;
+    main->ApplicationEventsIdle();
+    EXPECT_TRUE(tasks.Zadania_Dodaj->isEnabled());
+    tasks.Zadania_Dodaj->click();
+    main->ApplicationEventsIdle();
+    return main->document()->JobCount() - 1;
+}
+
+QWidget *VerificationTest::taskControl(const char *name) const
+{
+    const QString numbered = JobControlName(QString::fromLatin1(name), -1, main->currentTaskIndex());
+    auto *w = qobject_cast<QWidget *>(main->FindComponentByName(numbered));
+    EXPECT_TRUE(w) << numbered.toStdString();
+    return w;
+}
+
+void VerificationTest::fillTask(std::initializer_list<FieldValue> values)
+{
+    fillTask(QList<FieldValue>(values));
+}
+
+void VerificationTest::fillTask(const QList<FieldValue> &values)
+{
+    QList<FieldValue> named;
+    QList<QByteArray> names; // kept while the values are filled
+    for (const FieldValue &v : values)
+        names << taskControl(v.control)->objectName().toLatin1();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        named.append(FieldValue{names[i].constData(), values[i].value});
+    fill(named);
+}
+
+void VerificationTest::chooseDuration(int index)
+{
+    auto *duration = qobject_cast<QComboBox *>(taskControl("B1_IleLat"));
+    ASSERT_LT(index, duration->count());
+    duration->setCurrentIndex(index);
+    main->ApplicationEventsIdle();
+}
+
+void VerificationTest::fundBudgetItem(const char *category, const char *name, qint64 talmo, qint64 own)
+{
+    TStringGridEx *budget = main->pages().pageBZ5->BZ5_Grid;
+    int row = budget->FixedRows();
+    while (row < budget->RowCount() && budget->Cells(0, row) != QLatin1String(category))
+        ++row;
+    while (row < budget->RowCount() && !BZ5_IsItemRow(budget, row))
+        ++row;
+    ASSERT_LT(row, budget->RowCount()) << category;
+    // Each cell as the cell editor commits it: the budget is recalculated.
+    budget->GetCell(1, row)->SetText(QString::fromUtf8(name));
+    budget->GetCell(6, row)->SetCashHundredths(talmo);
+    budget->GetCell(7, row)->SetCashHundredths(own);
+    main->ApplicationEventsIdle();
+}
+
+void VerificationTest::addSubTask(int task, const QString &name, std::initializer_list<int> months)
+{
+    TDocument *document = main->document();
+    document->AddAZ4SubJob(task);
+    const int subTask = document->GetAZ4SubJobsCount(task) - 1;
+    document->SetAZ4SubJobName(task, subTask, name);
+    for (int month : months)
+        document->SetAZ4SubJobMonthChecked(task, subTask, month, true);
+    main->ProjectScheduleChanged();
+}
+
+void VerificationTest::fillCorrectTask()
+{
+    const auto *targets = qobject_cast<QComboBox *>(taskControl("B1_CelZadania"));
+    ASSERT_GT(targets->count(), 0);
+    const QByteArray target = targets->itemText(0).toUtf8();
+    fillTask({
+        {"B1_NazwaZadania", "1) Prowadzenie rehabilitacji osób niepełnosprawnych"},
+        {"B1_TytulZadania", "Rehabilitacja w domu"},
+        {"B1_ZakresTeryt_Reg", "checked"},
+        {"B1_InneJednostki_Nie", "checked"},
+        {"B1_CelZadania", target.constData()},
+        {"B1_OpisZadania", "Zajęcia usprawniające."},
+        {"B1_DoborInstrum", "Terapia ruchowa."},
+        {"B1_Miejsca", "Warszawa"},
+        {"B1_CharakterZad_ciagly", "checked"},
+        {"B1_Od", "2010-01-01"},
+        {"B1_Do", "2010-12-31"},
+        {"B1_RealizWRamach_Nieodpl", "checked"},
+        {"B2_Beneficjenci", "Dzieci niepełnosprawne."},
+        {"B2_NalezyWykazac", "Według rejestru."},
+        {"B4_Rezultaty", "Poprawa sprawności."},
+        {"B5_Bazowe", "10"},
+        {"B5_Wkladu", "20"},
+        {"B5_Produktu", "30"},
+        {"B5_Rezultatu", "40"},
+        {"B5_Opis", "Trwałe."},
+        {"B6_Kadry", "Dwóch terapeutów."},
+        {"B6_Lokale", "Sala."},
+        {"B6_Doswiadczenie", "Dziesięć lat."},
+        {"B7_NazwaAdres", "Brak"},
+        {"B7_Opis", "Brak"},
+        {"B8_Udzial_Nie", "checked"},
+        {"B9_WysSrotFinansBenefi", "100,00 zł"},
+        {"B9_WartWkladuNiefinansWolont", "0,00 zł"},
+        {"B9_WartWkladuRzecz", "0,00 zł"},
+        {"B10_Powiazane_Nie", "checked"},
+        {"B11_Uzasadnienie_Tak", "checked"},
+        {"B11_DokumentacjaTech_Nie", "checked"},
+        {"B11_UzasDofin_Nie", "checked"},
+        {"B11_InfOWyd_Nie", "checked"},
+        {"B11_OcenMeryt_Nie", "checked"},
+        {"B11_KwotaWnioskowana_Tak", "checked"},
+        {"B11_Inne_Nie", "checked"},
+        {"B12_Pt4_Tak", "checked"},
+        {"B12_Pt7_Tak", "checked"},
+        {"B12_Miejscowosc1", "Warszawa"},
+        {"B12_Data1", "2010-03-01"},
+        {"B12_Podpis1", "Jan Kowalski"},
+        {"B12_Miejscowosc2", "Warszawa"},
+        {"B12_Data2", "2010-03-01"},
+        {"B12_Podpis2", "Jan Kowalski"},
+        {"BZ5_Sporzadzil", "Ewa Lis"},
+        {"BZ5_Podpis", "Jan Kowalski"},
+        {"BZ5_Telefon", "22 123 45 67"},
+    });
+    chooseDuration(0);
+    const int periods = std::max(qobject_cast<QComboBox *>(taskControl("B1_IleLat"))->currentIndex(), 0) + 1
+                      + main->projectType().SkipPeriodesCount;
+    for (int k = 2; k <= periods; ++k) {
+        QList<QByteArray> names;
+        for (const char *field : {"CalkowityKoszt", "WkladWlasny", "WysSrotFinans", "WysSrotFinansBenefi",
+                                  "WartWkladuNiefinansWolont", "WartWkladuRzecz", "KosztyBiezace", "KosztyInwest"})
+            names << "B9R" + QByteArray::number(k) + '_' + field;
+        const char *const amounts[] = {"6 000,00 zł", "1 000,00 zł", "1 000,00 zł", "0,00 zł",
+                                       "0,00 zł",     "0,00 zł",     "5 000,00 zł", "0,00 zł"};
+        QList<FieldValue> period;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            period.append(FieldValue{names[i].constData(), amounts[i]});
+        fillTask(period);
+    }
+    fundBudgetItem("2.", "Terapeuta", 500000, 50000);
+    fill({{"AZ4_Podpis", "Jan Kowalski"}, {"AZ4_Sporzadzil", "Ewa Lis"}, {"AZ4_Telefon", "+48 22 123 45 67"}});
+    const int task = main->currentTaskIndex();
+    addSubTask(task, QStringLiteral("Zajęcia %1").arg(task + 1), {1});
+}
+
 QList<TWeryfikacjaElement *> VerificationTest::listed() const
 {
     return main->verification().Entries();
@@ -251,6 +414,104 @@ const QString TalmoNo = QStringLiteral("To nie jest prawidłowy numer rejestru T
                                        "cyfry, litera, dwie cyfry (np. 22Q1234A8).");
 const QString NoRows = QStringLiteral("Ta tabela powinna zawierać co najmniej jeden wpis!");
 } // namespace Reason
+
+QStringList PeriodLabels()
+{
+    return {
+        QStringLiteral("Całkowita wartość zadania"),
+        QStringLiteral("Wkład własny Wnioskodawcy"),
+        QStringLiteral("Wysokość środków finansowych"),
+        QStringLiteral("W tym wpłaty i opłaty beneficjentów ostatecznych zadania"),
+        QStringLiteral("Wartość wkładu niefinansowego"),
+        QStringLiteral("Wartość pracy wolontariuszy"),
+        QStringLiteral("Wartość wkładu rzeczowego"),
+        QStringLiteral("Koszty bieżące"),
+        QStringLiteral("Koszty inwestycyjne"),
+    };
+}
+
+QList<Entry> AllCorrectTask(int periods, bool firstTask)
+{
+    QList<Entry> task = {
+        correctField(QStringLiteral("Nazwa zadania o zlecenie realizacji którego ubiega się Wnioskodawca")),
+        correctField(QStringLiteral("Tytuł zadania, ustalony (nadany) przez Wnioskodawcę")),
+        correctOptions(QStringLiteral("Zakres terytorialny zadania ")),
+        correctOptions(QStringLiteral("Czy do realizacji zadania zaangażowane są jednostki organizacyjne...")),
+        // No units of the applicant's own: neither their funds nor their
+        // names are looked at.
+        correctOptions(QStringLiteral("Czy w ramach realizacji zadania Wnioskodawca przewiduje przekazywanie...")),
+        correctField(QStringLiteral("Nazwy i adresy jednostek organizacyjnych Wnioskodawcy")),
+        correctField(QStringLiteral("Cel zadania")),
+        correctField(QStringLiteral("Opis zadania")),
+        correctField(QStringLiteral(
+            "Dobór instrumentów służących realizacji zadania oraz wybór rodzaju udzielonego wsparcia")),
+        correctField(QStringLiteral("Planowane miejsce lub miejsca realizacji zadania")),
+        correctOptions(QStringLiteral("Charakter zadania")),
+        correctField(QStringLiteral("Na ile lat to zadanie zostało zaplanowane:")),
+        correctField(QStringLiteral("Termin realizacji zadania: rozpoczęcie: ")),
+        correctField(QStringLiteral("Termin realizacji zadania: zakończenie: ")),
+        correctOptions(QStringLiteral("Zadanie realizowane jest w ramach działalności :")),
+        correctField(QStringLiteral("Beneficjenci ostateczni zadania")),
+        correctField(QStringLiteral("Należy wykazać, iż zakładana liczba beneficjentów ostatecznych...")),
+        correctField(QStringLiteral("Jakie są zakładane rezultaty zadania, oraz jak rezultaty te będą badane.")),
+        correctField(QStringLiteral("Wskaźniki bazowe")),
+        correctField(QStringLiteral("Wskaźniki wkładu ")),
+        correctField(QStringLiteral("Wskaźniki produktu")),
+        correctField(QStringLiteral("Wskaźniki rezultatu")),
+        correctField(QStringLiteral("Opis spodziewanego przez Wnioskodawcę oddziaływania zadania:   ")),
+        correctField(QStringLiteral("Posiadane zasoby kadrowe wskazujące na możliwość realizacji zadania")),
+        correctField(QStringLiteral(
+            "Posiadane zasoby lokalowe, rzeczowe i techniczne wskazujące na możliwość realizacji zadania")),
+        correctField(QStringLiteral(
+            "Doświadczenie Wnioskodawcy (Partnera/Partnerów) przy realizacji zadań o podobnej tematyce")),
+        correctField(QStringLiteral("Nazwa i adres Partnera")),
+        correctField(QStringLiteral("Opis zakresu odpowiedzialności Partnera:")),
+        correctOptions(QStringLiteral("Udział wykonawców zewnętrznych w realizacji zadania")),
+        correctField(QStringLiteral("Udział wykonawców zewnętrznych w realizacji zadania")),
+        correctField(QStringLiteral(
+            "Wysokość środków finansowych: W tym wpłaty i opłaty beneficjentów ostatecznych zadania")),
+        correctField(QStringLiteral("Wartość wkładu niefinansowego: Wartość pracy wolontariuszy")),
+        correctField(QStringLiteral("Wartość wkładu niefinansowego: Wartość wkładu rzeczowego")),
+    };
+    for (int k = 2; k <= periods; ++k)
+        for (const QString &label : PeriodLabels())
+            task << correctField(label);
+    task << QList<Entry>{
+        correctOptions(QStringLiteral(
+            "Czy występują powiązania zadania, z innymi zadaniami/projektami finansowanymi ze środków TALMO")),
+        correctField(QStringLiteral(
+            "Czy występują powiązania zadania, z innymi zadaniami/projektami finansowanymi ze środków TALMO")),
+        correctOptions(QStringLiteral("3. Uzasadnienie konieczności poniesienia określonych nakładów")),
+        correctOptions(QStringLiteral("4. Dokumentacja techniczna")),
+        correctOptions(QStringLiteral("5. a. Uzasadnienie potrzeby dofinansowania wydawnictwa")),
+        correctOptions(QStringLiteral("5. b. Informacja o liczbie wszystkich dotychczasowych wydań")),
+        correctOptions(QStringLiteral("5. c. Ocena merytorycznej przydatności publikacji ")),
+        correctOptions(QStringLiteral("6. Kwota wnioskowana ze środków TALMO")),
+        correctOptions(QStringLiteral("7. Inne dokumenty, wymagane zgodnie z ogłoszeniem o konkursie")),
+        correctOptions(QStringLiteral("Punkt 4 oświadczenia")),
+        correctOptions(QStringLiteral("Punkt 7 oświadczenia")),
+        correctField(QStringLiteral("Oświadczenie, część 1: Miejscowość ")),
+        correctField(QStringLiteral("Oświadczenie, część 1: Data")),
+        correctField(QStringLiteral("Oświadczenie, część 1: Podpis")),
+        correctField(QStringLiteral("Oświadczenie, część 2: Miejscowość ")),
+        correctField(QStringLiteral("Oświadczenie, część 2: Data")),
+        correctField(QStringLiteral("Oświadczenie, część 2: Podpis")),
+    };
+    if (firstTask)
+        task << QList<Entry>{
+            correctTable(QStringLiteral("Harmonogram")),
+            correctField(QStringLiteral("Harmonogram: Podpis")),
+            correctField(QStringLiteral("Harmonogram: Sporządził")),
+            correctField(QStringLiteral("Harmonogram: Sporządził - telefon")),
+        };
+    task << QList<Entry>{
+        correctTable(QStringLiteral("Budżet")),
+        correctField(QStringLiteral("Budżet: Sporządził")),
+        correctField(QStringLiteral("Budżet: Podpisy")),
+        correctField(QStringLiteral("Budżet: Sporządził - telefon")),
+    };
+    return task;
+}
 
 QList<Entry> AllCorrect()
 {

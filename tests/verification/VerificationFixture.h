@@ -62,6 +62,33 @@ protected:
     // A whole application that passes every item of part A.
     void fillCorrectApplication();
 
+    // The project type of the button RodzajProjektu1 or RodzajProjektu2 as
+    // the user chooses it, and a task added with the task list's button
+    // (the new task is selected); the index of the new task.
+    void chooseProjectType(int button);
+    int addTask();
+
+    // The controls of the selected task, by the names the layout gives them
+    // (the window's names carry the task's number).
+    QWidget *taskControl(const char *name) const;
+    void fillTask(std::initializer_list<FieldValue> values);
+    void fillTask(const QList<FieldValue> &values);
+    // The selected task's duration, by the place of the choice in its list.
+    void chooseDuration(int index);
+    // The first item of a budget category ("2.", "6.") named and funded:
+    // by TALMO and from the applicant's own money, in grosze.
+    void fundBudgetItem(const char *category, const char *name, qint64 talmo, qint64 own = 0);
+    // A sub-task of the project schedule for a task, its months marked.
+    void addSubTask(int task, const QString &name, std::initializer_list<int> months);
+
+    // The selected task filled so that it passes every item: a task of the
+    // first type of the list (no sub-tasks to choose), lasting as the first
+    // choice of its duration says, the periods it covers filled, both parts
+    // of the statement signed, a budget of 5 000,00 zł from TALMO with
+    // 500,00 zł of the applicant's own money, and one sub-task with a month
+    // in the project schedule. The schedule's signatures are filled too.
+    void fillCorrectTask();
+
     QList<TWeryfikacjaElement *> listed() const;
     QList<Entry> entries() const;
     QString statusText() const;
@@ -96,3 +123,10 @@ extern const QString NoRows;
 // The correct list of part A, item by item, for an application that passes
 // every item (with A9_CzyKorzystal_Nie checked: no support table).
 QList<Entry> AllCorrect();
+
+// The correct list of a task filled by fillCorrectTask, item by item, for a
+// task of that many periods; the project schedule's items follow the first
+// task's statement.
+QList<Entry> AllCorrectTask(int periods, bool firstTask);
+// The labels of the nine items of a period after the first.
+QStringList PeriodLabels();

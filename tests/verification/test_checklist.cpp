@@ -129,8 +129,12 @@ TEST_F(VerificationTest, ChecklistOfPartAIsTheListOfItems)
     };
 
     QList<Row> actual;
+    QString label;
     for (const ChecklistItem &item : PartAChecklist()) {
-        Row row{QString::fromUtf8(item.label), QString(), QString()};
+        // A part without a label goes on under the label of the item above.
+        if (item.label)
+            label = QString::fromUtf8(item.label);
+        Row row{label, QString(), QString()};
         QWidget *w = control(item.control);
         switch (item.shape) {
         case ChecklistItem::Field:
@@ -157,8 +161,7 @@ TEST_F(VerificationTest, ChecklistOfPartAIsTheListOfItems)
                                   QString::fromLatin1(item.control));
             break;
         }
-        case ChecklistItem::Table:
-        case ChecklistItem::TableWhenChecked: {
+        case ChecklistItem::Table: {
             EXPECT_TRUE(qobject_cast<TStringGridEx *>(w)) << item.control;
             row.control = QStringLiteral("table ") + QString::fromLatin1(item.control);
             QStringList columns;
@@ -169,11 +172,18 @@ TEST_F(VerificationTest, ChecklistOfPartAIsTheListOfItems)
             }
             row.checks = columns.join(QStringLiteral("; "));
             if (item.when) {
+                EXPECT_EQ(item.condition, ChecklistItem::WhenChecked);
+                EXPECT_EQ(item.label, nullptr); // under the options' item
                 EXPECT_TRUE(qobject_cast<QRadioButton *>(control(item.when)));
                 row.checks = QStringLiteral("only when %1 is checked: ").arg(QString::fromLatin1(item.when)) + row.checks;
             }
             break;
         }
+        default:
+            ADD_FAILURE() << "part A has no item of the shape of " << item.control;
+        }
+        if (!item.when) {
+            EXPECT_EQ(item.condition, ChecklistItem::Always) << item.control;
         }
         actual << row;
     }

@@ -9,11 +9,14 @@
 #include "document/document.h"
 #include "grid/StringGridEx.h"
 #include "ui/notify/Notifications.h"
+#include "ui/tasks/ProjectType.h"
+#include "ui/tasks/TaskList.h"
 #include "ui/verification/Verification.h"
 #include "ui/verification/VerificationEntry.h"
 #include "ui/window/Pages.h"
 
 #include "ui_Page_Walidacja.h"
+#include "ui_Page_Zadania.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +34,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -292,6 +297,70 @@ TEST_F(RunTest, EverythingWaitsWhileARunGoesOn)
     EXPECT_FALSE(QFile::exists(fileName));
     EXPECT_EQ(main->verificationStatus(), 3);
     EXPECT_TRUE(main->isVisible());
+}
+
+// The tasks and the project type stay as they are while a run reads them:
+// their handlers refuse with the beep and leave the status to the run.
+TEST_F(RunTest, TasksAndProjectTypeWaitWhileARunGoesOn)
+{
+    Ui::Page_Zadania &tasks = *main->pages().pageZadania;
+    struct Phase
+    {
+        const char *what;
+        int tasks; // added before the run
+        std::function<void()> attempt;
+        int beeps;
+    };
+    const Phase phases[] = {
+        {"adding, removing and choosing a task", 2,
+         [&] {
+             tasks.Zadania_Dodaj->click();
+             tasks.Zadania->SetRow(tasks.Zadania->FixedRows() + 1);
+             fake.messages.answers = {MessageButton::Yes, MessageButton::Yes};
+             tasks.Zadania_Usun->click();
+             main->taskList().SelectJob(1);
+         },
+         3},
+        {"another project type", 0, [&] { tasks.RodzajProjektu2->click(); }, 1},
+    };
+    for (const Phase &phase : phases) {
+        fake.messages.answers = {MessageButton::No};
+        main->NewWniosekExecute();
+        chooseProjectType(1);
+        for (int i = 0; i < phase.tasks; ++i)
+            addTask();
+        if (phase.tasks > 0)
+            main->document()->SelectJob(0, true);
+        showVerificationPage();
+        const QString type = main->projectType().ProjectModeName;
+        bool tried = false;
+        int beeps = 0;
+        QTimer attempt;
+        attempt.setInterval(0);
+        QObject::connect(&attempt, &QTimer::timeout, [&] {
+            if (tried || main->verificationStatus() != 1 || listed().size() < 3)
+                return;
+            tried = true;
+            const int before = fake.sounds.beeps;
+            phase.attempt();
+            beeps = fake.sounds.beeps - before;
+        });
+        attempt.start();
+        everyItemRepaints();
+        fake.messages.shown.clear();
+        clickVerify();
+        attempt.stop();
+
+        ASSERT_TRUE(tried) << phase.what;
+        EXPECT_EQ(beeps, phase.beeps) << phase.what;
+        EXPECT_TRUE(fake.messages.shown.isEmpty()) << phase.what; // not even the question
+        EXPECT_EQ(main->document()->JobCount(), phase.tasks) << phase.what;
+        EXPECT_EQ(main->currentTaskIndex(), phase.tasks > 0 ? 0 : -1) << phase.what;
+        EXPECT_EQ(main->projectType().ProjectModeName, type) << phase.what;
+        EXPECT_TRUE(tasks.RodzajProjektu1->isChecked()) << phase.what;
+        EXPECT_FALSE(tasks.RodzajProjektu2->isChecked()) << phase.what;
+        EXPECT_EQ(main->verificationStatus(), 3) << phase.what;
+    }
 }
 
 TEST_F(RunTest, OnlyErrorsKeepsTheCounters)

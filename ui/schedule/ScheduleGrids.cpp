@@ -8,6 +8,7 @@
 #include "grid/StringGrid.h"
 #include "ui/idle/IdleUpdate.h"
 #include "ui/tasks/ProjectType.h"
+#include "ui/verification/Verification.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
 
@@ -152,7 +153,16 @@ void ScheduleGrids::setUpTaskSchedule(Pages &pages)
         BZ4_GridMouseUp(g, b, m, x, y);
     };
     grid->OnSelectCell = [this](StringGrid *g, int c, int r, bool &can) { BZ4_GridSelectCell(g, c, r, can); };
+    // The names are typed into the grid's own cells.
+    grid->OnSetEditText = [this](StringGrid *, int, int, const QString &) { userEdited(); };
     grid->viewport()->setAttribute(Qt::WA_Hover);
+}
+
+void ScheduleGrids::userEdited()
+{
+    // The schedules are edited in their grids, not in fields; what the user
+    // changes there was not verified either.
+    Main.verification().UserEdited();
 }
 
 // --- the project schedule: its rows --------------------------------------------------
@@ -382,6 +392,7 @@ void ScheduleGrids::toggleMonth(int col, int row)
     AZ4_Grid->SetCells(col, row, marked ? QString() : kMark);
     // The summary boxes above follow.
     repaintColumn(AZ4_Grid, col);
+    userEdited();
 }
 
 void ScheduleGrids::AZ4_GridKeyPress(StringGrid *grid, QChar &key)
@@ -435,8 +446,10 @@ void ScheduleGrids::AZ4_GridSetEditText(StringGrid *grid, int col, int row, cons
             grid->SetCells(c, row + 1, QString());
         grid->SetRowHeights(row + 1, grid->DefaultRowHeight());
     }
-    if (at.kind == RowKind::SubTask)
+    if (at.kind == RowKind::SubTask) {
         document->SetAZ4SubJobName(at.task, at.subTask, value);
+        userEdited();
+    }
 }
 
 void ScheduleGrids::AZ4_GridMouseMove(StringGrid *grid, Qt::KeyboardModifiers, int x, int y)
@@ -561,6 +574,7 @@ void ScheduleGrids::BZ4_GridKeyPress(StringGrid *grid, QChar &key)
     grid->SetCells(col, row, grid->Cells(col, row).isEmpty() ? kMark : QString());
     grid->InvalidateCell(col, kTaskSummaryRow);
     key = QChar();
+    userEdited();
 }
 
 void ScheduleGrids::BZ4_GridMouseUp(StringGrid *grid, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
@@ -571,6 +585,7 @@ void ScheduleGrids::BZ4_GridMouseUp(StringGrid *grid, Qt::MouseButton button, Qt
         return;
     grid->SetCells(col, row, grid->Cells(col, row).isEmpty() ? kMark : QString());
     grid->InvalidateCell(col, kTaskSummaryRow);
+    userEdited();
 }
 
 void ScheduleGrids::BZ4_GridMouseMove(StringGrid *grid, Qt::KeyboardModifiers, int x, int y)

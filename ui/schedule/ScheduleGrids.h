@@ -73,6 +73,8 @@ private:
 
     void setUpProjectSchedule();
     void setUpTaskSchedule(Pages &pages);
+    // A mark or a name that the user changed.
+    void userEdited();
 
     // The row as its column 0 names it, checked against the document: a
     // sub-task that the document no longer has is no row.

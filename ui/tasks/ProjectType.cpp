@@ -79,6 +79,11 @@ void ProjectType::RodzajProjektuClick(QRadioButton *button)
 {
     if (!button->isChecked())
         return;
+    // The type decides the periods and months that a verification reads.
+    if (button->text() != ProjectModeName && m_main.refusedWhileBusy()) {
+        checkButtonOfCurrentType();
+        return;
+    }
     try {
         SetProjectMode(button->text());
     } catch (...) {

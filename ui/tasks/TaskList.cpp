@@ -274,7 +274,7 @@ void TaskList::B1_TytulZadaniaExit()
 void TaskList::Zadania_DodajClick()
 {
     TDocument *document = m_main.document();
-    if (!document)
+    if (!document || m_main.refusedWhileBusy())
         return;
     m_main.setVerificationStatus(0);
     {
@@ -296,7 +296,7 @@ void TaskList::Zadania_UsunClick()
 {
     TDocument *document = m_main.document();
     StringGrid *tasks = m_pages.pageZadania->Zadania;
-    if (!document || tasks->Row() < tasks->FixedRows())
+    if (!document || tasks->Row() < tasks->FixedRows() || m_main.refusedWhileBusy())
         return;
     const int index = tasks->Row() - tasks->FixedRows();
     if (index >= document->JobCount())
@@ -342,8 +342,10 @@ void TaskList::ZadaniaDblClick()
 
 void TaskList::SelectJob(int index)
 {
+    // A verification selects the tasks in turn itself and puts back the one
+    // it found selected.
     TDocument *document = m_main.document();
-    if (!document)
+    if (!document || m_main.refusedWhileBusy())
         return;
     const WaitCursor wait;
     // The page and the node follow below, once, also for the task already

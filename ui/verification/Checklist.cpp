@@ -5,7 +5,7 @@
 #include "document/functions.h"
 #include "grid/BalloonHints.h"
 #include "grid/GridCell.h"
-#include "grid/StringGridEx.h"
+#include "grid/StringGrid.h"
 #include "ui/fields/Validators.h"
 
 #include <QAbstractButton>
@@ -13,9 +13,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 using S = ChecklistItem::Shape;
+using C = ChecklistItem::Condition;
 
 // Part A, its attachments and its statements, in the order of the
 // application. The labels are the captions the user knows the fields by.
@@ -71,8 +74,7 @@ const ChecklistItem kPartA[] = {
      "F"},
     {"Czy Wnioskodawca korzystał ze środków TALMO", S::Options, "A9_CzyKorzystal",
      "A9_CzyKorzystal_Tak A9_CzyKorzystal_Nie"},
-    {"Czy Wnioskodawca korzystał ze środków TALMO", S::TableWhenChecked, "A9_InfoOKorzystaniu",
-     "0 1 2 3 4 5 6: F A", "A9_CzyKorzystal_Tak"},
+    {Then, S::Table, "A9_InfoOKorzystaniu", "0 1 2 3 4 5 6: F A", C::WhenChecked, "A9_CzyKorzystal_Tak"},
     {"1. Aktualny wypis z rejestru sądowego", S::Options, "A10_Wypis", "A10_Wypis_Tak"},
     {"2. Aktualny statut - opatrzony pieczęcią Sądu", S::Options, "A10_Statut", "A10_Statut_Tak"},
     {"3. Pełnomocnictwo", S::Options, "A10_Pelno", "A10_Pelno_Tak A10_Pelno_Nie"},
@@ -232,6 +234,8 @@ std::span<const ChecklistItem> PartAChecklist()
 const QString Checklist::CorrectTitle = QStringLiteral("Poprawna weryfikacja.");
 const QString Checklist::ErrorTitle = ValidationErrorTitle;
 const QString Checklist::TableHasNoRows = QStringLiteral("Ta tabela powinna zawierać co najmniej jeden wpis!");
+const QString Checklist::AboveResources =
+    QStringLiteral("Suma w tym polu nie może być wyższa niż suma w polu \"B.1. Wysokość środków finansowych:\"!");
 
 QString Checklist::FieldError(const QString &label, const QString &reason)
 {
@@ -243,6 +247,11 @@ QString Checklist::CellError(const QString &label, int row, const QString &colum
     return QStringLiteral("Tabela \"%1\", wiersz %2, kolumna \"%3\": Zawartość komórki nie została zweryfikowana "
                           "jako poprawna.\r\nOpis błędu: %4")
         .arg(label, QString::number(row), column, reason);
+}
+
+QString Checklist::TableError(const QString &label, const QString &reason)
+{
+    return QStringLiteral("Tabela \"%1\" nie została zweryfikowana jako poprawna.\r\nOpis błędu: %2").arg(label, reason);
 }
 
 QString Checklist::FieldCorrect(const QString &label)
@@ -296,19 +305,74 @@ void Checklist::Run(std::span<const ChecklistItem> items)
         RunItem(item);
 }
 
+bool Checklist::IsChecked(const char *option) const
+{
+    auto *button = qobject_cast<QAbstractButton *>(Control(QString::fromLatin1(option)));
+    if (!button)
+        throw Exception(QStringLiteral("Checklist.IsChecked() >> \"%1\" is no option!").arg(QLatin1String(option)));
+    return button->isChecked();
+}
+
+bool Checklist::ConditionHolds(const ChecklistItem &item)
+{
+    switch (item.condition) {
+    case C::Always:
+        return true;
+    case C::WhenChecked:
+        return IsChecked(item.when);
+    case C::UnlessChecked:
+        return !IsChecked(item.when);
+    case C::WhenShown:
+        return !Control(QString::fromLatin1(item.control))->isHidden();
+    }
+    return false;
+}
+
 void Checklist::RunItem(const ChecklistItem &item)
 {
-    const QString control = QString::fromLatin1(item.control);
-    if (item.shape != S::TableWhenChecked) {
+    const bool applies = ConditionHolds(item);
+    // An item that does not apply is not listed at all.
+    if (!applies && item.condition == C::UnlessChecked)
+        return;
+    if (item.label) {
         m_label = QString::fromUtf8(item.label);
         m_report.BeginCheckItem(m_label);
     }
+    if (applies) {
+        RunChecks(item);
+        return;
+    }
+    // Nothing to check here: the item passes as it stands.
+    if (item.condition != C::WhenChecked || !item.label)
+        return;
+    switch (item.shape) {
+    case S::Options:
+    case S::VisibleOptions:
+    case S::ShownOptions:
+        ReportOptionsOk();
+        return;
+    case S::Field:
+    case S::NotAbove:
+        ReportFieldOk();
+        return;
+    case S::Table:
+    case S::ProjectSchedule:
+    case S::Budget:
+        ReportTableOk();
+        return;
+    }
+}
+
+void Checklist::RunChecks(const ChecklistItem &item)
+{
+    const QString control = QString::fromLatin1(item.control);
     switch (item.shape) {
     case S::Field:
         CheckField(Control(control), QString::fromLatin1(item.checks));
         return;
     case S::Options:
-    case S::VisibleOptions: {
+    case S::VisibleOptions:
+    case S::ShownOptions: {
         QList<QWidget *> options;
         for (const QString &name : words(item.checks))
             options << Control(name);
@@ -316,24 +380,32 @@ void Checklist::RunItem(const ChecklistItem &item)
             // Up to the last button shown; the first one at least.
             while (options.size() > 1 && options.last()->isHidden())
                 options.removeLast();
+        } else if (item.shape == S::ShownOptions) {
+            // From the first button on, as far as they are shown; a single
+            // one offers no choice.
+            const auto hidden = std::find_if(options.begin(), options.end(), [](QWidget *w) { return w->isHidden(); });
+            options.erase(hidden, options.end());
+            if (options.size() < 2)
+                return;
         }
         CheckOptions(Control(control), options);
         return;
     }
-    case S::Table:
-    case S::TableWhenChecked: {
-        auto *grid = qobject_cast<TStringGridEx *>(Control(control));
+    case S::Table: {
+        auto *grid = qobject_cast<StringGrid *>(Control(control));
         if (!grid)
             throw Exception(QStringLiteral("Checklist.RunItem() >> \"%1\" is no table!").arg(control));
-        if (item.when) {
-            auto *option = qobject_cast<QAbstractButton *>(Control(QString::fromLatin1(item.when)));
-            if (!option || !option->isChecked())
-                return;
-        }
         CheckTable(grid, QString::fromLatin1(item.checks));
         return;
     }
+    case S::NotAbove:
+        CheckNotAbove(Control(control), Control(QString::fromLatin1(item.checks)));
+        return;
+    case S::ProjectSchedule:
+    case S::Budget:
+        break;
     }
+    throw Exception(QStringLiteral("Checklist.RunItem() >> \"%1\" is checked with the tasks!").arg(control));
 }
 
 bool Checklist::RunChain(const QString &text, const QString &codes, QString &reason)
@@ -358,7 +430,7 @@ bool Checklist::CheckField(QWidget *field, const QString &codes)
 {
     QString reason;
     if (!RunChain(CheckedText(field), codes, reason)) {
-        m_report.AddEntry(Severity::Error, ErrorTitle, FieldError(m_label, reason), field);
+        AddError(field, FieldError(m_label, reason));
         return false;
     }
     ReportFieldOk();
@@ -370,15 +442,15 @@ bool Checklist::CheckOptions(QWidget *panel, const QList<QWidget *> &options)
     for (QWidget *option : options) {
         auto *button = qobject_cast<QAbstractButton *>(option);
         if (button && button->isChecked()) {
-            m_report.AddEntry(Severity::Information, CorrectTitle, OptionsCorrect(m_label), nullptr);
+            ReportOptionsOk();
             return true;
         }
     }
-    m_report.AddEntry(Severity::Error, ErrorTitle, OptionsError(m_label), panel);
+    AddError(panel, OptionsError(m_label));
     return false;
 }
 
-bool Checklist::CheckTable(TStringGridEx *grid, const QString &columns)
+bool Checklist::CheckTable(StringGrid *grid, const QString &columns)
 {
     const QList<std::pair<int, QString>> checked = tableColumns(columns);
     bool tableError = false;
@@ -389,7 +461,7 @@ bool Checklist::CheckTable(TStringGridEx *grid, const QString &columns)
             if (RunChain(grid->Cells(col, row), codes, reason))
                 continue;
             tableError = true;
-            m_report.AddEntry(Severity::Error, ErrorTitle, CellError(m_label, row, grid->Cells(col, 0), reason), grid);
+            AddError(grid, CellError(m_label, row, grid->Cells(col, 0), reason));
         }
     }
     if (tableError || !CheckTableHasRows(grid))
@@ -398,17 +470,38 @@ bool Checklist::CheckTable(TStringGridEx *grid, const QString &columns)
     return true;
 }
 
-bool Checklist::CheckTableHasRows(TStringGridEx *grid)
+bool Checklist::CheckTableHasRows(StringGrid *grid)
 {
     if (grid->RowCount() > grid->FixedRows() + 1)
         return true;
-    m_report.AddEntry(Severity::Error, ErrorTitle, FieldError(m_label, TableHasNoRows), grid);
+    AddError(grid, FieldError(m_label, TableHasNoRows));
     return false;
+}
+
+bool Checklist::CheckNotAbove(QWidget *part, QWidget *whole)
+{
+    // An amount not yet entered, or one that cannot be read, is 0 here: the
+    // field's own checks tell about it.
+    if (CashHundredthsOrZero(CheckedText(part)) > CashHundredthsOrZero(CheckedText(whole))) {
+        AddError(part, FieldError(m_label, AboveResources));
+        return false;
+    }
+    return CheckField(part, QStringLiteral("F Amount"));
+}
+
+void Checklist::AddError(QWidget *control, const QString &text)
+{
+    m_report.AddEntry(Severity::Error, ErrorTitle, text, control);
 }
 
 void Checklist::ReportFieldOk()
 {
     m_report.AddEntry(Severity::Information, CorrectTitle, FieldCorrect(m_label), nullptr);
+}
+
+void Checklist::ReportOptionsOk()
+{
+    m_report.AddEntry(Severity::Information, CorrectTitle, OptionsCorrect(m_label), nullptr);
 }
 
 void Checklist::ReportTableOk()

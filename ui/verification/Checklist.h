@@ -8,7 +8,7 @@
 #include <span>
 
 class QWidget;
-class TStringGridEx;
+class StringGrid;
 
 // The checklist of the verification: items in the order of the sections of
 // the application, each naming its field, table or options and the checks
@@ -27,25 +27,53 @@ class TStringGridEx;
 // A table names its columns and their codes, "0 1: F A; 2: F N Email"; the
 // grid's last row, the one in which the user starts a new entry, is never
 // checked. Options name their buttons; one of them must be checked.
+//
+// An item without a label (Then) goes on with the item above, under its
+// label: "F on the name; then, whatever that gave, one of the sub-tasks".
 struct ChecklistItem
 {
     enum Shape {
         Field,
         Options,
-        // The buttons that are shown (the project types in use).
+        // The buttons up to the last one shown, the first one at least (the
+        // project types in use).
         VisibleOptions,
+        // The buttons shown from the first on, when two or more are (the
+        // sub-tasks that the task's name offers); otherwise nothing.
+        ShownOptions,
         Table,
-        // A table checked under the item above it, when the option `when` is
-        // checked.
-        TableWhenChecked,
+        // An amount that may not be above the amount of the field that
+        // `checks` names; when it is not, the field is checked "F Amount".
+        NotAbove,
+        // Every sub-task of every task has a month marked in the project
+        // schedule (the control: its grid).
+        ProjectSchedule,
+        // The selected task's budget is filled and keeps the limits of its
+        // categories (the control: its grid).
+        Budget,
+    };
+    enum Condition {
+        Always,
+        // Only when the option `when` is checked; otherwise an item passes
+        // with its correct entry, and a Then part adds nothing.
+        WhenChecked,
+        // Only when the option `when` is not checked; otherwise the item is
+        // not listed at all.
+        UnlessChecked,
+        // Only when the control is shown; otherwise nothing.
+        WhenShown,
     };
 
-    const char *label;
+    const char *label; // Then: the item above goes on
     Shape shape;
     const char *control; // the field, the table, or the panel of the options
-    const char *checks;  // codes, columns and codes, or the option buttons
+    const char *checks;  // codes, columns and codes, the option buttons, or the field not exceeded
+    Condition condition = Always;
     const char *when = nullptr;
 };
+
+// The label of a part that goes on with the item above.
+inline constexpr const char *Then = nullptr;
 
 // The items of part A, its attachments and its statements.
 std::span<const ChecklistItem> PartAChecklist();
@@ -65,6 +93,9 @@ class Checklist
 {
 public:
     Checklist(QWidget *root, CheckReport &report);
+    virtual ~Checklist() = default;
+    Checklist(const Checklist &) = delete;
+    Checklist &operator=(const Checklist &) = delete;
 
     void Run(std::span<const ChecklistItem> items);
     void RunItem(const ChecklistItem &item);
@@ -74,9 +105,13 @@ public:
     // item passed. A field or a cell gets at most one error.
     bool CheckField(QWidget *field, const QString &codes);
     bool CheckOptions(QWidget *panel, const QList<QWidget *> &options);
-    bool CheckTable(TStringGridEx *grid, const QString &columns);
-    bool CheckTableHasRows(TStringGridEx *grid);
+    bool CheckTable(StringGrid *grid, const QString &columns);
+    bool CheckTableHasRows(StringGrid *grid);
+    // The comparison item: the amount of part not above that of whole (an
+    // empty or unreadable amount counts 0), then part "F Amount".
+    bool CheckNotAbove(QWidget *part, QWidget *whole);
     void ReportFieldOk();
+    void ReportOptionsOk();
     void ReportTableOk();
 
     // The titles of the entries and the frames of their texts.
@@ -84,11 +119,13 @@ public:
     static const QString ErrorTitle;
     static QString FieldError(const QString &label, const QString &reason);
     static QString CellError(const QString &label, int row, const QString &column, const QString &reason);
+    static QString TableError(const QString &label, const QString &reason);
     static QString FieldCorrect(const QString &label);
     static QString TableCorrect(const QString &label);
     static QString OptionsCorrect(const QString &label);
     static QString OptionsError(const QString &label);
     static const QString TableHasNoRows;
+    static const QString AboveResources;
 
     // The codes of a field, each with its test and the reason told when the
     // test fails; throws for an unknown code.
@@ -102,8 +139,19 @@ public:
     static std::span<const Code> Codes();
     static const Code &CodeNamed(const QString &name);
 
+protected:
+    // The control an item names.
+    virtual QWidget *Control(const QString &name) const;
+    // The checks of an item of a shape, once its label is current and its
+    // condition holds.
+    virtual void RunChecks(const ChecklistItem &item);
+    // The item's label, which every message of it names.
+    const QString &Label() const { return m_label; }
+    void AddError(QWidget *control, const QString &text);
+
 private:
-    QWidget *Control(const QString &name) const;
+    bool ConditionHolds(const ChecklistItem &item);
+    bool IsChecked(const char *option) const;
     // Runs the chain on a text; the reason of the first failure, or none.
     static bool RunChain(const QString &text, const QString &codes, QString &reason);
 

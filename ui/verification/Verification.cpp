@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "ui/navigation/Navigator.h"
 #include "ui/tasks/ProjectType.h"
+#include "ui/verification/TaskChecklist.h"
 #include "ui/verification/UserEdits.h"
 #include "ui/verification/VerificationEntry.h"
 #include "ui/window/MainForm.h"
@@ -256,8 +257,8 @@ void Verification::VerifyWniosekFields()
 
 void Verification::VerifyJobsFields()
 {
-    // The checklist of the tasks is not built yet: a run checks part A with
-    // its attachments and statements, and no task.
+    TaskChecklist tasks(m_main, m_pages, *this);
+    tasks.CheckEveryTask();
 }
 
 void Verification::BeginCheckItem(const QString &)

@@ -70,7 +70,8 @@ public:
 
 private:
     int ProgressMaximum() const;
-    // The items of every task (selected in turn), checked after part A.
+    // The items of every task (selected in turn), checked after part A; the
+    // task selected before is selected again.
     void VerifyJobsFields();
     void SaveAndPrint();
     void PrintFinal();

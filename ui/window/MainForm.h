@@ -182,6 +182,9 @@ public:
     // A verification or a printout runs: New, Open, closing and every change
     // of the document are refused with the beep.
     bool isBusy() const { return FVerificationStatus == 1 || FBusyCount > 0; }
+    // For handlers that change the document: while the window is busy they
+    // do nothing but beep. True when the handler is to stop.
+    bool refusedWhileBusy();
 
     // Marks the window busy for as long as it lives: the user's input to the
     // window waits (clicks pass through the pages to the bare window, keys
@@ -232,7 +235,6 @@ private:
     void collectMemos();
     void runAction(const std::function<void()> &work);
     void changeBusy(int delta);
-    bool refusedWhileBusy();
     bool closeCurrentDocument(const QString &question);
     void freeDocument();
     bool saveAsWithDialog();
