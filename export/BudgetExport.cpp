@@ -501,6 +501,7 @@ private:
             m_progress.StepIt();
         }
         CloseIncomeCategory();
+        m_progress.StepIt();
         m_lastRow = row - 1;
     }
 

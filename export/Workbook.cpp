@@ -257,8 +257,10 @@ void Range::SetRowHeight(double points) const
 {
     if (!(points >= 0 && points <= 409))
         refuse("Range.RowHeight", QStringLiteral("%1 points; a row is 0 to 409 points high").arg(points));
-    for (int row = m_area.top; row <= m_area.bottom; ++row)
+    for (int row = m_area.top; row <= m_area.bottom; ++row) {
         m_sheet->m_rowHeights[row] = points;
+        m_sheet->m_fittedRows.erase(row);
+    }
 }
 
 void Range::SetColumnWidth(double characters) const
@@ -275,6 +277,8 @@ void Range::AutoFit() const
         refuse("Range.AutoFit", QStringLiteral("only whole rows fit their contents"));
     auto &heights = m_sheet->m_rowHeights;
     heights.erase(heights.lower_bound(m_area.top), heights.upper_bound(m_area.bottom));
+    for (int row = m_area.top; row <= m_area.bottom; ++row)
+        m_sheet->m_fittedRows.insert(row);
 }
 
 Font Range::Font() const

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -173,8 +174,8 @@ public:
     void SetRowHeight(double points) const;
     // In characters of the standard font, 0 to 255.
     void SetColumnWidth(double characters) const;
-    // The rows take the height their contents need when the file is shown.
-    // Whole rows only.
+    // The rows take the height their contents need (RowFitter). Whole rows
+    // only.
     void AutoFit() const;
 
     sheet::Font Font() const;
@@ -302,12 +303,13 @@ public:
     const sheet::PageSetup &PageSetup() const { return m_pageSetup; }
 
     // What the file is written from: cells by row and column, merged areas,
-    // row heights (rows without one fit their contents), column widths.
+    // row heights given, rows that fit their contents, column widths.
     using CellMap = std::map<std::pair<int, int>, Cell>;
     const CellMap &CellsByPosition() const { return m_cells; }
     const Cell *CellAt(int row, int column) const;
     const std::vector<Area> &MergedAreas() const { return m_merged; }
     const std::map<int, double> &RowHeights() const { return m_rowHeights; }
+    const std::set<int> &FittedRows() const { return m_fittedRows; }
     const std::map<int, double> &ColumnWidths() const { return m_columnWidths; }
     // The merged area that covers a cell, if any.
     const Area *MergedAreaAt(int row, int column) const;
@@ -328,6 +330,7 @@ private:
     CellMap m_cells;
     std::vector<Area> m_merged;
     std::map<int, double> m_rowHeights;
+    std::set<int> m_fittedRows;
     std::map<int, double> m_columnWidths;
     sheet::PageSetup m_pageSetup;
     // Results of formulas, kept until a value or formula changes; a result

@@ -1,6 +1,7 @@
 #include "export/XlsxFile.h"
 
 #include "export/NumberFormats.h"
+#include "export/RowFit.h"
 #include "export/Workbook.h"
 
 #include <QDir>
@@ -236,6 +237,9 @@ void writeLayout(lxw_worksheet *ws, const Worksheet &sheet, const Window &window
         check(worksheet_set_column(ws, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr), "a column width");
     for (const auto &[row, height] : sheet.RowHeights())
         check(worksheet_set_row(ws, lxw_row_t(row - 1), height, nullptr), "a row height");
+    RowFitter fitter;
+    for (int row : sheet.FittedRows())
+        check(worksheet_set_row(ws, lxw_row_t(row - 1), fitter.FittedHeight(sheet, row), nullptr), "a row height");
 
     const PageSetup &page = sheet.PageSetup();
     if (!page.CenterHeader().isEmpty())

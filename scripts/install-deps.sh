@@ -12,6 +12,9 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
+  # the exported workbook read back: its XML parts, and LibreOffice's view of
+  # it in headless mode (about 80 MB to fetch, 15 s to install)
+  unzip libreoffice-calc-nogui
   # printing to CUPS queues; the printer test runs its own CUPS daemon with a PDF queue
   libcups2-dev cups-daemon cups-client cups-filters
   # Polish texts of Qt's own dialogs
