@@ -12,6 +12,7 @@
 #include "export/BudgetExport.h"
 #include "export/ExportHost.h"
 #include "grid/BudgetRows.h"
+#include "grid/CellEditor.h"
 #include "grid/GridCell.h"
 #include "grid/StringGridEx.h"
 #include "tests/export/ShownByLibreOffice.h"
@@ -424,6 +425,31 @@ TEST_F(WindowExportTest, WhenNothingOpensTheWorkbookTheUserLearnsWhereItIs)
     EXPECT_TRUE(fake.messages.shown.first().text.contains(fake.shell.failure));
     EXPECT_TRUE(fake.messages.shown.first().text.contains(QDir::toNativeSeparators(file)));
     EXPECT_FALSE(main->isBusy()) << "the window is free again";
+}
+
+TEST_F(WindowExportTest, AnAmountStillBeingTypedIsExported)
+{
+    item("1.1.1", "Koordynator", "", "100", "0", "0");
+    // A right entry is committed first, a wrong one stays in its editor.
+    const struct
+    {
+        const char *typed;
+        bool exported;
+    } cases[] = {{"250,50", true}, {"dwieście", false}};
+    for (const auto &c : cases) {
+        fake.shell.opened.clear();
+        grid->GetCell(6, row("1.1.1"))->ShowEditor();
+        ASSERT_TRUE(grid->CellEditor()->IsOpen());
+        grid->CellEditor()->SetText(QString::fromUtf8(c.typed));
+        exportBudget();
+        EXPECT_EQ(fake.shell.opened.size(), c.exported ? 1 : 0) << c.typed;
+        EXPECT_EQ(grid->CellEditor()->IsOpen(), !c.exported) << c.typed;
+        if (c.exported) {
+            const XlsxReadBack back(fake.shell.opened.first());
+            EXPECT_EQ(back.value(QStringLiteral("G11")), QStringLiteral("250.5")) << c.typed;
+            EXPECT_EQ(back.value(QStringLiteral("G9")), QStringLiteral("250.5")) << c.typed;
+        }
+    }
 }
 
 TEST_F(WindowExportTest, WithoutATaskThereIsNoBudgetToExport)
