@@ -17,10 +17,10 @@
 // A workbook held in memory and written as an .xlsx file: an application
 // with its workbooks, each with worksheets of cells, ranges of cells with
 // their values, formulas and formats, and each sheet's page set-up. Its
-// members are named and numbered as the automation model of the desktop's
-// spreadsheet programs names them (Workbooks.Add, Cells.Item, Range,
-// Value2, FormulaR1C1, Borders.Item(9).Weight...), so that the code that
-// fills a sheet reads like any code that fills one. Rows and columns count
+// members are named and numbered as the object model of spreadsheet
+// programs names them (Workbooks.Add, Cells.Item, Range, Value2,
+// FormulaR1C1, Borders.Item(9).Weight...), so that the code that fills a
+// sheet reads like any code that fills one. Rows and columns count
 // from 1. A member refuses what the file format cannot hold by throwing
 // ESheetError: a cell beyond the sheet's last row or column, a text too
 // long for a cell, a formula it cannot compute, an unknown constant.

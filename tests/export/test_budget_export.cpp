@@ -755,6 +755,66 @@ TEST(BudgetSheet, ABudgetWithoutItsTotalRowWritesNothing)
     EXPECT_EQ(temporary.entries(), QStringList());
 }
 
+TEST(BudgetSheet, ItemsOutsideAnyCostKindAddUpAsTheProgramAddsThem)
+{
+    TemporaryFolder temporary;
+    // Items straight under a category, a cost kind below them, items above
+    // the first category, and an empty item in the middle of a group, as a
+    // stored budget may hold them.
+    SmallBudget budget({{"0.0.1", "Przed kategorią", "7", "", ""},
+                        {"1."},
+                        {"1.0.1", "Bez rodzaju", "10", "1", ""},
+                        {"1.0.2", "Bez rodzaju 2", "20,25", "", "3"},
+                        {"1.1"},
+                        {"1.1.1", "Z rodzajem", "100", "", ""},
+                        {"1.1.2"},
+                        {"1.1.3", "Z rodzajem 2", "0,75", "2", ""},
+                        {"4."},
+                        {"4.1"},
+                        {"4.1.1", "Inna", "50", "", "4"},
+                        {"total"}});
+    RecordingHost host;
+    const QString file = exportBudget(budget.grid.get(), budget.summary.get(), host);
+    for (Formulas formulas : {Formulas::AsCached, Formulas::Recalculated})
+        expectBudgetShown(ShowWithLibreOffice(file, formulas), budget.grid.get(), budget.summary.get(),
+                          formulas == Formulas::AsCached ? "cached" : "recalculated");
+    EXPECT_EQ(budget.grid->Cells(6, totalGridRow(budget.grid.get())), QStringLiteral("188,00 zł"));
+}
+
+TEST(BudgetSheet, WhatCannotBeWrittenStopsTheExportAndLeavesNothing)
+{
+    {
+        // A text longer than a cell holds.
+        TemporaryFolder temporary;
+        NewBudget budget;
+        budget.grid->GetCell(2, 5)->SetText(QString(40000, QLatin1Char('x')));
+        RecordingHost host;
+        EXPECT_THROW(exportBudget(budget.grid.get(), budget.summary.get(), host), Exception);
+        EXPECT_TRUE(host.shown.isEmpty());
+        EXPECT_EQ(temporary.entries(), QStringList());
+    }
+    {
+        // No folder for the file: the temporary folder is a file.
+        TemporaryFolder temporary;
+        QFile blocker(temporary.path() + QStringLiteral("/plik"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QByteArray before = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(blocker.fileName()));
+        NewBudget budget;
+        RecordingHost host;
+        try {
+            exportBudget(budget.grid.get(), budget.summary.get(), host);
+            ADD_FAILURE() << "exported";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nie można utworzyć folderu"))) << e.message().toStdString();
+        }
+        qputenv("TMPDIR", before);
+        EXPECT_TRUE(host.shown.isEmpty());
+        EXPECT_EQ(temporary.entries(), QStringList{QStringLiteral("plik")});
+    }
+}
+
 TEST(BudgetSheet, TheHeaderNamesTheFileWithinItsLength)
 {
     TemporaryFolder temporary;
