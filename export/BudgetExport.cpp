@@ -25,7 +25,6 @@ const QString kTextFormat = QStringLiteral("@");
 
 // Sheet columns A to I take grid columns 0 to 8.
 enum Column { A = 1, B, C, D, E, F, G, H, I };
-constexpr int kGridColumns = 9;
 constexpr int kFirstBodyGridRow = 3; // the grid's own heading is not copied
 constexpr int kTableTop = 6;
 constexpr int kBodyTop = 9;

@@ -33,7 +33,7 @@ constexpr unsigned kPalette[56] = {
 // libxlsxwriter takes 0 for "no colour" and has its own value for black.
 lxw_color_t colorOf(int index)
 {
-    const unsigned rgb = PaletteColor(index);
+    const unsigned rgb = index >= 1 && index <= 56 ? kPalette[index - 1] : 0xFFFFFF;
     return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb);
 }
 
@@ -265,11 +265,6 @@ void writeLayout(lxw_worksheet *ws, const Worksheet &sheet, const Window &window
 }
 
 } // namespace
-
-unsigned PaletteColor(int index)
-{
-    return index >= 1 && index <= 56 ? kPalette[index - 1] : 0xFFFFFF;
-}
 
 void WriteXlsxFile(Workbook &book, const QString &fileName)
 {

@@ -15,7 +15,4 @@ class Workbook;
 // cannot be written (a Polish message naming the file).
 void WriteXlsxFile(Workbook &book, const QString &fileName);
 
-// The RGB value of a colour of the default palette (1 to 56).
-unsigned PaletteColor(int index);
-
 } // namespace sheet

@@ -268,6 +268,8 @@ TEST_F(SheetTest, FormatsOutsideTheirRangesAreRefused)
     EXPECT_THROW(app.ActiveWindow().SetZoom(401), ESheetError);
     EXPECT_THROW(app.Workbooks().Add(-4109), ESheetError);
     EXPECT_THROW(app.Workbooks().Item(2), ESheetError);
+    ws.PageSetup().SetPrintTitleRows(QStringLiteral("$5:$8"));
+    EXPECT_EQ(ws.PageSetup().PrintTitleRows(), QStringLiteral("$5:$8"));
     // The row fits its contents again after AutoFit.
     r.SetRowHeight(30);
     EXPECT_EQ(ws.RowHeights().count(1), 1u);
@@ -294,6 +296,7 @@ TEST_F(SheetTest, TheFileHoldsFormulasWithTheirResults)
     EXPECT_EQ(back.value(QStringLiteral("A1")), QStringLiteral("Wiersz\ndrugi"));
     EXPECT_EQ(back.formula(QStringLiteral("D1")), QStringLiteral("SUM(B1:C1)"));
     EXPECT_EQ(back.value(QStringLiteral("D1")), QStringLiteral("1229.5"));
+    EXPECT_EQ(cell("D1").NumberFormat(), QStringLiteral("# ##0,00 zł;-# ##0,00 zł")) << "kept as it was given";
     EXPECT_EQ(back.style(QStringLiteral("D1")).numberFormat, QStringLiteral("#,##0.00\\ \"zł\";-#,##0.00\\ \"zł\""));
     EXPECT_EQ(back.formula(QStringLiteral("E1")), QStringLiteral("IF(D1=0,0,C1/D1)"));
     EXPECT_DOUBLE_EQ(back.value(QStringLiteral("E1")).toDouble(), -5.0 / 1229.5);
@@ -340,7 +343,9 @@ TEST(Application, MakingItVisibleShowsTheWrittenWorkbooks)
     Workbook &written = app.Workbooks().Add(Template::Worksheet);
     written.SaveAs(dir.filePath(QStringLiteral("b.xlsx")));
     EXPECT_EQ(&app.ActiveWindow(), &written.Window());
+    EXPECT_FALSE(app.Visible());
     app.SetVisible(true);
+    EXPECT_TRUE(app.Visible());
     EXPECT_EQ(shown, QStringList{dir.filePath(QStringLiteral("b.xlsx"))}) << "an unwritten workbook has nothing to show";
     app.SetVisible(true);
     EXPECT_EQ(shown.size(), 1) << "shown once";
