@@ -8,10 +8,13 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libxml2-dev zlib1g-dev
+  libxml2-dev zlib1g-dev libxlsxwriter-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
+  # the exported workbook read back: its XML parts, and LibreOffice's view of
+  # it in headless mode (about 80 MB to fetch, 15 s to install)
+  unzip libreoffice-calc-nogui
   # printing to CUPS queues; the printer test runs its own CUPS daemon with a PDF queue
   libcups2-dev cups-daemon cups-client cups-filters
   # Polish texts of Qt's own dialogs

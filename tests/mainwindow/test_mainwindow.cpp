@@ -75,9 +75,7 @@ TEST_F(MainWindowTest, ActionsWithoutTheirWorkStayDisabled)
     ASSERT_TRUE(main->printingAvailable());
     EXPECT_TRUE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
     EXPECT_TRUE(main->action(QStringLiteral("EditVerify"))->isEnabled());
-    for (const char *name : {"ExportBudzetToExcel"})
-        EXPECT_FALSE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
-    for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint"})
+    for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint", "ExportBudzetToExcel"})
         EXPECT_TRUE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
 }
 

@@ -111,6 +111,8 @@ public:
     void PreviewZoomPlusExecute();
     void PreviewZoomMinusExecute();
     void EditVerifyExecute();
+    // Writes the selected task's budget into a workbook and opens it.
+    void ExportBudzetToExcelExecute();
 
     // --- services for the rest of the window ---------------------------------
     QObject *FindComponentByName(const QString &name) const;
