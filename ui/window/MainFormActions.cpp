@@ -2,19 +2,14 @@
 // and edit actions.
 #include "ui/window/MainForm.h"
 
-#include "document/Configuration.h"
 #include "document/Guard.h"
 #include "document/document.h"
-#include "export/BudgetExport.h"
-#include "grid/StringGridEx.h"
 #include "ui/fields/FieldEditor.h"
 #include "ui/fields/FieldRules.h"
 #include "ui/preview/PrintPreview.h"
-#include "ui/tasks/ProjectType.h"
+#include "ui/export/MainExportHost.h"
 #include "ui/verification/Verification.h"
-#include "ui/window/MainExportHost.h"
 
-#include "ui_Page_Zalacznik5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -325,23 +320,7 @@ void TMain::EditVerifyExecute()
 
 void TMain::ExportBudzetToExcelExecute()
 {
-    // The budget belongs to the selected task; without one there is none.
-    if (!FDocument || FDocument->CurrentJob() < 0)
-        return;
-    TStringGridEx *grid = pages().pageBZ5->BZ5_Grid;
-    TStringGridEx *summary = pages().pageBZ5->BZ5_GridSmall;
-    // An amount still being typed counts; a wrong one stays in its editor
-    // with its message.
-    if (!grid->CommitEdit() || !summary->CommitEdit())
-        return;
-    const int job = FDocument->CurrentJob();
-    const QString taskLine = QStringLiteral("Zadanie %1: %2\nzatytułowane: %3")
-                                 .arg(job + 1)
-                                 .arg(FDocument->GetJobName(job), FDocument->GetJobTitle(job));
-    MainExportHost host(*this);
-    ExportBudzetToExcel(FDocument->FileName(), taskLine, grid, summary,
-                        ConfigItem(QStringLiteral("BZ5_Periode1") + projectType().IdSuffix).Value,
-                        FDocument->GetJobName(job), host);
+    ExportSelectedTaskBudget(*this);
 }
 
 void TMain::ExitApplicationExecute()

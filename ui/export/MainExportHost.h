@@ -18,3 +18,8 @@ public:
 private:
     TMain &m_window;
 };
+
+// Exports the budget of the selected task, with its summary, period and
+// task line, to a workbook the desktop opens; an amount still being typed is
+// committed first, and a wrong one stops the export in its editor.
+void ExportSelectedTaskBudget(TMain &main);
