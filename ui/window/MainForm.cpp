@@ -361,7 +361,7 @@ void TMain::ensurePages()
     // After the field rules: it watches what their date buttons write.
     FVerification = new Verification(*this, *FPages);
     FPages->scrollBox(PageZalacznik5)
-        ->findChild<QToolButton *>(QStringLiteral("BZ5_EksportujButton"))
+        ->findChild<QToolButton *>(QStringLiteral("ExcelExportBtn"))
         ->setDefaultAction(action(QStringLiteral("ExportBudzetToExcel")));
     // The new pages start empty; the project type's buttons then show the
     // choice of the configuration.
