@@ -6,6 +6,7 @@
 //                         of cells (the 200 rows' texts and amounts, no
 //                         formats, no formulas) straight into a file
 // The reported time is the export's; the goal is under 100 ms.
+#include "bench/common/FilledBudget.h"
 #include "document/Money.h"
 #include "export/BudgetExport.h"
 #include "export/ExportHost.h"
@@ -29,46 +30,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Budget
-{
-    std::unique_ptr<TStringGridEx> grid = std::make_unique<TStringGridEx>();
-    std::unique_ptr<TStringGridEx> summary = std::make_unique<TStringGridEx>();
-};
-
-// A new budget whose empty items are filled, one round after the other,
-// until it has 200 rows; each round's recalculation adds the next empty
-// items.
-std::unique_ptr<Budget> makeBudget(int rows)
-{
-    auto budget = std::make_unique<Budget>();
-    TStringGridEx *grid = budget->grid.get();
-    grid->SetDefaultRowHeight(BudgetDefaultRowHeight(grid, BudgetRowHeight));
-    budget->summary->SetDefaultRowHeight(BudgetDefaultRowHeight(budget->summary.get(), BudgetSummaryRowHeight));
-    grid->BeginUpdate();
-    BuildBudgetGrid(grid, QStringLiteral("roku 2010"));
-    BuildBudgetSummary(budget->summary.get(), QStringLiteral("roku 2010"));
-    grid->EndUpdate();
-    int filled = 0;
-    while (grid->RowCount() < rows) {
-        grid->BeginUpdate();
-        int added = 0;
-        for (int row = grid->FixedRows(); row < grid->RowCount() && grid->RowCount() + added < rows; ++row) {
-            if (!BZ5_IsItemRow(grid, row) || !BZ5RowIsEmpty(grid, row) || grid->GetCell(6, row)->Kind() != TCellKind::Cash)
-                continue;
-            ++filled;
-            ++added;
-            grid->GetCell(1, row)->SetText(QStringLiteral("Wynagrodzenie – pozycja %1, żółta gęś").arg(filled));
-            grid->GetCell(2, row)->SetText(QStringLiteral("12 mies. x %1 zł").arg(filled * 10));
-            grid->GetCell(3, row)->SetText(QStringLiteral("umowa zlecenie"));
-            for (int col = 6; col <= 8; ++col)
-                grid->GetCell(col, row)->SetCashHundredths(qint64(filled) * 12345 + col);
-        }
-        grid->EndUpdate();
-        RecalculateBudget(grid, budget->summary.get());
-    }
-    return budget;
-}
 
 // The bare work: the grid's texts and amounts written as plain cells.
 void plainWrite(TStringGridEx *grid, const QString &fileName)

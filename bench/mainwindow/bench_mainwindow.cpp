@@ -2,6 +2,7 @@
 // the shown window, New, Open with the values copied into the controls, and
 // Save with the values copied out of them.
 #include "bench/common/LargeApplication.h"
+#include "bench/common/QuietDesktop.h"
 #include "ui/window/MainForm.h"
 #include "document/document.h"
 
@@ -12,54 +13,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Fakes that answer at once: Yes to questions, the prepared file to dialogs.
-class QuietMessages : public UserMessages
-{
-public:
-    MessageButton ask(MessageKind, const QString &, MessageButtons buttons, MessageButton) override
-    {
-        return (buttons & MessageButton::No) ? MessageButton::No : MessageButton::Ok; // never save on the way
-    }
-};
-
-class FixedFiles : public FileDialogs
-{
-public:
-    QString file;
-    QString openFileName(QWidget *, const FileDialogSpec &) override { return file; }
-    QString saveFileName(QWidget *, const FileDialogSpec &) override { return file; }
-};
-
-class NoShell : public Shell
-{
-public:
-    bool open(const QString &, QString &) override { return true; }
-};
-
-class NoSounds : public Sounds
-{
-public:
-    void beep() override {}
-    void notification() override {}
-    void navigation() override {}
-};
-
-class NoClipboard : public Clipboard
-{
-public:
-    bool hasText() const override { return false; }
-};
-
-struct Services
-{
-    QuietMessages messages;
-    FixedFiles files;
-    NoShell shell;
-    NoSounds sounds;
-    NoClipboard clipboard;
-    Desktop desktop{&messages, &files, &shell, &sounds, &clipboard};
-};
 
 QTemporaryDir &folder()
 {
@@ -83,7 +36,7 @@ void trigger(TMain &main, const char *name)
 
 void BM_StartUpToShownWindow(benchmark::State &state)
 {
-    Services s;
+    QuietDesktop s;
     for (auto _ : state) {
         TMain main(s.desktop);
         main.show();
@@ -94,7 +47,7 @@ void BM_StartUpToShownWindow(benchmark::State &state)
 
 void BM_New(benchmark::State &state)
 {
-    Services s;
+    QuietDesktop s;
     TMain main(s.desktop);
     main.show();
     for (auto _ : state) {
@@ -105,7 +58,7 @@ void BM_New(benchmark::State &state)
 
 void BM_OpenIntoControls(benchmark::State &state)
 {
-    Services s;
+    QuietDesktop s;
     s.files.file = largeFile();
     TMain main(s.desktop);
     main.show();
@@ -119,7 +72,7 @@ void BM_OpenIntoControls(benchmark::State &state)
 
 void BM_SaveFromControls(benchmark::State &state)
 {
-    Services s;
+    QuietDesktop s;
     s.files.file = largeFile();
     TMain main(s.desktop);
     main.show();
@@ -135,7 +88,7 @@ void BM_SaveFromControls(benchmark::State &state)
 // renamed, its values into them.
 void BM_TaskSwitch(benchmark::State &state)
 {
-    Services s;
+    QuietDesktop s;
     s.files.file = largeFile(int(state.range(0)));
     TMain main(s.desktop);
     main.show();

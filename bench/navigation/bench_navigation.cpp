@@ -9,6 +9,7 @@
 // The task switch itself is not part of the navigator's steps here: the
 // application keeps its first task selected.
 #include "bench/common/LargeApplication.h"
+#include "bench/common/QuietDesktop.h"
 #include "ui/idle/IdleUpdate.h"
 #include "ui/navigation/PageNavigation.h"
 #include "ui/window/MainForm.h"
@@ -38,61 +39,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class QuietMessages : public UserMessages
-{
-public:
-    MessageButton ask(MessageKind, const QString &, MessageButtons buttons, MessageButton) override
-    {
-        return (buttons & MessageButton::No) ? MessageButton::No : MessageButton::Ok;
-    }
-};
-
-class FixedFiles : public FileDialogs
-{
-public:
-    QString file;
-    QString openFileName(QWidget *, const FileDialogSpec &) override { return file; }
-    QString saveFileName(QWidget *, const FileDialogSpec &) override { return file; }
-};
-
-class NoShell : public Shell
-{
-public:
-    bool open(const QString &, QString &) override { return true; }
-};
-
-class NoSounds : public Sounds
-{
-public:
-    void beep() override {}
-    void notification() override {}
-    void navigation() override {}
-};
-
-class NoClipboard : public Clipboard
-{
-public:
-    bool hasText() const override { return false; }
-};
-
 // The window with the large application open, its project type chosen, at
 // rest on a page.
 struct Window
 {
-    QuietMessages messages;
-    FixedFiles files;
-    NoShell shell;
-    NoSounds sounds;
-    NoClipboard clipboard;
-    Desktop desktop{&messages, &files, &shell, &sounds, &clipboard};
+    QuietDesktop services;
     QTemporaryDir folder;
     std::unique_ptr<TMain> main;
 
     Window()
     {
-        files.file = folder.filePath(QStringLiteral("large.rvx"));
-        WriteLargeApplication(files.file);
-        main = std::make_unique<TMain>(desktop);
+        services.files.file = folder.filePath(QStringLiteral("large.rvx"));
+        WriteLargeApplication(services.files.file);
+        main = std::make_unique<TMain>(services.desktop);
         main->resize(1000, 800);
         main->show();
         QApplication::processEvents();

@@ -12,6 +12,7 @@
 //             over the whole document): what filling would cost if the
 //             document read a task's sub-tasks in one call
 #include "bench/common/LargeApplication.h"
+#include "bench/common/QuietDesktop.h"
 
 #include "document/XmlFields.h"
 #include "document/document.h"
@@ -35,53 +36,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class QuietMessages : public UserMessages
-{
-public:
-    MessageButton ask(MessageKind, const QString &, MessageButtons buttons, MessageButton) override
-    {
-        return (buttons & MessageButton::No) ? MessageButton::No : MessageButton::Ok;
-    }
-};
-
-class FixedFiles : public FileDialogs
-{
-public:
-    QString file;
-    QString openFileName(QWidget *, const FileDialogSpec &) override { return file; }
-    QString saveFileName(QWidget *, const FileDialogSpec &) override { return file; }
-};
-
-class NoShell : public Shell
-{
-public:
-    bool open(const QString &, QString &) override { return true; }
-};
-
-class NoSounds : public Sounds
-{
-public:
-    void beep() override {}
-    void notification() override {}
-    void navigation() override {}
-};
-
-class NoClipboard : public Clipboard
-{
-public:
-    bool hasText() const override { return false; }
-};
-
-struct Services
-{
-    QuietMessages messages;
-    FixedFiles files;
-    NoShell shell;
-    NoSounds sounds;
-    NoClipboard clipboard;
-    Desktop desktop{&messages, &files, &shell, &sounds, &clipboard};
-};
 
 QTemporaryDir &folder()
 {
@@ -109,7 +63,7 @@ QString largeMultiYearFile()
 // The window with the large application open, its project schedule shown.
 struct ScheduleWindow
 {
-    Services services;
+    QuietDesktop services;
     TMain main{services.desktop};
     StringGrid *grid = nullptr;
 

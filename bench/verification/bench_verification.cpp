@@ -11,6 +11,7 @@
 // and the growth of the result list alone, entry by entry with the window
 // repainted between them, for lists of the length that the tasks make.
 #include "bench/common/LargeApplication.h"
+#include "bench/common/QuietDesktop.h"
 #include "document/document.h"
 #include "grid/BudgetRows.h"
 #include "grid/GridCell.h"
@@ -37,55 +38,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Fakes that answer at once: No to questions (no save and print after the
-// run), the prepared file to dialogs.
-class QuietMessages : public UserMessages
-{
-public:
-    MessageButton ask(MessageKind, const QString &, MessageButtons buttons, MessageButton) override
-    {
-        return (buttons & MessageButton::No) ? MessageButton::No : MessageButton::Ok;
-    }
-};
-
-class FixedFiles : public FileDialogs
-{
-public:
-    QString file;
-    QString openFileName(QWidget *, const FileDialogSpec &) override { return file; }
-    QString saveFileName(QWidget *, const FileDialogSpec &) override { return file; }
-};
-
-class NoShell : public Shell
-{
-public:
-    bool open(const QString &, QString &) override { return true; }
-};
-
-class NoSounds : public Sounds
-{
-public:
-    void beep() override {}
-    void notification() override {}
-    void navigation() override {}
-};
-
-class NoClipboard : public Clipboard
-{
-public:
-    bool hasText() const override { return false; }
-};
-
-struct Services
-{
-    QuietMessages messages;
-    FixedFiles files;
-    NoShell shell;
-    NoSounds sounds;
-    NoClipboard clipboard;
-    Desktop desktop{&messages, &files, &shell, &sounds, &clipboard};
-};
 
 QString largeFile()
 {
@@ -158,7 +110,7 @@ void fillBudgets(TMain &main)
 void BM_Verification(benchmark::State &state)
 {
     const bool pageShown = state.range(0) != 0;
-    Services s;
+    QuietDesktop s;
     s.files.file = largeFile();
     TMain main(s.desktop);
     main.resize(1024, 768);
@@ -201,7 +153,7 @@ void BM_Verification(benchmark::State &state)
 // one item each, the window repainted at a run's pace.
 void BM_ResultListGrowth(benchmark::State &state)
 {
-    Services s;
+    QuietDesktop s;
     TMain main(s.desktop);
     main.resize(1024, 768);
     main.show();
