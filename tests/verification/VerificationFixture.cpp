@@ -28,6 +28,17 @@ void PrintTo(const Entry &entry, std::ostream *os)
     *os << "{" << kinds[int(entry.kind)] << ", \"" << entry.text.toStdString() << "\"}";
 }
 
+void PrintTo(const Row &row, std::ostream *os)
+{
+    *os << "{\"" << row.label.toStdString() << "\", \"" << row.control.toStdString() << "\", \""
+        << row.checks.toStdString() << "\"}";
+}
+
+QString codes(const QString &written)
+{
+    return written.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QStringLiteral(", "));
+}
+
 void VerificationTest::SetUp()
 {
     main->show();

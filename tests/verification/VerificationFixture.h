@@ -26,6 +26,20 @@ struct Entry
 };
 void PrintTo(const Entry &entry, std::ostream *os);
 
+// An item as a list of items writes it: label, control (with its kind),
+// checks.
+struct Row
+{
+    QString label;
+    QString control;
+    QString checks;
+    bool operator==(const Row &other) const = default;
+};
+void PrintTo(const Row &row, std::ostream *os);
+
+// The check codes of an item as a list writes them: "F A" reads "F, A".
+QString codes(const QString &written);
+
 // A value for a control: the text of an edit, memo or combo box, "checked"
 // for an option or check box.
 struct FieldValue

@@ -13,31 +13,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-namespace {
-
-// An item as the list of items writes it: label, control (with its kind),
-// checks.
-struct Row
-{
-    QString label;
-    QString control;
-    QString checks;
-    bool operator==(const Row &other) const = default;
-};
-
-void PrintTo(const Row &row, std::ostream *os)
-{
-    *os << "{\"" << row.label.toStdString() << "\", \"" << row.control.toStdString() << "\", \""
-        << row.checks.toStdString() << "\"}";
-}
-
-QString codes(const QString &written)
-{
-    return written.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QStringLiteral(", "));
-}
-
-} // namespace
-
 // Every item names the control of the window it checks, of the kind the list
 // says, with the checks the list gives, in the list's order.
 TEST_F(VerificationTest, ChecklistOfPartAIsTheListOfItems)

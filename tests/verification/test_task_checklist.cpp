@@ -40,27 +40,6 @@
 
 namespace {
 
-// An item as the list of a task's items writes it: label, control (with its
-// kind), checks.
-struct Row
-{
-    QString label;
-    QString control;
-    QString checks;
-    bool operator==(const Row &other) const = default;
-};
-
-void PrintTo(const Row &row, std::ostream *os)
-{
-    *os << "{\"" << row.label.toStdString() << "\", \"" << row.control.toStdString() << "\", \""
-        << row.checks.toStdString() << "\"}";
-}
-
-QString codes(const QString &written)
-{
-    return written.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QStringLiteral(", "));
-}
-
 QString kindOf(const QWidget *w)
 {
     if (qobject_cast<const QPlainTextEdit *>(w))
