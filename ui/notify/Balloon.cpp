@@ -1,4 +1,5 @@
 #include "ui/notify/Balloon.h"
+#include "ui/notify/SeverityPicture.h"
 
 #include "document/Guard.h"
 #include "document/LineBreaks.h"
@@ -19,15 +20,6 @@ const qint64 kBalloonLifetimeMs = 8000;
 const int kStem = 12; // height of the pointer towards the anchor
 const int kMaxTextWidth = 200;
 const int kPadding = 8;
-
-QStyle::StandardPixmap pictureOf(Severity icon)
-{
-    switch (icon) {
-    case Severity::Error: return QStyle::SP_MessageBoxCritical;
-    case Severity::Warning: return QStyle::SP_MessageBoxWarning;
-    default: return QStyle::SP_MessageBoxInformation;
-    }
-}
 
 } // namespace
 
@@ -92,7 +84,7 @@ void Balloon::paintEvent(QPaintEvent *)
     int x = m_body.left() + kPadding;
     const int y = m_body.top() + kPadding;
     if (hasIcon) {
-        p.drawPixmap(x, y, style()->standardIcon(pictureOf(m_icon)).pixmap(16, 16));
+        p.drawPixmap(x, y, style()->standardIcon(SeverityPicture(m_icon)).pixmap(16, 16));
         x += 20;
     }
     QFont bold = font();

@@ -1,4 +1,5 @@
 #include "ui/notify/Notifications.h"
+#include "ui/notify/SeverityPicture.h"
 
 #include "document/LineBreaks.h"
 #include "ui/desktop/Desktop.h"
@@ -15,15 +16,6 @@
 namespace {
 
 const QColor kLightYellow(0xFF, 0xFF, 0xCC);
-
-QStyle::StandardPixmap iconOf(Severity severity)
-{
-    switch (severity) {
-    case Severity::Error: return QStyle::SP_MessageBoxCritical;
-    case Severity::Warning: return QStyle::SP_MessageBoxWarning;
-    default: return QStyle::SP_MessageBoxInformation;
-    }
-}
 
 } // namespace
 
@@ -161,7 +153,7 @@ TNotification::TNotification(NotificationStrip *strip, Severity severity, const 
     row->setSpacing(3);
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("NotificationIcon"));
-    icon->setPixmap(style()->standardIcon(iconOf(severity)).pixmap(32, 32));
+    icon->setPixmap(style()->standardIcon(SeverityPicture(severity)).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     icon->installEventFilter(this);
     row->addWidget(icon, 0, Qt::AlignTop);

@@ -1,4 +1,5 @@
 #include "ui/verification/VerificationEntry.h"
+#include "ui/notify/SeverityPicture.h"
 
 #include "document/Guard.h"
 #include "document/LineBreaks.h"
@@ -22,16 +23,6 @@ constexpr int kIconSize = 32;
 constexpr int kTextLeft = kPadding + kIconSize + 3;
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
-// The pictures of the notifications and balloons, kind for kind.
-QStyle::StandardPixmap iconOf(Severity kind)
-{
-    switch (kind) {
-    case Severity::Error: return QStyle::SP_MessageBoxCritical;
-    case Severity::Warning: return QStyle::SP_MessageBoxWarning;
-    default: return QStyle::SP_MessageBoxInformation;
-    }
-}
-
 } // namespace
 
 TWeryfikacjaElement::TWeryfikacjaElement(TMain &main, QScrollArea *list, Severity kind, const QString &title,
@@ -45,7 +36,7 @@ TWeryfikacjaElement::TWeryfikacjaElement(TMain &main, QScrollArea *list, Severit
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    m_icon = style()->standardIcon(iconOf(kind)).pixmap(kIconSize, kIconSize);
+    m_icon = style()->standardIcon(SeverityPicture(kind)).pixmap(kIconSize, kIconSize);
     if (control)
         setCursor(Qt::PointingHandCursor);
     // Below every earlier entry, above the list's closing stretch; hidden
