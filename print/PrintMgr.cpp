@@ -395,14 +395,22 @@ int TPrintManager::fillFrameUnit(QWidget *unit)
 void TPrintManager::SetupPage(PageOrientation orientation)
 {
     TAdvPrinter &printer = *m_printer;
-    if (!printer.Device().SupportsA4())
-        throw Exception(kNoA4);
-    if (orientation == PageOrientation::Landscape && !printer.CanChangeOrientation())
-        throw Exception(kNoLandscape);
+    // The printer is asked once per orientation in a printout: a print
+    // queue answers slowly, and its answers do not change while the window
+    // is locked for the printout.
+    std::optional<PrinterPage> &asked = m_printerPages[orientation == PageOrientation::Landscape ? 1 : 0];
+    if (!asked) {
+        if (!printer.Device().SupportsA4())
+            throw Exception(kNoA4);
+        if (orientation == PageOrientation::Landscape && !printer.CanChangeOrientation())
+            throw Exception(kNoLandscape);
+        printer.SetOrientation(orientation);
+        asked = PrinterPage{printer.Metrics(), printer.IsDuplexVertical()};
+    }
     printer.SetOrientation(orientation);
-    m_duplexVertical = printer.IsDuplexVertical();
+    m_duplexVertical = asked->duplexVertical;
 
-    const DeviceMetrics m = printer.Metrics();
+    const DeviceMetrics &m = asked->metrics;
     m_pageWidth = static_cast<int>(std::floor(double(m.printableWidth) * kPageDpi / m.dpiX));
     m_pageHeight = static_cast<int>(std::floor(double(m.printableHeight) * kPageDpi / m.dpiY));
     m_physicalOffsetX = mulDiv(m.physicalOffsetX, kPageDpi, m.dpiX);
@@ -445,8 +453,11 @@ void TPrintManager::PreparePages()
         return;
     if (m_units.empty())
         throw Exception(kNoData);
-    // A failed earlier attempt left its pages; the layout starts afresh.
+    // A failed earlier attempt left its pages; the layout starts afresh,
+    // and asks the printer again.
     m_pages.clear();
+    for (std::optional<PrinterPage> &asked : m_printerPages)
+        asked.reset();
     m_currentPage.reset();
     m_pageNo = 0;
     try {

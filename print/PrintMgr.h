@@ -172,6 +172,14 @@ private:
     void printPage(TPage &page, bool final);
     int bindingX(int pageNo);
 
+    // What the printer answered for a page of each orientation.
+    struct PrinterPage
+    {
+        DeviceMetrics metrics;
+        bool duplexVertical = false;
+    };
+    std::optional<PrinterPage> m_printerPages[2];
+
     const xml::Document *m_document;
     mutable std::optional<QHash<QString, xml::Node>> m_fields;
     TAdvPrinter *m_printer;

@@ -49,6 +49,8 @@ public:
 
     // What happened, in order.
     QStringList events;
+    // How often the sheet's metrics were asked for.
+    mutable int metricsAsked = 0;
     std::vector<Job> jobs;
 
     QString Name() const override { return name; }

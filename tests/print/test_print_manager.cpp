@@ -330,6 +330,9 @@ TEST_F(ManagerTest, LandscapePagesAndBack)
     EXPECT_EQ(manager->GetPage(1)->Orientation, PageOrientation::Landscape);
     EXPECT_EQ(manager->GetPage(2)->Orientation, PageOrientation::Portrait);
     EXPECT_GT(manager->GetPage(1)->Width(), manager->GetPage(1)->Height());
+    // A print queue answers slowly: it is asked once for each orientation of
+    // the printout, not at every page.
+    EXPECT_EQ(device->metricsAsked, 2);
     EXPECT_EQ(form->findChild<QFrame *>(QStringLiteral("Wide"))->width(),
               manager->GetPage(1)->Width() - 1 - manager->BindingMargin() - 20);
 
