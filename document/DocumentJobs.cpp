@@ -43,10 +43,7 @@ QString trimControls(const QString &text)
 // document element, so that level is looked at before the whole tree.
 bool HasElementWithId(const xml::Document &document, const QString &id)
 {
-    for (xml::Node child = document.documentElement().firstChildElement(); child; child = child.nextSiblingElement())
-        if (child.attribute(sr::Id) == id)
-            return true;
-    return !GetNodeById(document, id).isNull();
+    return FindChildById(document.documentElement(), id) || GetNodeById(document, id);
 }
 
 QString monthAttribute(int month)
@@ -82,7 +79,8 @@ int TDocument::AddJobImpl(bool createNodes, bool syncFirst)
         container.appendChild(chapter);
     }
     ++m_jobCount;
-    RebuildJobsTreeGUI();
+    if (!m_treeDeferred)
+        RebuildJobsTreeGUI();
     if (useBZ4())
         AddAttachment(QStringLiteral("Harmonogram realizacji zadania"), AttachmentKind::TaskSchedule,
                       QStringLiteral("BZ4_ScrollBox"), index, QStringLiteral("B_AttHarmonogram"));
@@ -192,20 +190,88 @@ void TDocument::SelectJob(int jobNo, bool showInTree)
 
 void TDocument::SwitchJobControls(int newJob, bool syncFirst)
 {
-    // A change of task copies the controls into the XML without re-parsing
-    // the whole document from its text: the values read back are the same,
-    // and the text is re-parsed where it is used (saving, printing, a
-    // verification, adding or removing a task).
+    // Only the task controls change what they show, and their names carry
+    // one task's number, so a change of task copies the parts of the two
+    // tasks concerned and never walks the others: its cost does not grow
+    // with the number of tasks. The controls go into the XML without a
+    // re-parse of the whole document from its text: the values read back
+    // are the same, and the text is re-parsed where it is used (saving,
+    // printing, a verification, adding or removing a task).
     if (syncFirst)
-        m_view.CopyControlsToXml(m_xml, m_templateXml);
-    m_view.RenameJobControls(m_currentJob, newJob);
+        m_view.CopyControlsToXmlParts(JobParts(m_currentJob), m_xml, m_templateXml);
+    const int previous = m_currentJob;
+    m_view.RenameJobControls(previous, newJob);
     m_currentJob = newJob;
-    SyncGuiToXml();
+    try {
+        m_view.CopyXmlToControlsParts(JobParts(newJob), m_xml);
+    } catch (...) {
+        // A task whose values cannot be shown is not selected: the controls
+        // go back to the task they showed, with its values, so that no
+        // control holds a value of one task under the number of another.
+        // When that task cannot be shown either (it is the same, or it is
+        // gone), the controls belong to no task.
+        const int back = previous != newJob && previous < m_jobCount ? previous : -1;
+        try {
+            m_view.RenameJobControls(newJob, back);
+            m_currentJob = back;
+            m_view.CopyXmlToControlsParts(JobParts(back), m_xml);
+        } catch (...) {
+            try {
+                m_view.RenameJobControls(m_currentJob, -1);
+            } catch (...) {
+            }
+            m_currentJob = -1;
+        }
+        throw;
+    }
+}
+
+xml::Node TDocument::JobChapter(int jobNo, xml::Node guess) const
+{
+    // The chapter stands at the task's place in the container, unless the
+    // file has put it elsewhere.
+    const QString id = QStringLiteral("B_%1_Chapter").arg(jobNo + 1);
+    if (guess && guess.attribute(sr::Id) == id)
+        return guess;
+    const xml::Node container = GetNodeById(m_xml, sr::ChaptersB_Container);
+    if (const xml::Node chapter = FindChildById(container, id))
+        return chapter;
+    return GetNodeById(m_xml, id);
+}
+
+std::vector<xml::Node> TDocument::JobParts(int jobNo) const
+{
+    std::vector<xml::Node> parts;
+    if (jobNo < 0 || jobNo >= m_jobCount)
+        return parts;
+    xml::Node guess = GetNodeById(m_xml, sr::ChaptersB_Container).firstChildElement();
+    for (int i = 0; guess && i < jobNo; ++i)
+        guess = guess.nextSiblingElement();
+    if (const xml::Node chapter = JobChapter(jobNo, guess))
+        parts.push_back(chapter);
+    // The task's attachments, in document order.
+    const QString prefix = QStringLiteral("B_%1_Att").arg(jobNo + 1);
+    for (xml::Node child = m_xml.documentElement().firstChildElement(); child; child = child.nextSiblingElement()) {
+        if (child.attribute(sr::Id).startsWith(prefix))
+            parts.push_back(child);
+    }
+    return parts;
+}
+
+xml::Node TDocument::JobNode(int jobNo, const QString &id) const
+{
+    for (const xml::Node &part : JobParts(jobNo)) {
+        if (part.attribute(sr::Id) == id)
+            return part;
+        if (const xml::Node node = FindNodeById(part, id))
+            return node;
+    }
+    return GetNodeById(m_xml, id);
 }
 
 QString TDocument::JobFieldValue(int jobNo, const QString &fieldId, const QString &emptyText) const
 {
-    const xml::Node node = GetNodeById(m_xml, NumberJobId(fieldId, jobNo + 1));
+    const xml::Node node = JobNode(jobNo, NumberJobId(fieldId, jobNo + 1));
     if (!node)
         return QStringLiteral("<błąd>");
     const QString value = GetNodeValue(node);
@@ -226,31 +292,26 @@ QString TDocument::GetJobTitle(int jobNo) const
 
 std::vector<std::pair<QString, QString>> TDocument::GetJobNamesAndTitles() const
 {
-    std::vector<std::pair<QString, QString>> out(size_t(std::max(m_jobCount, 0)));
-    QHash<QString, QString *> wanted;
+    // Each task's chapter in turn, from the container's first: the idle
+    // update asks at every pass, and no other task is walked for a task.
+    std::vector<std::pair<QString, QString>> out;
+    xml::Node guess = GetNodeById(m_xml, sr::ChaptersB_Container).firstChildElement();
     for (int job = 0; job < m_jobCount; ++job) {
-        wanted.insert(NumberJobId(QStringLiteral("B1_NazwaZadania"), job + 1), &out[size_t(job)].first);
-        wanted.insert(NumberJobId(QStringLiteral("B1_TytulZadania"), job + 1), &out[size_t(job)].second);
-    }
-    QHash<QString, bool> found;
-    for (TXmlterator it(m_xml.documentElement(), imAttribute, sr::Id); !it.Eof() && found.size() < wanted.size();
-         it.Next()) {
-        const QString id = it.Current().attribute(sr::Id);
-        if (QString *value = wanted.value(id); value && !found.contains(id)) {
-            *value = GetNodeValue(it.Current());
-            found.insert(id, true);
-        }
-    }
-    for (int job = 0; job < m_jobCount; ++job) {
-        auto &[name, title] = out[size_t(job)];
-        const auto shown = [&](const QString &field, const QString &value, const QString &emptyText) {
-            if (!found.contains(NumberJobId(field, job + 1)))
+        const xml::Node chapter = JobChapter(job, guess);
+        guess = chapter ? chapter.nextSiblingElement() : xml::Node();
+        const auto shown = [&](const QString &field, const QString &emptyText) {
+            const QString id = NumberJobId(field, job + 1);
+            xml::Node node = chapter ? FindNodeById(chapter, id) : xml::Node();
+            if (!node)
+                node = JobNode(job, id);
+            if (!node)
                 return QStringLiteral("<błąd>");
+            const QString value = GetNodeValue(node);
             return trimControls(value.isEmpty() ? emptyText : value);
         };
-        name = shown(QStringLiteral("B1_NazwaZadania"), name, QStringLiteral("<Nazwa zadania jeszcze nie wybrana>"));
-        title = shown(QStringLiteral("B1_TytulZadania"), title,
-                      QStringLiteral("<Tytuł zadania jeszcze nie został wprowadzony>"));
+        out.emplace_back(shown(QStringLiteral("B1_NazwaZadania"), QStringLiteral("<Nazwa zadania jeszcze nie wybrana>")),
+                         shown(QStringLiteral("B1_TytulZadania"),
+                               QStringLiteral("<Tytuł zadania jeszcze nie został wprowadzony>")));
     }
     return out;
 }
@@ -283,7 +344,8 @@ TAttachment *TDocument::AddAttachment(const QString &caption, int kind, const QS
             NumberJobIds(copy, jobNo + 1);
         m_xml.documentElement().appendChild(copy);
     }
-    RebuildAttachmentsTreeGUI();
+    if (!m_treeDeferred)
+        RebuildAttachmentsTreeGUI();
     return attachment;
 }
 
@@ -356,7 +418,7 @@ xml::Node TDocument::SubJobsNode(int jobNo, const char *method) const
 {
     xml::Node node;
     if (jobNo >= 0 && jobNo < m_jobCount)
-        node = GetNodeById(m_xml, QStringLiteral("B_%1_AZ4_SubJobs").arg(jobNo + 1));
+        node = JobNode(jobNo, QStringLiteral("B_%1_AZ4_SubJobs").arg(jobNo + 1));
     if (!node)
         throw ERangeError(QStringLiteral("TDocument.%1() >> JobNo out of bounds").arg(QLatin1String(method)));
     return node;

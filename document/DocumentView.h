@@ -1,12 +1,12 @@
 #pragma once
 
+#include "document/Xml.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-namespace xml {
-class Document;
-}
+#include <vector>
 
 // One node of the main window's navigator tree as the document describes it.
 struct NavigatorNode
@@ -62,6 +62,23 @@ public:
     // XML to controls: every control whose name is the id of an element of
     // xml shows that element's value.
     virtual void CopyXmlToControls(const xml::Document &xml) = 0;
+
+    // The same two copies over some elements of xml only, each with
+    // everything below it, in the order given: the parts of one task, which
+    // are all that a change of task concerns (the elements of the other
+    // tasks have no control while their numbers are not in the controls'
+    // names). Without a narrower way, the whole document is copied.
+    virtual void CopyControlsToXmlParts(const std::vector<xml::Node> &parts, xml::Document &xml,
+                                        const xml::Document &templateXml)
+    {
+        (void)parts;
+        CopyControlsToXml(xml, templateXml);
+    }
+    virtual void CopyXmlToControlsParts(const std::vector<xml::Node> &parts, const xml::Document &xml)
+    {
+        (void)parts;
+        CopyXmlToControls(xml);
+    }
 
     // Gives the task controls (everything inside B_ScrollBox, BZ4_ScrollBox
     // and BZ5_ScrollBox whose name begins with "B") the number of task

@@ -184,6 +184,17 @@ xml::Node FindNodeById(xml::Node node, const QString &id)
     return xml::Node(findById(node.raw(), id.toUtf8()));
 }
 
+xml::Node FindChildById(xml::Node node, const QString &id)
+{
+    if (!node)
+        return xml::Node();
+    const QByteArray wanted = id.toUtf8();
+    for (xml::Node child = node.firstChildElement(); child; child = child.nextSiblingElement())
+        if (attributeEquals(child.raw(), "id", wanted))
+            return child;
+    return xml::Node();
+}
+
 bool NodeHasClass(xml::Node node, const QString &word)
 {
     if (!node.isElement() || !node.hasAttribute(sr::Class))

@@ -23,6 +23,8 @@ xml::Document LoadXmlFromFile(const QString &path);
 xml::Node GetNodeById(const xml::Document &document, const QString &id);
 // Depth-first, pre-order over the descendants of node (node itself excluded).
 xml::Node FindNodeById(xml::Node node, const QString &id);
+// The first child element of node (the children only) with the id.
+xml::Node FindChildById(xml::Node node, const QString &id);
 
 // Whether word is one of the blank-separated words of the "class" attribute,
 // ignoring case.

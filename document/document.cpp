@@ -261,10 +261,13 @@ void TDocument::LoadSteps(const QString &fileName)
 
     AddApplicationAttachments();
     ReadTaskCount();
-    if (m_jobCount > 0)
-        SwitchJobControls(0, false);
-    else
-        SyncGuiToXml();
+    // The first task is selected and the whole application shown; a value
+    // that cannot be shown refuses the file.
+    if (m_jobCount > 0) {
+        m_view.RenameJobControls(m_currentJob, 0);
+        m_currentJob = 0;
+    }
+    SyncGuiToXml();
 
     if (storedCrc.isEmpty())
         return;
@@ -340,8 +343,17 @@ void TDocument::ReadTaskCount()
                             .arg(chapters)
                             .arg(kLoadStopped));
 
-    for (int i = 0; i < count; ++i)
-        AddJobImpl(false, false);
+    m_treeDeferred = true;
+    try {
+        for (int i = 0; i < count; ++i)
+            AddJobImpl(false, false);
+    } catch (...) {
+        m_treeDeferred = false;
+        throw;
+    }
+    m_treeDeferred = false;
+    RebuildJobsTreeGUI();
+    RebuildAttachmentsTreeGUI();
 }
 
 // --- Save -------------------------------------------------------------------

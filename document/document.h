@@ -114,6 +114,15 @@ public:
     void RemoveJob(int jobNo);
     void SelectJob(int jobNo, bool showInTree);
     void SwitchJobControls(int newJob, bool syncFirst);
+    // The elements of a task, each with everything below it: its chapter,
+    // then its attachments, in document order. Found where the program puts
+    // them (the chapter at the task's place in its container, the
+    // attachments among the document element's children) without a walk
+    // over the other tasks. Empty for an index that names no task.
+    std::vector<xml::Node> JobParts(int jobNo) const;
+    // An element of a task by its numbered id (B1_3_NazwaZadania), looked
+    // for in the task's parts first; null when the document has none.
+    xml::Node JobNode(int jobNo, const QString &id) const;
     QString GetJobName(int jobNo) const;
     QString GetJobTitle(int jobNo) const;
     // The names and titles of every task, as GetJobName and GetJobTitle give
@@ -166,6 +175,9 @@ private:
     void LoadSteps(const QString &fileName);
     void ReadTaskCount();
 
+    // The chapter of a task: guess when it is that chapter (the task's place
+    // in the container), else wherever the document has it.
+    xml::Node JobChapter(int jobNo, xml::Node guess) const;
     xml::Node SubJobsNode(int jobNo, const char *method) const;
     xml::Node SubJobNode(int jobNo, int subJob, const char *method) const;
     QString JobFieldValue(int jobNo, const QString &fieldId, const QString &emptyText) const;
@@ -179,4 +191,6 @@ private:
     QString m_fileName;
     int m_jobCount = 0;
     int m_currentJob = -1;
+    // While a file's tasks are added, the navigator is built once after them.
+    bool m_treeDeferred = false;
 };

@@ -154,6 +154,39 @@ TEST_F(BindingTest, RadioPanelWithNoneChecked)
     }
 }
 
+// A change of task copies the parts of one task: nothing outside them is
+// read or written, and a renamed control is found under its new name only.
+TEST_F(BindingTest, PartsOfTheDocumentAndRenamedControls)
+{
+    xml::Document doc = xml::Document::parse("<wniosek><span id=\"A1_PelnaNazwa\"/>"
+                                              "<chapter id=\"B_1_Chapter\"><span id=\"B1_1_Tytul\"/></chapter>"
+                                              "<chapter id=\"B_2_Chapter\"><span id=\"B1_2_Tytul\"/></chapter>"
+                                              "</wniosek>");
+    SetNodeValue(GetNodeById(doc, "A1_PelnaNazwa"), QStringLiteral("z pliku"));
+    SetNodeValue(GetNodeById(doc, "B1_1_Tytul"), QStringLiteral("pierwsze"));
+    SetNodeValue(GetNodeById(doc, "B1_2_Tytul"), QStringLiteral("drugie"));
+    auto *title = make<QLineEdit>(&root, "B1_1_Tytul");
+    FieldBinding binding(&root);
+    name->setText(QStringLiteral("wpisane"));
+
+    binding.xmlToControls({GetNodeById(doc, "B_1_Chapter")});
+    EXPECT_EQ(title->text(), QStringLiteral("pierwsze"));
+    EXPECT_EQ(name->text(), QStringLiteral("wpisane"));
+
+    title->setObjectName(QStringLiteral("B1_2_Tytul"));
+    binding.renamed(title, QStringLiteral("B1_1_Tytul"));
+    EXPECT_EQ(binding.controlFor(QStringLiteral("b1_2_tytul")), title);
+    EXPECT_EQ(binding.controlFor(QStringLiteral("B1_1_Tytul")), nullptr);
+    binding.xmlToControls({GetNodeById(doc, "B_2_Chapter")});
+    EXPECT_EQ(title->text(), QStringLiteral("drugie"));
+
+    title->setText(QStringLiteral("zmienione"));
+    binding.controlsToXml({GetNodeById(doc, "B_2_Chapter")}, templ);
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "B1_2_Tytul")), QStringLiteral("zmienione"));
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "B1_1_Tytul")), QStringLiteral("pierwsze"));
+    EXPECT_EQ(GetNodeValue(GetNodeById(doc, "A1_PelnaNazwa")), QStringLiteral("z pliku"));
+}
+
 TEST(PlainGridBinding, EmptyRowsAreNotStored)
 {
     // The template's table holds one repeatable row; a task's grid carries

@@ -3,6 +3,7 @@
 // the checksum is right, and saving again without a change keeps it.
 #include "ui/binding/Binding.h"
 #include "tests/support/FakeDesktop.h"
+#include "document/Errors.h"
 #include "document/JobNumbering.h"
 #include "ui/window/MainForm.h"
 #include "document/Xml.h"
@@ -324,4 +325,74 @@ TEST(TaskSwitches, LeaveTheSavedFileAsItWas)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// A task whose values cannot be shown (its budget's table is damaged while
+// the checksum is right) is not selected: the task shown before stays
+// selected with its own values, and no task's values reach another.
+TEST(TaskSwitches, ATaskThatCannotBeShownLeavesThePreviousOneSelected)
+{
+    QTemporaryDir dir;
+    FakeDesktop fake;
+    TMain main(fake.desktop);
+    main.NewWniosekExecute();
+    TDocument *document = main.document();
+    for (int task = 0; task < 3; ++task)
+        document->AddJob();
+    const auto signature = [&](int task) {
+        return qobject_cast<QLineEdit *>(main.FindComponentByName(QStringLiteral("BZ5_%1_Podpis").arg(task + 1)));
+    };
+    for (int task = 0; task < 3; ++task) {
+        document->SelectJob(task, true);
+        ASSERT_TRUE(signature(task));
+        signature(task)->setText(QStringLiteral("Podpis %1").arg(task + 1));
+    }
+    const QString path = dir.filePath(QStringLiteral("wniosek.rvx"));
+    ASSERT_TRUE(document->SaveAs(path));
+
+    // The first cell of the third task's budget becomes a <te>.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype grid = bytes.indexOf("id=\"BZ5_3_Grid\"");
+    ASSERT_GT(grid, 0);
+    const qsizetype open = bytes.indexOf("<td", grid);
+    const qsizetype close = bytes.indexOf("</td>", open);
+    ASSERT_GT(open, grid);
+    bytes.replace(close, 5, "</te>").replace(open, 3, "<te");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+
+    fake.messages.answers = {MessageButton::No};
+    fake.files.openAnswers = {path};
+    main.ApplicationEventsIdle();
+    main.action(QStringLiteral("OpenWniosek"))->trigger();
+    document = main.document();
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(fake.messages.texts().last().startsWith(QStringLiteral("Suma kontrolna poprawna!")));
+    document->SelectJob(1, true);
+    ASSERT_TRUE(signature(1));
+    EXPECT_EQ(signature(1)->text(), QStringLiteral("Podpis 2"));
+    try {
+        document->SelectJob(2, true);
+        FAIL() << "the damaged task was selected";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("TCell.Create() >> <th> or <td> expected!"));
+    }
+    EXPECT_EQ(document->CurrentJob(), 1);
+    ASSERT_TRUE(signature(1));
+    EXPECT_EQ(signature(1)->text(), QStringLiteral("Podpis 2"));
+    EXPECT_FALSE(signature(2));
+
+    // Saved, every task keeps its own values; the next task shown is the first.
+    const QString saved = dir.filePath(QStringLiteral("zapisany.rvx"));
+    ASSERT_TRUE(document->SaveAs(saved));
+    document->SelectJob(0, true);
+    EXPECT_EQ(signature(0)->text(), QStringLiteral("Podpis 1"));
+    const xml::Document stored = LoadXmlFromFile(saved);
+    for (int task = 0; task < 3; ++task)
+        EXPECT_EQ(GetNodeValue(GetNodeById(stored, QStringLiteral("BZ5_%1_Podpis").arg(task + 1))),
+                  QStringLiteral("Podpis %1").arg(task + 1));
 }

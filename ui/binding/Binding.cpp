@@ -199,20 +199,39 @@ FieldBinding::FieldBinding(QWidget *root) : m_root(root)
     index();
 }
 
+size_t qHash(const FieldBinding::NameKey &key, size_t seed)
+{
+    // Case-folded as QString::compare folds, character by character.
+    size_t hash = seed;
+    for (const QChar c : key.name)
+        hash = hash * 31 + c.toCaseFolded().unicode();
+    return hash;
+}
+
 void FieldBinding::index()
 {
     m_byName.clear();
     const auto widgets = m_root->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
         const QString name = w->objectName();
-        if (!name.isEmpty() && !m_byName.contains(name.toLower()))
-            m_byName.insert(name.toLower(), w);
+        if (!name.isEmpty() && !m_byName.contains(NameKey{name}))
+            m_byName.insert(NameKey{name}, w); // the first of a name wins
     }
 }
 
 QWidget *FieldBinding::controlFor(const QString &id) const
 {
-    return m_byName.value(id.toLower());
+    return m_byName.value(NameKey{id});
+}
+
+void FieldBinding::renamed(QWidget *control, const QString &oldName)
+{
+    const auto old = m_byName.constFind(NameKey{oldName});
+    if (old != m_byName.constEnd() && old.value() == control)
+        m_byName.erase(old);
+    const NameKey key{control->objectName()};
+    if (!key.name.isEmpty() && !m_byName.contains(key))
+        m_byName.insert(key, control);
 }
 
 namespace {
@@ -292,25 +311,58 @@ const ControlKind *kindOf(QWidget *control, const xml::Node &element)
 
 } // namespace
 
+namespace {
+
+// Every element with an id among the parts and below them, in order.
+template <typename Visit>
+void forEachIdElement(const std::vector<xml::Node> &parts, Visit visit)
+{
+    for (const xml::Node &part : parts) {
+        if (part.hasAttribute(sr::Id))
+            visit(part);
+        for (TXmlterator it(part, imAttribute, sr::Id); !it.Eof(); it.Next())
+            visit(it.Current());
+    }
+}
+
+// The whole document: the elements below its document element.
+std::vector<xml::Node> wholeDocument(const xml::Document &xml)
+{
+    std::vector<xml::Node> parts;
+    for (xml::Node child = xml.documentElement().firstChild(); child; child = child.nextSibling())
+        parts.push_back(child);
+    return parts;
+}
+
+} // namespace
+
 void FieldBinding::controlsToXml(xml::Document &xml, const xml::Document &templateXml)
 {
-    // A value still being typed into a grid is stored before the grid is read.
-    TStringGridEx::CommitAllEditors(m_root);
-    for (TXmlterator it(xml.documentElement(), imAttribute, sr::Id); !it.Eof(); it.Next()) {
-        const xml::Node element = it.Current();
-        const QString id = element.attribute(sr::Id);
-        if (QWidget *control = controlFor(id))
-            controlToXml(control, element, id, templateXml);
-    }
+    controlsToXml(wholeDocument(xml), templateXml);
 }
 
 void FieldBinding::xmlToControls(const xml::Document &xml)
 {
-    for (TXmlterator it(xml.documentElement(), imAttribute, sr::Id); !it.Eof(); it.Next()) {
-        const xml::Node element = it.Current();
+    xmlToControls(wholeDocument(xml));
+}
+
+void FieldBinding::controlsToXml(const std::vector<xml::Node> &parts, const xml::Document &templateXml)
+{
+    // A value still being typed into a grid is stored before the grid is read.
+    TStringGridEx::CommitAllEditors(m_root);
+    forEachIdElement(parts, [&](const xml::Node &element) {
+        const QString id = element.attribute(sr::Id);
+        if (QWidget *control = controlFor(id))
+            controlToXml(control, element, id, templateXml);
+    });
+}
+
+void FieldBinding::xmlToControls(const std::vector<xml::Node> &parts)
+{
+    forEachIdElement(parts, [&](const xml::Node &element) {
         if (QWidget *control = controlFor(element.attribute(sr::Id)))
             xmlToControl(control, element);
-    }
+    });
 }
 
 void FieldBinding::controlToXml(QWidget *control, xml::Node element, const QString &id,

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 namespace xml {
@@ -28,6 +29,9 @@ public:
     void controlsToXml(xml::Document &xml, const xml::Document &templateXml);
     // XML to controls.
     void xmlToControls(const xml::Document &xml);
+    // The same over some elements only, each with everything below it.
+    void controlsToXml(const std::vector<xml::Node> &parts, const xml::Document &templateXml);
+    void xmlToControls(const std::vector<xml::Node> &parts);
 
     // One pair, in each direction.
     void controlToXml(QWidget *control, xml::Node element, const QString &id, const xml::Document &templateXml);
@@ -38,18 +42,31 @@ public:
 
     // The control named id (case-insensitive), or none.
     QWidget *controlFor(const QString &id) const;
+    // A control of the window was renamed (a task control given another
+    // task's number): it is found under its new name from now on.
+    void renamed(QWidget *control, const QString &oldName);
 
     // Plain string grids and their table rows.
     static void SaveStringGrid(class StringGrid *grid, xml::Node element, const QString &id,
                                const xml::Document &templateXml);
     static void LoadStringGrid(class StringGrid *grid, xml::Node element);
 
+    // A control's name as a key that compares and hashes without regard to
+    // case, without making a lower-case copy of every id looked up.
+    struct NameKey
+    {
+        QString name;
+        bool operator==(const NameKey &other) const { return name.compare(other.name, Qt::CaseInsensitive) == 0; }
+    };
+
 private:
     void index();
     QWidget *m_root;
-    QHash<QString, QWidget *> m_byName;
+    QHash<NameKey, QWidget *> m_byName;
     QHash<QWidget *, std::function<void()>> m_beforeLoading;
 };
+
+size_t qHash(const FieldBinding::NameKey &key, size_t seed = 0);
 
 // Radio panels: the caption of the checked button among the direct children
 // (empty when none is checked), and checking the button whose caption equals

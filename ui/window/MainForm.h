@@ -212,6 +212,9 @@ public:
     void ProjectScheduleChanged() override;
     void CopyControlsToXml(xml::Document &xml, const xml::Document &templateXml) override;
     void CopyXmlToControls(const xml::Document &xml) override;
+    void CopyControlsToXmlParts(const std::vector<xml::Node> &parts, xml::Document &xml,
+                                const xml::Document &templateXml) override;
+    void CopyXmlToControlsParts(const std::vector<xml::Node> &parts, const xml::Document &xml) override;
     void RenameJobControls(int currentJob, int newJob) override;
     void ShowJobPage() override;
 

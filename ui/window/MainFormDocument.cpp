@@ -220,16 +220,38 @@ void TMain::CopyControlsToXml(xml::Document &xml, const xml::Document &templateX
     binding().controlsToXml(xml, templateXml);
 }
 
-void TMain::CopyXmlToControls(const xml::Document &xml)
+namespace {
+
+// The window counts the copies that write its controls while they run.
+template <typename Copy>
+void countedWhileRunning(int &count, Copy copy)
 {
-    ++FWritingControls;
+    ++count;
     try {
-        binding().xmlToControls(xml);
+        copy();
     } catch (...) {
-        --FWritingControls;
+        --count;
         throw;
     }
-    --FWritingControls;
+    --count;
+}
+
+} // namespace
+
+void TMain::CopyXmlToControls(const xml::Document &xml)
+{
+    countedWhileRunning(FWritingControls, [&] { binding().xmlToControls(xml); });
+}
+
+void TMain::CopyControlsToXmlParts(const std::vector<xml::Node> &parts, xml::Document &,
+                                   const xml::Document &templateXml)
+{
+    binding().controlsToXml(parts, templateXml);
+}
+
+void TMain::CopyXmlToControlsParts(const std::vector<xml::Node> &parts, const xml::Document &)
+{
+    countedWhileRunning(FWritingControls, [&] { binding().xmlToControls(parts); });
 }
 
 void TMain::RenameJobControls(int currentJob, int newJob)
@@ -240,11 +262,13 @@ void TMain::RenameJobControls(int currentJob, int newJob)
         const auto controls = box->widget()->findChildren<QWidget *>();
         for (QWidget *control : controls) {
             const QString name = control->objectName();
-            if (name.startsWith(QLatin1Char('B')))
-                control->setObjectName(JobControlName(name, currentJob, newJob));
+            if (!name.startsWith(QLatin1Char('B')))
+                continue;
+            control->setObjectName(JobControlName(name, currentJob, newJob));
+            if (FBinding)
+                FBinding->renamed(control, name);
         }
     }
-    FBinding.reset(); // names changed: the next copy looks them up again
 }
 
 void TMain::ShowJobPage()
