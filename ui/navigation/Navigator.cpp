@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -61,7 +62,7 @@ void Navigator::SetNavigatorTree(const QList<NavigatorNode> &topLevel)
     m_tree->setUpdatesEnabled(true);
     if (m_tree->topLevelItemCount() > 0)
         m_tree->scrollToItem(m_tree->topLevelItem(0));
-    fitWidth();
+    fitWidthSoon();
 }
 
 QTreeWidgetItem *Navigator::node(const QStringList &path, int &found) const
@@ -97,7 +98,7 @@ int Navigator::SetNavigatorChildren(const QStringList &path, const QList<Navigat
         fillItem(new QTreeWidgetItem(parent), child);
     parent->setExpanded(true);
     m_tree->setUpdatesEnabled(true);
-    fitWidth();
+    fitWidthSoon();
     return found;
 }
 
@@ -135,6 +136,17 @@ int Navigator::neededWidth() const
     if (m_tree->verticalScrollBar()->isVisible())
         width += m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree);
     return width;
+}
+
+void Navigator::fitWidthSoon()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        fitWidth();
+    });
 }
 
 void Navigator::fitWidth()

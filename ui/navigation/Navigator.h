@@ -31,6 +31,9 @@ public:
     // but no wider than a third of the room beside it, and never so wide
     // that the pages lose their usual width.
     void fitWidth();
+    // fitWidth once the current event has been handled: a document that
+    // builds the navigator in several steps has it measured once.
+    void fitWidthSoon();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,6 +42,7 @@ private:
     QTreeWidgetItem *node(const QStringList &path, int &found) const;
     int neededWidth() const;
     QTreeWidget *m_tree;
+    bool m_fitPending = false;
 };
 
 // Selects the node without running the tree's change handlers.
