@@ -8,6 +8,10 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
 namespace xml {
 namespace {
 
@@ -98,6 +102,23 @@ void recordFirstFailure(void *userData, xmlErrorPtr error)
     failure->second = QString::fromUtf8(error->str2);
     failure->atEnd = ctxt->input && ctxt->input->cur >= ctxt->input->end;
 }
+
+// Hands a text in memory to the parser piece by piece.
+struct TextReader
+{
+    const char *data;
+    int size;
+    int at = 0;
+
+    static int read(void *context, char *buffer, int length)
+    {
+        auto *reader = static_cast<TextReader *>(context);
+        const int count = std::min(length, reader->size - reader->at);
+        std::memcpy(buffer, reader->data + reader->at, static_cast<size_t>(count));
+        reader->at += count;
+        return count;
+    }
+};
 
 } // namespace
 
@@ -395,9 +416,23 @@ Document &Document::operator=(Document &&other) noexcept
 
 Document Document::parse(const QByteArray &text)
 {
-    const Precheck check = precheckText(text);
-    if (check.refused())
-        throw EXmlError(check.message);
+    return parseText(text, true);
+}
+
+Document Document::parseOwnText(const QByteArray &text)
+{
+    return parseText(text, false);
+}
+
+Document Document::parseText(const QByteArray &text, bool fromOutside)
+{
+    if (fromOutside) {
+        const Precheck check = precheckText(text);
+        if (check.refused())
+            throw EXmlError(check.message);
+    }
+    if (text.size() > INT_MAX)
+        throw EXmlError(QStringLiteral("Dokument XML jest zbyt duży."));
     const char *data = text.constData();
     int size = static_cast<int>(text.size());
     if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB
@@ -419,8 +454,11 @@ Document Document::parse(const QByteArray &text)
     // another encoding), so that look sees what the parser sees. Naming
     // UTF-8 here instead would make libxml2 2.9 refuse texts over 10 MB.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
-                        | XML_PARSE_IGNORE_ENC;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data, size, nullptr, nullptr, options);
+                        | XML_PARSE_IGNORE_ENC | (fromOutside ? 0 : XML_PARSE_HUGE);
+    // The parser reads the text in pieces from where it lies: given the
+    // text whole, libxml2 would first copy all of it.
+    TextReader reader{data, size};
+    xmlDocPtr doc = xmlCtxtReadIO(ctxt, &TextReader::read, nullptr, &reader, nullptr, nullptr, options);
     if (!doc || !xmlDocGetRootElement(doc)) {
         if (failure.code == 0) {
             if (const xmlError *err = xmlCtxtGetLastError(ctxt)) {

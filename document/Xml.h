@@ -115,6 +115,12 @@ public:
     // on any fault: what the look before parsing refuses (XmlPrecheck.h), or
     // the parser's first error with its line and column.
     static Document parse(const QByteArray &text);
+    // Parses a text that this program has just written from a document of
+    // its own (the re-parse of the application after its values were copied
+    // in). Nothing in it came from outside without passing parse() first, so
+    // neither the look before parsing nor libxml2's own limits on sizes and
+    // depths apply: whatever the user has built is read back whole.
+    static Document parseOwnText(const QByteArray &text);
 
     // UTF-8, no indentation.
     QByteArray toBytes() const;
@@ -136,6 +142,7 @@ public:
 
 private:
     explicit Document(_xmlDoc *doc, bool owned) : m_doc(doc), m_owned(owned) {}
+    static Document parseText(const QByteArray &text, bool fromOutside);
     _xmlDoc *m_doc = nullptr;
     bool m_owned = true;
 };

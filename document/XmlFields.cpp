@@ -2,6 +2,7 @@
 
 #include "document/Cp1250.h"
 #include "document/Errors.h"
+#include "document/Formats.h"
 #include "document/XmlPrecheck.h"
 #include "document/base64.h"
 #include "document/stringResources.h"
@@ -192,6 +193,68 @@ xml::Node FindChildById(xml::Node node, const QString &id)
     for (xml::Node child = node.firstChildElement(); child; child = child.nextSiblingElement())
         if (attributeEquals(child.raw(), "id", wanted))
             return child;
+    return xml::Node();
+}
+
+namespace {
+
+// A text longer than a stored value may be: more characters (of UTF-8;
+// counted only when the bytes are more), or as many as the longest stored
+// value has but holding, as Base64, more than the longest value.
+bool overlong(const xmlChar *text)
+{
+    if (!text)
+        return false;
+    const auto bytes = static_cast<qsizetype>(std::strlen(reinterpret_cast<const char *>(text)));
+    if (bytes < kMaxStoredValueLength)
+        return false;
+    if (bytes == kMaxStoredValueLength) {
+        const int padding = (text[bytes - 1] == '=') + (text[bytes - 2] == '=');
+        return bytes / 4 * 3 - padding > kMaxValueLength;
+    }
+    qsizetype characters = 0;
+    for (const xmlChar *p = text; *p; ++p)
+        if ((*p & 0xC0) != 0x80 && ++characters > kMaxStoredValueLength)
+            return true;
+    return false;
+}
+
+bool holdsOverlongText(xmlNodePtr element)
+{
+    for (xmlAttrPtr a = element->properties; a; a = a->next)
+        for (xmlNodePtr c = a->children; c; c = c->next)
+            if (overlong(c->content))
+                return true;
+    for (xmlNodePtr c = element->children; c; c = c->next)
+        if (isTextLike(c) && overlong(c->content))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString ValueTooLongText()
+{
+    return QStringLiteral("Pole przyjmuje najwyżej %1 znaków (koniec wiersza liczy się jako dwa znaki). Tekstu ponad "
+                          "tę długość nie wstawiono.")
+        .arg(FormatNumber(kMaxValueLength, 0));
+}
+
+xml::Node FindOverlongText(const xml::Document &document)
+{
+    xmlNodePtr root = document.documentElement().raw();
+    // Pre-order walk with an explicit path, as in findById.
+    for (xmlNodePtr cur = root; cur;) {
+        if (cur->type == XML_ELEMENT_NODE && holdsOverlongText(cur))
+            return xml::Node(cur);
+        if (cur->type == XML_ELEMENT_NODE && cur->children) {
+            cur = cur->children;
+            continue;
+        }
+        while (cur && cur != root && !cur->next)
+            cur = cur->parent;
+        cur = cur && cur != root ? cur->next : nullptr;
+    }
     return xml::Node();
 }
 

@@ -30,6 +30,19 @@ xml::Node FindChildById(xml::Node node, const QString &id);
 // ignoring case.
 bool NodeHasClass(xml::Node node, const QString &word);
 
+// The longest value a field may hold, in characters, and the longest text
+// that stores a value (its Base64 form). No one types as much into one field
+// (some ten pages of text); a file that holds a longer text is refused, so
+// that what one value costs the window and the printout stays bounded.
+constexpr int kMaxValueLength = 20000;
+constexpr int kMaxStoredValueLength = (kMaxValueLength + 2) / 3 * 4;
+// The hint of every editor that left out what went beyond the longest value.
+QString ValueTooLongText();
+// The first element, in document order, whose text (a text or CDATA child)
+// or one of whose attributes is longer than kMaxStoredValueLength
+// characters; null when there is none.
+xml::Node FindOverlongText(const xml::Document &document);
+
 bool IsValueNode(xml::Node node);
 QString GetNodeValue(xml::Node node);
 void SetNodeValue(xml::Node node, const QString &value);

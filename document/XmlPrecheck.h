@@ -5,15 +5,20 @@
 
 namespace xml {
 
-// Limits of a text given to the parser. They stand far above anything the
-// program writes (an application of 40 filled tasks is about 2.6 MB with
-// about 110 000 tags and attributes, at most 10 attributes on a tag) and keep
-// libxml2 from spending minutes or gigabytes on a hostile file: its check for
-// duplicate attributes is quadratic in the attributes of one tag, and every
-// tag and attribute costs a node of some hundred bytes.
-constexpr qint64 kMaxDocumentBytes = 32 * 1024 * 1024;
+// Limits of a text given to the parser. They stand well above the largest
+// application a user can build: one of 200 tasks, each with a budget of
+// three to five filled items in every cost kind, eight to fifteen sub-tasks
+// with months marked and a task schedule of 50 rows, and the applicant's
+// tables of 50 rows, is 36 to 46 MB with 1.5 to 1.9 million tags and
+// attributes, at most 10 attributes on a tag. They keep libxml2 from
+// spending minutes or gigabytes on a hostile file: its check for duplicate
+// attributes is quadratic in the attributes of one tag, and every tag and
+// attribute costs a node of some hundred bytes. The program's own text (the
+// re-parse of the application after its values were copied in) is never
+// held to them.
+constexpr qint64 kMaxDocumentBytes = 128 * 1024 * 1024;
 constexpr int kMaxAttributesPerTag = 64;
-constexpr int kMaxTagsAndAttributes = 400000;
+constexpr int kMaxTagsAndAttributes = 6000000;
 
 // What the look at a text before parsing found.
 struct Precheck

@@ -219,6 +219,7 @@ void TDocument::LoadSteps(const QString &fileName)
         throw Exception(QStringLiteral("Nie można otworzyć pliku wniosku \"%1\" (%2).\r\n%3")
                             .arg(fileName, file->errorString(), kLoadStopped));
     m_xml = LoadXmlFromStream(std::move(file));
+    RefuseOverlongValues();
 
     const QString printoutCrc = GetPrintoutCRC();
 
@@ -295,6 +296,23 @@ void TDocument::LoadSteps(const QString &fileName)
                       .arg(printoutCrc),
             MessageButton::Ok, MessageButton::Ok);
     }
+}
+
+// A value longer than any field takes cannot come from the program: the
+// file is refused, naming the field (or the table) that holds it.
+void TDocument::RefuseOverlongValues() const
+{
+    xml::Node element = FindOverlongText(m_xml);
+    if (!element)
+        return;
+    while (element.parent().isElement() && !element.hasAttribute(sr::Id))
+        element = element.parent();
+    const QString id = element.attribute(sr::Id);
+    throw Exception(QStringLiteral("Pole „%1” zawiera w pliku wniosku wartość dłuższą niż %2 znaków. Żadne pole "
+                                   "wniosku nie przyjmuje tak długiej wartości.\r\n"
+                                   "Plik może być uszkodzony lub zmodyfikowany.\r\n%3")
+                        .arg(id.isEmpty() ? element.name() : id.left(100), FormatNumber(kMaxValueLength, 0),
+                             kLoadStopped));
 }
 
 // The task count of an opened file must match the task chapters it holds:
@@ -432,7 +450,7 @@ QString TDocument::GetPrintoutCRC() const
 
 void TDocument::ReparseXml()
 {
-    m_xml = xml::Document::parse(m_xml.toBytes());
+    m_xml = xml::Document::parseOwnText(m_xml.toBytes());
 }
 
 void TDocument::SyncXmlToGui()

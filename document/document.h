@@ -174,6 +174,7 @@ private:
     bool Load(const QString &fileName);
     void LoadSteps(const QString &fileName);
     void ReadTaskCount();
+    void RefuseOverlongValues() const;
 
     // The chapter of a task: guess when it is that chapter (the task's place
     // in the container), else wherever the document has it.

@@ -93,17 +93,16 @@ void writeTooLarge(const QString &name)
     ASSERT_TRUE(file.resize(xml::kMaxDocumentBytes + 1));
 }
 
-// The largest file allowed, made of the smallest tags: parsed, 2 GB of nodes.
+// A file well within the size allowed, made of the smallest tags, one tag
+// more than any document may have: parsed, a gigabyte of nodes.
 void writeLargestDense(const QString &name)
 {
     QByteArray text = kHead + kBody;
     const QByteArray close = "</wniosek>\n";
-    const qint64 tags = (xml::kMaxDocumentBytes - text.size() - close.size()) / 4;
-    text.reserve(xml::kMaxDocumentBytes);
-    for (qint64 i = 0; i < tags; ++i)
+    text.reserve(text.size() + 4 * qsizetype(xml::kMaxTagsAndAttributes) + close.size());
+    for (int i = 0; i < xml::kMaxTagsAndAttributes; ++i)
         text += "<a/>";
     text += close;
-    text += QByteArray(xml::kMaxDocumentBytes - text.size(), '\n');
     writeAll(name, text);
 }
 
@@ -130,10 +129,10 @@ TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
         {"entity_bomb.rvx", writeEntityBomb, P::Declarations, at(3, 1, declaration("<!ENTITY"))},
         {"many_attributes.rvx", writeManyAttributes, P::TooManyAttributes, at(6, 3, tooManyAttributes("span"))},
         {"too_large.rvx", writeTooLarge, P::TooLarge,
-         QStringLiteral("Dokument XML jest zbyt duży. Program otwiera dokumenty o rozmiarze do 32 MB, a ten ma "
-                        "33 554 433 bajty.")},
+         QStringLiteral("Dokument XML jest zbyt duży. Program otwiera dokumenty o rozmiarze do 128 MB, a ten ma "
+                        "134 217 729 bajtów.")},
         {"largest_dense.rvx", writeLargestDense, P::TooManyParts,
-         QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad 400 000 znaczników i atrybutów; żaden "
+         QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad 6 000 000 znaczników i atrybutów; żaden "
                         "dokument programu nie jest tak rozbudowany.")},
     };
     for (const Case &c : cases) {
@@ -184,4 +183,63 @@ TEST_F(DocumentTest, DocumentTypeIsNeverWrittenBack)
     EXPECT_FALSE(saved.contains("DOCTYPE")) << saved.constData();
     EXPECT_FALSE(saved.contains("example.invalid"));
     EXPECT_TRUE(saved.startsWith(kHead.trimmed() + "\n<wniosek>"));
+}
+
+// What the program builds it reads back: the re-parse of the application
+// inside Save is held to none of the limits of files from outside, neither
+// the look before parsing nor libxml2's own. The file so written is a file
+// from outside when it is opened again, and is refused.
+TEST_F(DocumentTest, TheReparseInsideSaveNeverAppliesTheFileLimits)
+{
+    auto document = TDocument::CreateNew(view, messages);
+    document->AddJob();
+    document->AddAZ4SubJob(0);
+    // More attributes on one tag than a file may have.
+    for (int month = 1; month <= xml::kMaxAttributesPerTag + 10; ++month)
+        document->SetAZ4SubJobMonthChecked(0, 0, month, true);
+    // A text node over libxml2's own limit of 10 MB.
+    const QString huge = QStringLiteral("Bardzo długa nazwa ").repeated(8 * 1024 * 1024 / 19);
+    SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa")), huge);
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    ASSERT_TRUE(document->SaveAs(name));
+    EXPECT_EQ(GetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"))), huge);
+    EXPECT_TRUE(document->GetAZ4SubJobMonthChecked(0, 0, xml::kMaxAttributesPerTag + 10));
+    document.reset();
+
+    QString error;
+    try {
+        TDocument::Open(view, messages, name);
+    } catch (const Exception &e) {
+        error = e.message();
+    }
+    EXPECT_TRUE(error.contains(tooManyAttributes("subjob"))) << error.toStdString();
+}
+
+// A value longer than any field takes is refused on opening, naming its
+// field; one as long as a field takes opens.
+TEST_F(DocumentTest, AValueLongerThanAnyFieldTakesIsRefused)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    for (const int length : {kMaxValueLength, kMaxValueLength + 1}) {
+        SCOPED_TRACE(length);
+        {
+            auto document = TDocument::CreateNew(view, messages);
+            SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa")),
+                         QStringLiteral("Zażółć gęślą jaźń. ").repeated(length / 19 + 1).left(length));
+            ASSERT_TRUE(document->SaveAs(name));
+        }
+        QString error;
+        try {
+            TDocument::Open(view, messages, name);
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        if (length == kMaxValueLength)
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        else
+            EXPECT_EQ(error, QStringLiteral("Pole „A1_PelnaNazwa” zawiera w pliku wniosku wartość dłuższą niż 20 000 znaków. "
+                                            "Żadne pole wniosku nie przyjmuje tak długiej wartości.\r\n"
+                                            "Plik może być uszkodzony lub zmodyfikowany.\r\n"
+                                            "Wczytywanie wniosku zostało wstrzymane!"));
+    }
 }
