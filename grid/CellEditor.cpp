@@ -10,6 +10,8 @@
 #include "grid/GridCell.h"
 #include "grid/GridDrawing.h"
 #include "grid/StringGridEx.h"
+#include "document/XmlFields.h"
+#include "grid/ValueLength.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -75,6 +77,11 @@ TCellInplaceEdit::TCellInplaceEdit(TCellEditor *editor) : QWidget(editor), m_edi
     m_memo->viewport()->installEventFilter(this);
     connect(m_line, &QLineEdit::textChanged, this, [this] { RefuseUnencodable(); });
     connect(m_memo, &QPlainTextEdit::textChanged, this, [this] { RefuseUnencodable(); });
+    const auto tooLong = [this] {
+        m_editor->Host().hints().show(m_editor, HintTitle, ValueTooLongText(), Severity::Information, false);
+    };
+    LimitValueLength(m_line, tooLong);
+    LimitValueLength(m_memo, tooLong);
 }
 
 QWidget *TCellInplaceEdit::ActiveEdit() const

@@ -7,6 +7,8 @@
 #include "document/Errors.h"
 #include "grid/GridDrawing.h"
 #include "document/UserMessages.h"
+#include "document/XmlFields.h"
+#include "grid/ValueLength.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -650,6 +652,9 @@ void StringGrid::ShowEditor()
         m_editor->setFrame(false);
         m_editor->hide();
         m_editor->installEventFilter(this);
+        LimitValueLength(m_editor, [this] {
+            Host().hints().show(m_editor, HintTitle, ValueTooLongText(), Severity::Information, false);
+        });
         connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
             if (m_updatingEditor)
                 return;

@@ -1,3 +1,4 @@
+#include "document/XmlFields.h"
 #include "document/Cp1250.h"
 #include "grid/GridHelpers.h"
 #include "tests/grid/GridTestSupport.h"
@@ -118,6 +119,20 @@ TEST_F(Base, TheLineEditorLeavesOutWhatTheFileCannotHold)
     EXPECT_EQ(g->Cells(g->Col(), g->Row()), QStringLiteral("ażb"));
     ASSERT_FALSE(balloons.shown.empty());
     EXPECT_EQ(balloons.shown.back().text, Cp1250RefusedText(QStringLiteral("😀→")));
+}
+
+TEST_F(Base, TheLineEditorTakesNoMoreThanTheLongestValue)
+{
+    auto g = plain();
+    g->SetOptions(g->Options() | GridOption::Editing);
+    g->show();
+    QTest::keyClick(g.get(), Qt::Key_F2);
+    ASSERT_TRUE(g->EditorMode());
+    g->InplaceEditor()->insert(QStringLiteral("Podzadanie ").repeated(2500)); // as a paste does it
+    EXPECT_EQ(g->InplaceEditor()->text().size(), kMaxValueLength);
+    EXPECT_EQ(g->Cells(g->Col(), g->Row()).size(), kMaxValueLength);
+    ASSERT_FALSE(balloons.shown.empty());
+    EXPECT_EQ(balloons.shown.back().text, ValueTooLongText());
 }
 
 TEST_F(Base, HeaderConfigurationAndRowTests)

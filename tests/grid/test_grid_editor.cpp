@@ -1,3 +1,4 @@
+#include "document/XmlFields.h"
 #include "document/Cp1250.h"
 #include "grid/CellEditor.h"
 #include "grid/DatePicker.h"
@@ -268,6 +269,16 @@ TEST_F(Editor, CharactersOutsideTheFilesCodePageNeverEnter)
     ASSERT_FALSE(balloons.shown.empty());
     EXPECT_EQ(balloons.shown.back().text, Cp1250RefusedText(QStringLiteral("✓😀")));
     EXPECT_EQ(balloons.shown.back().title, QStringLiteral("Wskazówka"));
+}
+
+TEST_F(Editor, NoCellTakesMoreThanTheLongestValue)
+{
+    go(4, 1);
+    ASSERT_TRUE(editor()->IsOpen());
+    line()->insert(QStringLiteral("Pozycja ").repeated(3000));
+    EXPECT_EQ(line()->text().size(), kMaxValueLength);
+    ASSERT_FALSE(balloons.shown.empty());
+    EXPECT_EQ(balloons.shown.back().text, ValueTooLongText());
 }
 
 TEST_F(Editor, LeavingTheEditorCommitsOrKeepsAWrongEntry)

@@ -1,5 +1,7 @@
 // Input filters, validators, hints and the "(Nie dotyczy)" action of the
 // fields, driven through the real window.
+#include "document/LineBreaks.h"
+#include "document/XmlFields.h"
 #include "tests/support/FakeDesktop.h"
 #include "ui/window/MainForm.h"
 #include "ui/notify/Balloon.h"
@@ -342,6 +344,35 @@ TEST_F(FieldsTest, CharactersOutsideTheCodePageNeverEnterAField)
     name->setFocus();
     type(name, QStringLiteral("Zajęcia ☺"));
     EXPECT_EQ(name->currentText(), QStringLiteral("Zajęcia "));
+}
+
+// No field takes more than the longest value the file may hold (a line
+// break counting two): the rest of a paste is left out, and the user is told.
+TEST_F(FieldsTest, NoFieldTakesMoreThanTheLongestValue)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *street = main->pages().pageA->A1_Ulica;
+    street->setFocus();
+    street->setText(QStringLiteral("ul. "));
+    street->insert(QStringLiteral("Długa ").repeated(4000)); // as a paste does it
+    EXPECT_EQ(street->text().size(), kMaxValueLength);
+    EXPECT_TRUE(street->text().startsWith(QStringLiteral("ul. Długa")));
+    QApplication::processEvents();
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
+    main->HideBalloonHint();
+
+    QPlainTextEdit *memo = main->pages().pageA->A6_Nieodplatna;
+    main->pages().pageA->A_ScrollBox->ensureWidgetVisible(memo);
+    memo->setFocus();
+    memo->setPlainText(QStringLiteral("początek\n"));
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(QStringLiteral("wiersz\n").repeated(3000));
+    EXPECT_EQ(ToCrLf(memo->toPlainText()).size(), kMaxValueLength);
+    EXPECT_TRUE(memo->toPlainText().startsWith(QStringLiteral("początek\nwiersz\n")));
+    QApplication::processEvents();
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
 }
 
 TEST_F(FieldsTest, NieDotyczyFillsTheFocusedField)

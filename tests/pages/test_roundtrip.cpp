@@ -289,7 +289,8 @@ TEST(LongValues, EveryEditHoldsWhatTheFileHolds)
     main.NewWniosekExecute();
     TDocument *document = main.document();
     ASSERT_TRUE(document);
-    const QString longValue = QString(QStringLiteral("Długa nazwa ")).repeated(4000); // 48,000 characters
+    // The longest value a file may hold.
+    const QString longValue = QString(QStringLiteral("Długa nazwa ")).repeated(2000).left(kMaxValueLength);
     SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa")), longValue);
     main.CopyXmlToControls(document->Xml());
     EXPECT_EQ(qobject_cast<QLineEdit *>(main.FindComponentByName(QStringLiteral("A1_PelnaNazwa")))->text().size(),

@@ -4,11 +4,13 @@
 #include "document/Money.h"
 #include "document/LineBreaks.h"
 #include "document/Formats.h"
+#include "document/XmlFields.h"
 #include "document/functions.h"
 #include "grid/BalloonHints.h"
 #include "grid/DatePicker.h"
 #include "grid/GridCell.h"
 #include "grid/StringGrid.h"
+#include "grid/ValueLength.h"
 #include "ui/desktop/Desktop.h"
 #include "ui/fields/FieldEditor.h"
 #include "ui/fields/Validators.h"
@@ -18,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -255,6 +258,15 @@ void FieldRules::guardCodePage()
                 hint(guarded, Cp1250RefusedText(chars));
         });
     };
+    // Nor more than the longest value a field may hold.
+    const auto tooLong = [this](QWidget *target) {
+        return [this, guarded = QPointer<QWidget>(target)] {
+            QTimer::singleShot(0, this, [this, guarded] {
+                if (guarded)
+                    hint(guarded, ValueTooLongText());
+            });
+        };
+    };
     // The grids' cell editors guard themselves.
     const auto editors = m_notebook->findChildren<QWidget *>();
     for (QWidget *w : editors) {
@@ -263,8 +275,15 @@ void FieldRules::guardCodePage()
         bool inGrid = false;
         for (QWidget *p = w->parentWidget(); p && !inGrid; p = p->parentWidget())
             inGrid = qobject_cast<StringGrid *>(p) != nullptr;
-        if (!inGrid)
-            GuardCp1250(w, refused);
+        if (inGrid)
+            continue;
+        GuardCp1250(w, refused);
+        // The edit of a combo box tells at the combo box.
+        QWidget *shown = qobject_cast<QComboBox *>(w->parentWidget()) ? w->parentWidget() : w;
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            LimitValueLength(line, tooLong(shown));
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            LimitValueLength(memo, tooLong(shown));
     }
 }
 

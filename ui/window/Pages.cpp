@@ -1,5 +1,7 @@
 #include "ui/window/Pages.h"
 
+#include "document/XmlFields.h"
+
 #include "ui_Page_DaneWnioskodawcy.h"
 #include "ui_Page_JednoZadanie.h"
 #include "ui_Page_TalmoLogo.h"
@@ -15,7 +17,6 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 
-#include <limits>
 
 namespace {
 
@@ -50,9 +51,9 @@ void Pages::addTheRest()
     addPage(notebook, pageBZ4);
     addPage(notebook, pageBZ5);
     addPage(notebook, pageWalidacja);
-    // Every edit holds what the file holds: no limit below the longest value.
+    // Every edit holds what the file holds: the longest value, no less.
     for (QLineEdit *edit : notebook->findChildren<QLineEdit *>())
-        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setMaxLength(kMaxValueLength);
 }
 
 Pages::~Pages() = default;

@@ -1,0 +1,73 @@
+#include "grid/ValueLength.h"
+
+#include "document/XmlFields.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// The length of a memo's text as the file stores it: line breaks as CR LF.
+int storedLength(const QTextDocument *document)
+{
+    return document->characterCount() - 1 + document->blockCount() - 1;
+}
+
+class MemoLengthLimit : public QObject
+{
+public:
+    MemoLengthLimit(QPlainTextEdit *memo, std::function<void()> tooLong)
+        : QObject(memo), m_memo(memo), m_tooLong(std::move(tooLong))
+    {
+        connect(memo->document(), &QTextDocument::contentsChange, this, &MemoLengthLimit::contentsChanged);
+    }
+
+private:
+    void contentsChanged(int position, int, int added)
+    {
+        QTextDocument *document = m_memo->document();
+        int excess = storedLength(document) - kMaxValueLength;
+        if (m_cutting || added <= 0 || excess <= 0)
+            return;
+        // The end of what came in goes, a line break counting two.
+        const int end = std::min(position + added, document->characterCount() - 1);
+        int from = end;
+        while (from > position && excess > 0) {
+            --from;
+            excess -= document->characterAt(from) == QChar::ParagraphSeparator ? 2 : 1;
+        }
+        QTextCursor cut(document);
+        cut.setPosition(from);
+        cut.setPosition(end, QTextCursor::KeepAnchor);
+        m_cutting = true;
+        cut.removeSelectedText();
+        m_cutting = false;
+        if (m_tooLong)
+            m_tooLong();
+    }
+
+    QPlainTextEdit *m_memo;
+    std::function<void()> m_tooLong;
+    bool m_cutting = false;
+};
+
+} // namespace
+
+void LimitValueLength(QLineEdit *edit, std::function<void()> tooLong)
+{
+    edit->setMaxLength(kMaxValueLength);
+    // The line edit leaves out what goes beyond its length itself and says
+    // so (no validator of the program's edits rejects anything).
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [tooLong = std::move(tooLong)] {
+        if (tooLong)
+            tooLong();
+    });
+}
+
+void LimitValueLength(QPlainTextEdit *memo, std::function<void()> tooLong)
+{
+    new MemoLengthLimit(memo, std::move(tooLong));
+}

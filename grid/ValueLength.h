@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+// Keeps what an editor holds within the longest value a field may hold
+// (kMaxValueLength, every line break counted as the file stores it, as two
+// characters): what is typed or pasted beyond it is left out, and tooLong is
+// called to tell the user. The application file refuses longer values, so
+// that nothing the user can type makes a file the program cannot open.
+void LimitValueLength(QLineEdit *edit, std::function<void()> tooLong);
+void LimitValueLength(QPlainTextEdit *memo, std::function<void()> tooLong);
