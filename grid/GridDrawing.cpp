@@ -42,17 +42,28 @@ QString normalizedLines(const QString &text, bool singleLine)
 // control; a word wider than the line is kept whole on its own line. Each
 // word is measured once, in fractions of a pixel as the laid-out line is: a
 // line that fits by rounded word widths can be a pixel too wide in whole.
-QStringList wrapLines(const QFontMetricsF &fm, const QString &text, int width)
+// The widths of words measured in the font are kept in wordWidths: a long
+// text fitted to a page is measured again and again with the same words.
+QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
 {
     QStringList out;
     const qreal blank = fm.horizontalAdvance(QLatin1Char(' '));
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    const auto widthOf = [&](const QString &word) {
+        auto known = wordWidths.constFind(word);
+        if (known == wordWidths.cend()) {
+            if (wordWidths.size() > 50000)
+                wordWidths.clear();
+            known = wordWidths.insert(word, fm.horizontalAdvance(word));
+        }
+        return *known;
+    };
     for (const QString &para : paragraphs) {
         const QStringList words = para.split(QLatin1Char(' '));
         QString line;
         qreal lineWidth = 0;
         for (int i = 0; i < words.size(); ++i) {
-            const qreal w = fm.horizontalAdvance(words[i]);
+            const qreal w = widthOf(words[i]);
             if (i == 0) {
                 line = words[i];
                 lineWidth = w;
@@ -128,6 +139,7 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
         QFont pixelFont;
         std::optional<QFontMetrics> metrics;
         std::optional<QFontMetricsF> fractionalMetrics;
+        QHash<QString, qreal> wordWidths;
     };
     static MetricsCache *cache = new MetricsCache;
     if (!cache->metrics || !(font == cache->font)) {
@@ -135,6 +147,7 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
         cache->pixelFont = GridPixelFont(font);
         cache->metrics.emplace(cache->pixelFont);
         cache->fractionalMetrics.emplace(cache->pixelFont);
+        cache->wordWidths.clear();
     }
     const QFont &f = cache->pixelFont;
     const QFontMetrics &fm = *cache->metrics;
@@ -144,7 +157,7 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     if (singleLine)
         lines << t;
     else if (flags & GridTextFlag::WordBreak)
-        lines = wrapLines(*cache->fractionalMetrics, t, rect.width());
+        lines = wrapLines(*cache->fractionalMetrics, cache->wordWidths, t, rect.width());
     else
         lines = t.split(QLatin1Char('\n'));
 

@@ -209,12 +209,18 @@ int TPrintFormBase::WordsForThisPage(QWidget *unit, QLabel *label, const QString
     };
     for (;;) {
         const int room = m_manager->RemainingHeight();
-        const int wholeHeight = unitHeight(all);
-        if (wholeHeight <= room)
-            return all;
         // The unit grows with every word: the most that fit are found by
-        // halving.
-        int fit = 0, tooMany = all;
+        // halving, between a count that fits and one that does not, both
+        // found by doubling from the first word. A long text is thus measured
+        // only as far as about a page of it reaches, and its cost grows with
+        // its length, not with its length times its pages.
+        int fit = 0, tooMany = 1;
+        while (tooMany < all && unitHeight(tooMany) <= room) {
+            fit = tooMany;
+            tooMany = std::min(2 * tooMany, all);
+        }
+        if (tooMany == all && unitHeight(all) <= room)
+            return all;
         while (tooMany - fit > 1) {
             const int middle = (fit + tooMany) / 2;
             if (unitHeight(middle) <= room)
@@ -222,7 +228,7 @@ int TPrintFormBase::WordsForThisPage(QWidget *unit, QLabel *label, const QString
             else
                 tooMany = middle;
         }
-        if (fit == all - 1 && wholeHeight <= m_manager->ContentHeight())
+        if (fit == all - 1 && unitHeight(all) <= m_manager->ContentHeight())
             return all;
         if (fit > 0)
             return fit;
