@@ -166,7 +166,11 @@ const PrintoutPlan &ApplicationPrintoutPlan()
 int TaskPeriodCount(const xml::Document &document, const QString &idSuffix, int job)
 {
     const xml::Node choice = GetNodeById(document, QStringLiteral("B1_%1_IleLat").arg(job + 1));
-    const QString chosen = choice ? GetNodeValue(choice) : QString();
+    return TaskPeriodCount(choice ? GetNodeValue(choice) : QString(), idSuffix);
+}
+
+int TaskPeriodCount(const QString &chosen, const QString &idSuffix)
+{
     int periods = 1;
     const int offered = ConfigItem(QStringLiteral("NumberOfPeriodes") + idSuffix).AsInteger();
     for (int p = 1; p <= offered; ++p) {
@@ -197,8 +201,11 @@ void DocumentPrintout::PreparePrintout(TPrintManager &manager) const
             }
         }
     };
+    // The manager's index finds each task's choice without a walk over the
+    // document for every task.
     const auto turnOf = [&](int job) {
-        return PrintoutTurn{job, TaskPeriodCount(m_document.Xml(), manager.IdSuffix(), job)};
+        const xml::Node choice = manager.FindField(QStringLiteral("B1_%1_IleLat").arg(job + 1));
+        return PrintoutTurn{job, TaskPeriodCount(choice ? GetNodeValue(choice) : QString(), manager.IdSuffix())};
     };
     const int tasks = m_document.JobCount();
     add(plan.opening, PrintoutTurn{});

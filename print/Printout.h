@@ -74,6 +74,8 @@ const PrintoutPlan &ApplicationPrintoutPlan();
 // choice among the period choices of the project type, 1 when it is none of
 // them.
 int TaskPeriodCount(const xml::Document &document, const QString &idSuffix, int job);
+// The same for the task's period choice given.
+int TaskPeriodCount(const QString &chosen, const QString &idSuffix);
 
 // Every printout of an application: the final and the trial printout, and
 // the pages of the preview. Each writes the task count and then the value
