@@ -455,8 +455,13 @@ void TDocument::ReparseXml()
 
 void TDocument::SyncXmlToGui()
 {
-    m_view.CopyControlsToXml(m_xml, m_templateXml);
+    CopyControlsIntoXml();
     ReparseXml();
+}
+
+void TDocument::CopyControlsIntoXml()
+{
+    m_view.CopyControlsToXml(m_xml, m_templateXml);
 }
 
 void TDocument::SyncGuiToXml()

@@ -97,6 +97,10 @@ public:
 
     // Controls to XML, then the re-parse.
     void SyncXmlToGui();
+    // Controls to XML without the re-parse: the values read back are the
+    // same, for a reader that follows at once (the verification); the text
+    // is re-parsed where it is written or printed.
+    void CopyControlsIntoXml();
     // XML to controls.
     void SyncGuiToXml();
 

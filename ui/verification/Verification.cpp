@@ -9,6 +9,7 @@
 #include "ui/tasks/ProjectType.h"
 #include "ui/verification/TaskChecklist.h"
 #include "ui/verification/UserEdits.h"
+#include "ui/verification/EntryListLayout.h"
 #include "ui/verification/VerificationEntry.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
@@ -104,8 +105,11 @@ Verification::Verification(TMain &main, Pages &pages)
     : QObject(&main), m_main(main), m_pages(pages), m_clock(steadyMilliseconds)
 {
     Ui::Page_Walidacja &page = *pages.pageWalidacja;
-    // The entries stand one pixel apart and one pixel off the sides.
-    auto *entries = static_cast<QBoxLayout *>(page.WerifikacjaScrollBox->widget()->layout());
+    // The entries stand one pixel apart and one pixel off the sides, in a
+    // layout that places only those added since it last did.
+    QWidget *list = page.WerifikacjaScrollBox->widget();
+    delete list->layout();
+    auto *entries = new EntryListLayout(list);
     entries->setContentsMargins(1, 0, 1, 1);
     entries->setSpacing(1);
     page.WeryfikacjaProgress->setMinimum(0);
@@ -248,8 +252,8 @@ void Verification::VerifyWniosek()
 void Verification::VerifyWniosekFields()
 {
     // The checks read the controls; the document holds what they show, as a
-    // save would write it.
-    m_main.document()->SyncXmlToGui();
+    // save would write it (it is read at once: its text is not parsed anew).
+    m_main.document()->CopyControlsIntoXml();
     Checklist checklist(m_main.mainNotebook(), *this);
     checklist.Run(PartAChecklist());
     VerifyJobsFields();
@@ -266,19 +270,25 @@ void Verification::BeginCheckItem(const QString &)
     // Between the items the window repaints and the timers run, at the pace
     // of a screen rather than of the items, which come faster than a screen
     // can show them; the user's input waits (the window is busy).
+    // The counters are counted for the screen too, not at every item: a
+    // count walks the whole list.
+    StepVerificationProgress();
     if (m_clock() - m_lastRepaint >= RepaintInterval) {
+        UpdateVerificationCounts();
         ShowNewEntries();
         QCoreApplication::processEvents();
         m_lastRepaint = m_clock();
     }
-    StepVerificationProgress();
-    UpdateVerificationCounts();
 }
 
 void Verification::AddEntry(Severity kind, const QString &title, const QString &text, QWidget *control)
 {
-    m_newEntries << new TWeryfikacjaElement(m_main, m_pages.pageWalidacja->WerifikacjaScrollBox, kind, title, text,
-                                            control);
+    auto *entry = new TWeryfikacjaElement(m_main, m_pages.pageWalidacja->WerifikacjaScrollBox, kind, title, text,
+                                          control);
+    m_newEntries << entry;
+    // The entries are counted as they come and go.
+    m_counts.count(kind, +1);
+    connect(entry, &QObject::destroyed, this, [this, kind] { m_counts.count(kind, -1); });
 }
 
 void Verification::ShowNewEntries()
@@ -303,22 +313,23 @@ void Verification::StepVerificationProgress()
         progress->setValue(progress->value() + 1);
 }
 
+void Verification::EntryCounts::count(Severity kind, int by)
+{
+    all += by;
+    if (kind == Severity::Information)
+        correct += by;
+    else if (kind == Severity::Error)
+        errors += by;
+}
+
 void Verification::UpdateVerificationCounts()
 {
-    int all = 0;
-    int correct = 0;
-    int errors = 0;
-    for (const TWeryfikacjaElement *entry : Entries()) {
-        ++all;
-        if (entry->Kind() == Severity::Information)
-            ++correct;
-        else if (entry->Kind() == Severity::Error)
-            ++errors;
-    }
+    // Counted as the entries came and went: a list of thousands is not
+    // walked at every repaint of a run.
     Ui::Page_Walidacja &page = *m_pages.pageWalidacja;
-    page.WerAllCount->setText(QString::number(all));
-    page.WerOkCount->setText(QString::number(correct));
-    page.WerErrCount->setText(QString::number(errors));
+    page.WerAllCount->setText(QString::number(m_counts.all));
+    page.WerOkCount->setText(QString::number(m_counts.correct));
+    page.WerErrCount->setText(QString::number(m_counts.errors));
     page.WerStatsPanel->update();
 }
 

@@ -82,6 +82,15 @@ private:
     UserEdits *m_userEdits = nullptr;
     bool m_followListEnd = true;
     QList<QPointer<TWeryfikacjaElement>> m_newEntries;
+    // The entries of the list: all, correct, errors.
+    struct EntryCounts
+    {
+        int all = 0;
+        int correct = 0;
+        int errors = 0;
+        void count(Severity kind, int by);
+    };
+    EntryCounts m_counts;
     Clock m_clock;
     qint64 m_lastRepaint = 0;
 };

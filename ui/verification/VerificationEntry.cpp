@@ -42,8 +42,7 @@ TWeryfikacjaElement::TWeryfikacjaElement(TMain &main, QScrollArea *list, Severit
     // Below every earlier entry, above the list's closing stretch; hidden
     // until the list shows its new entries together.
     setVisible(false);
-    auto *entries = static_cast<QBoxLayout *>(list->widget()->layout());
-    entries->insertWidget(entries->count() - 1, this);
+    list->widget()->layout()->addWidget(this);
 }
 
 TWeryfikacjaElement::~TWeryfikacjaElement() = default;
