@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
@@ -287,6 +288,8 @@ private:
     PrintPreview *FPrintPreview = nullptr;
     std::unique_ptr<Navigator> FNavigator;
     std::unique_ptr<FieldBinding> FBinding;
+    // The controls of the task pages that carry a task's number, found once.
+    std::vector<QPointer<QWidget>> FTaskControls;
     class WindowGridHost;
     std::unique_ptr<WindowGridHost> FGridHost; // what the grids need of the window
 

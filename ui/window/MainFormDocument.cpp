@@ -258,16 +258,23 @@ void TMain::RenameJobControls(int currentJob, int newJob)
 {
     if (currentJob == newJob)
         return;
-    for (QScrollArea *box : {pageScrollBox(PageJednoZadanie), pageScrollBox(PageZalacznik4B), pageScrollBox(PageZalacznik5)}) {
-        const auto controls = box->widget()->findChildren<QWidget *>();
-        for (QWidget *control : controls) {
-            const QString name = control->objectName();
-            if (!name.startsWith(QLatin1Char('B')))
-                continue;
-            control->setObjectName(JobControlName(name, currentJob, newJob));
-            if (FBinding)
-                FBinding->renamed(control, name);
+    // The pages' controls are made once with the pages: they are looked for
+    // once, not at every change of task.
+    if (FTaskControls.empty()) {
+        for (QScrollArea *box :
+             {pageScrollBox(PageJednoZadanie), pageScrollBox(PageZalacznik4B), pageScrollBox(PageZalacznik5)}) {
+            for (QWidget *control : box->widget()->findChildren<QWidget *>())
+                if (control->objectName().startsWith(QLatin1Char('B')))
+                    FTaskControls.emplace_back(control);
         }
+    }
+    for (const QPointer<QWidget> &control : FTaskControls) {
+        if (!control)
+            continue;
+        const QString name = control->objectName();
+        control->setObjectName(JobControlName(name, currentJob, newJob));
+        if (FBinding)
+            FBinding->renamed(control, name);
     }
 }
 
