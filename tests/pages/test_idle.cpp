@@ -69,12 +69,18 @@ TEST_F(IdleTest, FieldsApplyOnlyAfterTheirTak)
         EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
         EXPECT_EQ(text(field), QString()) << field->objectName().toStdString();
     }
-    // A text the user typed goes when the field stops applying; "(Nie dotyczy)"
-    // typed by the user stays when it applies again only until then.
+    // A text the user typed goes when the field stops applying.
     a.A4_IdTalmo->setText(QStringLiteral("22Q1234A8"));
     a.A4_Zobowiazany_Nie->setChecked(true);
     pass();
     EXPECT_EQ(a.A4_IdTalmo->text(), QStringLiteral("(Nie dotyczy)"));
+    // In a field that applies, "(Nie dotyczy)" is taken for the marker of a
+    // field that did not: typed by the user, it stays only until the next pass.
+    a.A4_Zobowiazany_Tak->setChecked(true);
+    a.A4_IdTalmo->setText(QStringLiteral("(Nie dotyczy)"));
+    pass();
+    EXPECT_EQ(a.A4_IdTalmo->text(), QString());
+    a.A4_Zobowiazany_Nie->setChecked(true);
     EXPECT_FALSE(a.A8_Data_Btn->isEnabled() != a.A8_Data->isEnabled());
 }
 
