@@ -688,7 +688,8 @@ TEST_F(BudgetTest, AShareAtItsLimitPassesAndOneGroszMoreIsOver)
         {"7,5", "3 643,93", "44 941,67", "7,5 %", "over"},
         {"7,5", "0,01", "48 585,59", "0 %", "face"},
         {"10 %", "4 858,56", "43 727,04", "10 %", "face"},
-        {"dziesięć", "48 585,60", "0", "100 %", "face"}, // no number: no limit, the colour stays
+        {"10 %", "4 858,57", "43 727,03", "10 %", "over"},
+        {"dziesięć", "48 585,60", "0", "100 %", "over"}, // no number: no limit, the red stays
     };
     for (const auto &c : cases) {
         if (c.limit)
