@@ -399,10 +399,23 @@ void TDocument::WriteTaskCount()
     SetNodeValue(countNode, QString::number(m_jobCount));
 }
 
+// The application takes the new name only once it is saved under it: after a
+// failed or declined save the title, the next Save and the save on closing
+// still use the name it had.
 bool TDocument::SaveAs(const QString &fileName)
 {
+    const QString previous = m_fileName;
     m_fileName = fileName;
-    return Save();
+    bool saved = false;
+    try {
+        saved = Save();
+    } catch (...) {
+        m_fileName = previous;
+        throw;
+    }
+    if (!saved)
+        m_fileName = previous;
+    return saved;
 }
 
 // --- Checksum and copying ---------------------------------------------------
