@@ -390,14 +390,14 @@ void crashAtStep(SaveStep step)
 } // namespace
 
 // A crash between any two steps of a save (the child process ends there):
-// the application's name always holds the old or the new file, never
-// neither.
-TEST_F(DocumentTest, CrashDuringSaveLeavesOldOrNewFileUnderItsName)
+// the application's name always holds the old or the new file, and the
+// backup's name a backup, never neither.
+TEST_F(DocumentTest, CrashDuringSaveKeepsFileAndBackupAndNextSaveRemovesLeftovers)
 {
     const QString name = path(QStringLiteral("wniosek.rvx"));
     const QByteArray oldBytes = "old application";
     const QByteArray newBytes = "new application";
-    for (SaveStep step : {SaveStep::TemporaryWritten, SaveStep::OldBackupRemoved, SaveStep::BackupMade, SaveStep::Replaced}) {
+    for (SaveStep step : {SaveStep::TemporaryWritten, SaveStep::BackupWritten, SaveStep::BackupMade, SaveStep::Replaced}) {
         SCOPED_TRACE(static_cast<int>(step));
         writeFile(name, oldBytes);
         writeFile(path(QStringLiteral("wniosek.bak")), "older backup");
@@ -416,9 +416,26 @@ TEST_F(DocumentTest, CrashDuringSaveLeavesOldOrNewFileUnderItsName)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save never reached the step";
         EXPECT_EQ(readFile(name), step == SaveStep::Replaced ? newBytes : oldBytes);
-        for (const QString &left : QDir(folder.path()).entryList({QStringLiteral(".wniosek.rvx.*")}, QDir::Files | QDir::Hidden))
-            QFile::remove(folder.filePath(left));
+        // The backup name always holds a backup: the older one or the new.
+        const QByteArray backup = readFile(path(QStringLiteral("wniosek.bak")));
+        EXPECT_TRUE(backup == "older backup" || backup == oldBytes) << backup.toStdString();
     }
+
+    // The next save that succeeds removes the hidden files those killed saves
+    // left, and nothing but files of its own pattern for this file.
+    const QStringList leftovers = QDir(folder.path()).entryList({QStringLiteral(".wniosek.*")}, QDir::Files | QDir::Hidden);
+    EXPECT_GE(leftovers.size(), 4) << leftovers.join(QLatin1Char(' ')).toStdString();
+    const QStringList others{".inny.rvx.Ab12Cd", ".wniosek.rvx.Ab12C", ".wniosek.rvx.Ab12Cde", ".wniosek.rvx.Ab-2Cd",
+                             ".wniosek.rvx", "wniosek.rvx.Ab12Cd", ".wniosek.rvx.Ab12Cd.txt"};
+    for (const QString &other : others)
+        writeFile(path(other), "not ours");
+    QDir(folder.path()).mkdir(QStringLiteral(".wniosek.rvx.Folder"));
+    WriteFileKeepingBackup(name, newBytes);
+    QStringList expected = others + QStringList{".wniosek.rvx.Folder", "wniosek.bak", "wniosek.rvx"};
+    expected.sort();
+    QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
