@@ -239,6 +239,46 @@ TEST_F(DocumentTest, OpenMessagesAndRefusals)
     }
 }
 
+// A damaged file may hold any text of any length as its checksums: the
+// messages show it cut, and it never matches.
+TEST_F(DocumentTest, LongStoredChecksumsAreShownCut)
+{
+    EXPECT_EQ(ShownChecksum(QStringLiteral("0093bd64")), QStringLiteral("0093bd64"));
+    EXPECT_EQ(ShownChecksum(QString()), QString());
+    EXPECT_EQ(ShownChecksum(QStringLiteral("PRÓBA")), QStringLiteral("PRÓBA"));
+    EXPECT_EQ(ShownChecksum(QStringLiteral("0123456789ABCDEFG")), QStringLiteral("0123456789ABCDEF…"));
+    EXPECT_EQ(ShownChecksum(QStringLiteral("12\r\n34\t5")), QStringLiteral("12  34 5"));
+
+    const QByteArray fixture = readFile(dataFile("checksum_ok.rvx"));
+    const QByteArray huge(1024 * 1024, 'A');
+    const QString cut = QStringLiteral("AAAAAAAAAAAAAAAA…");
+    const QString c = QStringLiteral("0093BD64");
+
+    const QString wrong = path(QStringLiteral("dlugi_crc.rvx"));
+    writeFile(wrong, QByteArray(fixture).replace("value=\"0093BD64\"", "value=\"" + huge + "\""));
+    TDocument::Open(view, messages, wrong);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages.shown[0].text, wrongText(cut, c));
+
+    messages.shown.clear();
+    const QString printed = path(QStringLiteral("dlugi_wydruk.rvx"));
+    writeFile(printed, QByteArray(fixture).replace("<input id=\"printout_crc\" value=\"\"/>",
+                                                   "<input id=\"printout_crc\" value=\"" + huge + "\"/>"));
+    const auto document = TDocument::Open(view, messages, printed);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("suma kontrolna ostatniego wydruku ([%1])").arg(cut)));
+    EXPECT_LT(messages.shown[0].text.size(), 1000);
+
+    messages.answers = {MessageButton::Cancel};
+    EXPECT_THROW(document->Save(), SilentAbort);
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[1].text.startsWith(
+        QStringLiteral("Plik Wniosku został już wydrukowany, z sumą kontrolną [%1]!\r\n").arg(cut)));
+    EXPECT_LT(messages.shown[1].text.size(), 1000);
+}
+
 TEST_F(DocumentTest, OpenFileThatIsNotThere)
 {
     for (const QString &name : {path(QStringLiteral("brak.rvx")), folder.path()}) {
