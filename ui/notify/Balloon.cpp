@@ -304,7 +304,18 @@ QPoint BalloonHint::GetBalloonHintAnchor(QWidget *control) const
     }
     const QPoint topLeft = coordinateOwner->mapToGlobal(r.topLeft());
     const QPoint bottomRight = coordinateOwner->mapToGlobal(r.topLeft() + QPoint(r.width(), r.height()));
-    return QPoint(topLeft.x() + (bottomRight.x() - topLeft.x()) / 2, bottomRight.y() - 5);
+    QRect onScreen(topLeft, bottomRight - QPoint(1, 1));
+    // Of a control partly scrolled out of view (a memo taller than the
+    // window), the part the user sees.
+    QRect shown = onScreen;
+    for (QWidget *w = coordinateOwner; w && !shown.isEmpty(); w = w->parentWidget()) {
+        shown &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (w->isWindow())
+            break;
+    }
+    if (!shown.isEmpty())
+        onScreen = shown;
+    return QPoint(onScreen.left() + (onScreen.width()) / 2, onScreen.bottom() + 1 - 5);
 }
 
 void BalloonHint::BalloonHintTimerTimer()
