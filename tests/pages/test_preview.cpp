@@ -137,6 +137,14 @@ TEST_F(PreviewTest, TheSamePageAtEveryZoom)
         QApplication::sendEvent(viewPort, &event);
         EXPECT_EQ(zoom()->currentIndex(), w.to) << "from " << w.from << " by " << w.delta;
     }
+    // A closing window takes its pages apart with the preview still there:
+    // from then on the view port's events are no longer the preview's.
+    preview().windowClosing();
+    zoom()->setCurrentIndex(5);
+    QWheelEvent late(QPointF(10, 10), viewPort->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewPort, &late);
+    EXPECT_EQ(zoom()->currentIndex(), 5);
 }
 
 TEST_F(PreviewTest, PrintingTheCurrentPagePrintsExactlyThatPage)
