@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -145,6 +146,24 @@ void TAdvPrintDialog::DoShow(QPrintDialog &dialog)
         dialog.setOptionTabs({panel});
 }
 
+void TAdvPrintDialog::SelectConfirmedPrinter(QPrintDialog &dialog, const QString &fileName) const
+{
+    // Qt opens its dialog on the machine's default queue whenever one exists,
+    // whatever printer it was given: the printer last confirmed is chosen
+    // again here, the PDF file (listed last) with its file name.
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    if (!printers || printers->count() == 0)
+        return;
+    PrinterDevice &device = m_printer->Device();
+    const int index = device.IsFile() ? printers->count() - 1 : printers->findText(device.Name());
+    if (index >= 0)
+        printers->setCurrentIndex(index);
+    if (device.IsFile()) {
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            file->setText(fileName);
+    }
+}
+
 void TAdvPrintDialog::AdjustControls(QPrintDialog &dialog) const
 {
     const auto hide = [](QWidget *parent, const char *name) {
@@ -201,7 +220,13 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
     qt.setDuplex(toQt(printer.Duplex()));
 
     ProgramPrintDialog dialog(&qt, parent);
-    dialog.AfterSetup = [this, &dialog] { AdjustControls(dialog); };
+    bool opened = false;
+    dialog.AfterSetup = [this, &dialog, &opened, file = qt.outputFileName()] {
+        if (!opened)
+            SelectConfirmedPrinter(dialog, file);
+        opened = true;
+        AdjustControls(dialog);
+    };
     // The PDF file is a printer of its own: always offered.
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies;

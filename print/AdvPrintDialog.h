@@ -79,6 +79,8 @@ public:
 
 private:
     void DoShow(QPrintDialog &dialog);
+    // Chooses the printer of the printer object in the dialog when it opens.
+    void SelectConfirmedPrinter(QPrintDialog &dialog, const QString &fileName) const;
     // Applied whenever Qt has set its controls up (shown, another printer).
     void AdjustControls(QPrintDialog &dialog) const;
 
