@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +147,14 @@ void TAdvPrintDialog::DoShow(QPrintDialog &dialog)
         dialog.setOptionTabs({panel});
 }
 
+QString TAdvPrintDialog::ProposedPdfFile() const
+{
+    if (DocumentFileName.trimmed().isEmpty())
+        return QDir::home().filePath(QStringLiteral("Wniosek.pdf"));
+    const QFileInfo document(DocumentFileName);
+    return document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
+}
+
 void TAdvPrintDialog::SelectConfirmedPrinter(QPrintDialog &dialog, const QString &fileName) const
 {
     // Qt opens its dialog on the machine's default queue whenever one exists,
@@ -210,7 +219,7 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
         qt.setOutputFormat(QPrinter::PdfFormat);
         QString file = printer.OutputFileName();
         if (file.isEmpty())
-            file = QDir::home().filePath(QStringLiteral("Wniosek.pdf"));
+            file = ProposedPdfFile();
         qt.setOutputFileName(file);
     } else {
         qt.setPrinterName(device.Name());
