@@ -421,7 +421,7 @@ TEST_F(WindowExportTest, WhenNothingOpensTheWorkbookTheUserLearnsWhereItIs)
     const QString file = fake.shell.opened.first();
     EXPECT_TRUE(QFileInfo::exists(file));
     ASSERT_EQ(fake.messages.shown.size(), 1);
-    EXPECT_EQ(fake.messages.shown.first().kind, MessageKind::Information);
+    EXPECT_EQ(fake.messages.shown.first().kind, MessageKind::Warning); // the user's step was not done
     EXPECT_TRUE(fake.messages.shown.first().text.contains(fake.shell.failure));
     EXPECT_TRUE(fake.messages.shown.first().text.contains(QDir::toNativeSeparators(file)));
     EXPECT_FALSE(main->isBusy()) << "the window is free again";
