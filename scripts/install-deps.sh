@@ -8,7 +8,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libxml2-dev zlib1g-dev libxlsxwriter-dev
+  libxml2-dev zlib1g-dev libxlsxwriter-dev libminizip-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
