@@ -237,7 +237,7 @@ private:
     void collectMemos();
     void runAction(const std::function<void()> &work);
     void changeBusy(int delta);
-    bool closeCurrentDocument(const QString &question);
+    bool offerToSaveCurrentDocument(const QString &question);
     void freeDocument();
     bool saveAsWithDialog();
     FieldBinding &binding();
