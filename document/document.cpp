@@ -5,6 +5,7 @@
 #include "document/DocumentView.h"
 #include "document/Errors.h"
 #include "document/FileBackup.h"
+#include "document/MissingElements.h"
 #include "document/Formats.h"
 #include "document/UserMessages.h"
 #include "document/Version.h"
@@ -263,11 +264,22 @@ void TDocument::LoadSteps(const QString &fileName)
 
     AddApplicationAttachments();
     ReadTaskCount();
+    // The checksum message speaks of the file as it was read; what putting
+    // the missing elements back changed is told with them.
+    const QStringList restored = RestoreMissingElements(m_xml, m_templateXml, m_jobCount);
     if (m_jobCount > 0)
         SwitchJobControls(0, false);
     else
         SyncGuiToXml();
 
+    ShowChecksumMessage(storedCrc, computedCrc, printoutCrc);
+    if (!restored.isEmpty())
+        m_messages.ask(MessageKind::Warning, MissingElementsText(restored, computedCrc, GetCRC()), MessageButton::Ok,
+                       MessageButton::Ok);
+}
+
+void TDocument::ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc)
+{
     if (storedCrc.isEmpty())
         return;
     if (computedCrc != storedCrc) {
