@@ -6,6 +6,7 @@
 #include "document/Errors.h"
 #include "document/FileBackup.h"
 #include "document/MissingElements.h"
+#include "document/TableBounds.h"
 #include "document/Formats.h"
 #include "document/UserMessages.h"
 #include "document/Version.h"
@@ -262,6 +263,9 @@ void TDocument::LoadSteps(const QString &fileName)
                      FormatVersion(program, kVersionFormat), FormatVersion(program, QStringLiteral("%d.%d.%3.3d.XXX"))));
     }
 
+    // A table's size is taken from the file: none may be larger than the
+    // program builds for its grid.
+    CheckTableSizes(m_xml);
     AddApplicationAttachments();
     ReadTaskCount();
     // The checksum message speaks of the file as it was read; what putting
