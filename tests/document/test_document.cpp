@@ -1,4 +1,5 @@
 #include "tests/document/Fakes.h"
+#include "tests/support/CannotRun.h"
 
 #include "document/Checksum.h"
 #include "document/Errors.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 
 #include <csignal>
+#include <functional>
+#include <grp.h>
 #include <unistd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -663,24 +666,73 @@ TEST_F(DocumentTest, FailedWriteKeepsTheOldFile)
     }
 }
 
-// A folder without write access (the superuser writes anywhere: skipped).
+namespace {
+
+// Runs the call in a child process that has given up the superuser's rights
+// when this process has them (the superuser may write into any folder).
+// Returns what the call returned; an exit status above zero when the rights
+// could not be given up.
+struct ChildResult
+{
+    int status = -1;
+    QString text;
+};
+ChildResult runWithoutSuperuserRights(const std::function<QString()> &call)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(2);
+        const QByteArray text = call().toUtf8();
+        const bool written = write(out[1], text.constData(), size_t(text.size())) == text.size();
+        _exit(written ? 0 : 3);
+    }
+    close(out[1]);
+    ChildResult result;
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    result.text = QString::fromUtf8(text);
+    return result;
+}
+
+} // namespace
+
+// A folder without write access, as an ordinary user meets it: the save run
+// by the superuser runs in a child process without the superuser's rights.
 TEST_F(DocumentTest, ReadOnlyFolderKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write into any folder";
     const QString name = path(QStringLiteral("wniosek.rvx"));
     const auto document = TDocument::CreateNew(view, messages);
     ASSERT_TRUE(document->SaveAs(name));
     const QByteArray good = readFile(name);
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // Readable by all (the child may be another user), writable by none.
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                             | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     view.addControl(QStringLiteral("A1_PelnaNazwa")).text = QStringLiteral("zmiana");
-    try {
-        document->Save();
-        ADD_FAILURE() << "saved into a read-only folder";
-    } catch (const Exception &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("(brak uprawnień do zapisu w tym miejscu)"))) << e.message().toStdString();
-    }
+    const ChildResult save = runWithoutSuperuserRights([&] {
+        try {
+            document->Save();
+            return QStringLiteral("saved into a read-only folder");
+        } catch (const Exception &e) {
+            return e.message();
+        }
+    });
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (save.status == 2)
+        CANNOT_RUN("the superuser's rights could not be given up");
+    EXPECT_EQ(save.status, 0);
+    EXPECT_TRUE(save.text.contains(QStringLiteral("(brak uprawnień do zapisu w tym miejscu)"))) << save.text.toStdString();
     EXPECT_EQ(readFile(name), good);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
 }
