@@ -480,3 +480,51 @@ TEST_F(MainWindowTest, MenuEntriesShowTheShortcutsOfTheirActions)
     EXPECT_EQ(triggered, 1);
     EXPECT_EQ(field->text(), QStringLiteral("(Nie dotyczy)"));
 }
+
+TEST_F(MainWindowTest, TheEditMenuOpenedFromTheKeyboardActsOnTheFieldThatHadTheFocus)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    main->NewWniosekExecute();
+    main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    auto *field = main->findChild<QLineEdit *>(QStringLiteral("A1_KodPocztowy"));
+    auto *other = main->findChild<QLineEdit *>(QStringLiteral("A1_Miejscowosc"));
+    ASSERT_TRUE(field && other);
+    field->setText(QStringLiteral("12-3456")); // no postal code
+    field->setFocus();
+    field->setSelection(0, 3);
+    fake.clipboard.text = true;
+    main->ApplicationEventsIdle();
+
+    auto *bar = main->findChild<QMenuBar *>(QStringLiteral("ActionMainMenuBar"));
+    ASSERT_TRUE(bar);
+    QMenu *edit = bar->actions()[1]->menu();
+    QTest::keyClick(main.get(), Qt::Key_E, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(edit->isVisible());
+    // The menu bar holds the keyboard now; the field keeps its selection and
+    // has not been left.
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("12-"));
+    EXPECT_TRUE(main->notifications().notes().isEmpty());
+    main->ApplicationEventsIdle();
+    for (const char *name : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll", "EditNieDotyczy"})
+        EXPECT_TRUE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
+
+    // The entry chosen from that menu acts on the field, which has the focus
+    // again.
+    QTest::keyClick(edit, Qt::Key_U); // "&Usuń"
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(field->text(), QStringLiteral("3456"));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(main->notifications().notes().isEmpty());
+
+    // From the menu bar to another field: only now is the field left.
+    QTest::keyClick(main.get(), Qt::Key_E, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    other->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->notifications().notes().size(), 1);
+}

@@ -707,6 +707,21 @@ TEST_F(BudgetTest, AShareAtItsLimitPassesAndOneGroszMoreIsOver)
     }
 }
 
+TEST_F(BudgetTest, TheSharesOfANegativeTotalAreColouredByTheirOwnLimits)
+{
+    // -20 zł of -100 zł is 20 %, over the 10 % of category 1; the categories
+    // of nothing hold 0 %, within every limit.
+    put(6, "1.1.1", "-20");
+    put(6, "2.1.1", "-80");
+    ASSERT_EQ(b.B9_WnioskowanaKwota->text(), QStringLiteral("-100,00 zł"));
+    EXPECT_EQ(at(4, "1."), QStringLiteral("20 %"));
+    EXPECT_EQ(colourName(cell(4, "1.")), QStringLiteral("over"));
+    for (const char *n : {"4.", "5.", "6.", "8."}) {
+        EXPECT_EQ(at(4, QString::fromLatin1(n)), QStringLiteral("0 %")) << n;
+        EXPECT_EQ(colourName(cell(4, QString::fromLatin1(n))), QStringLiteral("face")) << n;
+    }
+}
+
 TEST_F(BudgetTest, WithNothingRequestedEveryShareIsZeroAndNoneIsRed)
 {
     put(6, "1.1.1", "500");

@@ -5,6 +5,8 @@
 #include "tests/support/FakeDesktop.h"
 #include "ui/idle/DerivedFields.h"
 #include "ui/window/MainForm.h"
+#include "grid/GridCell.h"
+#include "grid/StringGridEx.h"
 
 #include "ui_Page_DaneWnioskodawcy.h"
 #include "ui_Page_JednoZadanie.h"
@@ -117,6 +119,33 @@ TEST_F(IdleTest, RadioGroupsThatDependOnAnother)
     pass();
     EXPECT_TRUE(a.A9_InfoOKorzystaniu->isEnabled());
     EXPECT_TRUE(a.A9_CzyKorzystal_Nie->isEnabled()); // the table is empty
+}
+
+// "Nie" is no answer for a support table that holds anything at all, also
+// what counts as no entry when the table drops its empty rows.
+TEST_F(IdleTest, TheA9NieAnswerOnlyWithNothingInTheTable)
+{
+    TStringGridEx *table = a.A9_InfoOKorzystaniu;
+    const struct
+    {
+        int col;
+        const char *text;
+        bool nie;
+    } cases[] = {
+        {0, "", true},
+        {0, "(Nie dotyczy)", false},
+        {3, "0,00 zł", false},
+        {6, "(Nie dotyczy)", false},
+        {1, "Fundacja", false},
+    };
+    a.A9_CzyKorzystal_Tak->setChecked(true);
+    for (const auto &c : cases) {
+        for (int col = 0; col < table->ColCount(); ++col)
+            table->GetCell(col, table->FixedRows())->SetText(QString());
+        table->GetCell(c.col, table->FixedRows())->SetText(QString::fromUtf8(c.text));
+        pass();
+        EXPECT_EQ(a.A9_CzyKorzystal_Nie->isEnabled(), c.nie) << c.text << " in column " << c.col;
+    }
 }
 
 TEST_F(IdleTest, SumsOfBeneficiariesAndFinancesAreExact)

@@ -24,6 +24,7 @@ class EntryTables;
 class FieldBinding;
 class FieldRules;
 class IdleUpdate;
+class MenuBarFocus;
 class MainPrintHost;
 class PrintHost;
 class PrintPreview;
@@ -123,6 +124,10 @@ public:
     const std::vector<QWidget *> &memoList() const;
     void ApplicationEventsIdle();
     IdleUpdate &idleUpdate() const { return *FIdle; }
+    // The control of this window the user works in, also while a menu
+    // opened from the keyboard holds the focus; none when the focus is
+    // elsewhere.
+    QWidget *focusedControl() const;
     void GoToControl(QWidget *control, int taskIndex);
     void ShowBalloonHint(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus);
     void HideBalloonHint(bool keepTracking = false);
@@ -237,7 +242,7 @@ private:
     void collectMemos();
     void runAction(const std::function<void()> &work);
     void changeBusy(int delta);
-    bool closeCurrentDocument(const QString &question);
+    bool offerToSaveCurrentDocument(const QString &question);
     void freeDocument();
     FileDialogSpec rvxDialog(const QString &title) const;
     bool saveAsWithDialog();
@@ -282,6 +287,7 @@ private:
     DerivedFields *FDerivedFields = nullptr;
     Verification *FVerification = nullptr;
     IdleUpdate *FIdle = nullptr;
+    MenuBarFocus *FMenuBarFocus = nullptr;
     PrintPreview *FPrintPreview = nullptr;
     std::unique_ptr<Navigator> FNavigator;
     std::unique_ptr<FieldBinding> FBinding;

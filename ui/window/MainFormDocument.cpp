@@ -79,7 +79,7 @@ bool TMain::refusedWhileBusy()
     return true;
 }
 
-bool TMain::closeCurrentDocument(const QString &question)
+bool TMain::offerToSaveCurrentDocument(const QString &question)
 {
     if (!FDocument)
         return true;
@@ -89,7 +89,6 @@ bool TMain::closeCurrentDocument(const QString &question)
         return false;
     if (answer == MessageButton::Yes)
         SaveWniosekExecute(); // a cancelled file dialog ends the whole action (SilentAbort)
-    freeDocument();
     return true;
 }
 
@@ -111,8 +110,9 @@ void TMain::NewWniosekExecute()
         return;
     if (refusedWhileBusy())
         return;
-    if (!closeCurrentDocument(kSaveQuestionNew))
+    if (!offerToSaveCurrentDocument(kSaveQuestionNew))
         return;
+    freeDocument();
     ensurePages();
     setVerificationStatus(0);
     FDocument = TDocument::CreateNew(*this, *FDesktop.messages);
@@ -125,15 +125,17 @@ void TMain::OpenWniosekExecute()
         return;
     if (refusedWhileBusy())
         return;
-    if (!closeCurrentDocument(kSaveQuestionOpen))
+    if (!offerToSaveCurrentDocument(kSaveQuestionOpen))
         return;
-    ensurePages();
-    setVerificationStatus(0);
-    // The current document is gone before the dialog opens: a cancelled
-    // dialog leaves the window without any document.
+    // The open application is closed only once another file was chosen: a
+    // cancelled dialog leaves the window, its application and its
+    // verification as they were.
     const QString fileName = FDesktop.files->openFileName(this, rvxDialog(QStringLiteral("Otwórz wniosek")));
     if (fileName.isEmpty())
         return;
+    freeDocument();
+    ensurePages();
+    setVerificationStatus(0);
     try {
         FDocument = TDocument::Open(*this, *FDesktop.messages, fileName);
         FEntryTables->SupportTableLoaded();
