@@ -9,6 +9,7 @@
 #include "document/Errors.h"
 #include "grid/GridCell.h"
 #include "grid/GridDrawing.h"
+#include "grid/GridHelpers.h"
 #include "grid/StringGridEx.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -55,6 +57,8 @@ TCellInplaceEdit::TCellInplaceEdit(TCellEditor *editor) : QWidget(editor), m_edi
     m_line = new QLineEdit(this);
     m_line->setObjectName(QStringLiteral("CellInplaceLine"));
     m_line->setFrame(false);
+    // A cell holds whatever the file holds: no limit below the longest value.
+    m_line->setMaxLength(std::numeric_limits<int>::max());
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("CellInplaceMemo"));
     m_memo->setFrameShape(QFrame::NoFrame);
@@ -84,7 +88,7 @@ QWidget *TCellInplaceEdit::ActiveEdit() const
 
 QString TCellInplaceEdit::Text() const
 {
-    return m_multiline ? ToCrLf(m_memo->toPlainText()) : m_line->text();
+    return m_multiline ? ToCrLf(MemoText(m_memo)) : m_line->text();
 }
 
 void TCellInplaceEdit::SetText(const QString &text)
@@ -165,7 +169,7 @@ void TCellInplaceEdit::CaretToEnd()
 
 bool TCellInplaceEdit::CaretAtRight() const
 {
-    const int length = m_multiline ? int(m_memo->toPlainText().size()) : int(m_line->text().size());
+    const int length = m_multiline ? int(MemoText(m_memo).size()) : int(m_line->text().size());
     const int start = SelStart();
     const int end = SelEnd();
     return CaretPos() == length && (start == 0 || start == end) && end == length;
@@ -173,7 +177,7 @@ bool TCellInplaceEdit::CaretAtRight() const
 
 bool TCellInplaceEdit::CaretAtLeft() const
 {
-    const int length = m_multiline ? int(m_memo->toPlainText().size()) : int(m_line->text().size());
+    const int length = m_multiline ? int(MemoText(m_memo).size()) : int(m_line->text().size());
     const int end = SelEnd();
     return CaretPos() == 0 && SelStart() == 0 && (end == 0 || end == length);
 }
@@ -182,7 +186,7 @@ void TCellInplaceEdit::RefuseUnencodable()
 {
     if (m_settingText)
         return;
-    const QString text = m_multiline ? m_memo->toPlainText() : m_line->text();
+    const QString text = m_multiline ? MemoText(m_memo) : m_line->text();
     QString removed;
     int pos = CaretPos();
     const QString clean = Cp1250::removeUnencodable(text, &removed, &pos);

@@ -4,6 +4,9 @@
 #include "grid/GridDrawing.h"
 #include "grid/StringGridEx.h"
 
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
 HeaderControl::HeaderControl(QWidget *parent) : QWidget(parent) {}
 
 void HeaderControl::AddSection(const QString &text, int width)
@@ -128,4 +131,22 @@ void DeleteGridRow(StringGrid *grid, int row)
     }
     grid->MoveRow(row, grid->RowCount() - 1);
     grid->SetRowCount(grid->RowCount() - 1);
+}
+
+QString MemoText(const QPlainTextEdit *memo)
+{
+    QString text = memo->document()->toRawText();
+    for (QChar &ch : text) {
+        switch (ch.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // the beginning and end of a frame
+        case 0xFDD1:
+            ch = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
 }

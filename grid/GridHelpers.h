@@ -58,3 +58,10 @@ bool IsGridRowValid(StringGrid *grid, int row);
 bool IsGridEmpty(StringGrid *grid);
 // Every row below moves up by one, then the count drops by one.
 void DeleteGridRow(StringGrid *grid, int row);
+
+class QPlainTextEdit;
+
+// The text of a memo as the user typed it, its line breaks as LF. (A memo's
+// own plain text turns every non-breaking space into a plain one, which the
+// application file holds apart.)
+QString MemoText(const QPlainTextEdit *memo);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -648,6 +649,8 @@ void StringGrid::ShowEditor()
         m_editor = new QLineEdit(viewport());
         m_editor->setObjectName(QStringLiteral("InplaceEditor"));
         m_editor->setFrame(false);
+        // A cell holds whatever the file holds: no limit below the longest value.
+        m_editor->setMaxLength(std::numeric_limits<int>::max());
         m_editor->hide();
         m_editor->installEventFilter(this);
         connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {

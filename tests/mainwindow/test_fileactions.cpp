@@ -91,6 +91,51 @@ TEST_F(FileActionsTest, SaveAsksForANameThenSaysSaved)
     EXPECT_EQ(main->documentFileName(), path("other.rvx"));
 }
 
+// A Save As that fails (here the chosen folder is a file, which stops the
+// superuser too) keeps the name the application had: the title, the next
+// Ctrl+S and the save on closing all use it.
+TEST_F(FileActionsTest, FailedSaveAsKeepsTheOldName)
+{
+    QFile notAFolder(path("plik"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    const QString failing = path("plik") + QStringLiteral("/wniosek.rvx");
+
+    // Unsaved: the failed name is dropped and Ctrl+S asks for a name again.
+    main->show();
+    trigger("NewWniosek");
+    fake.files.saveAnswers = {failing};
+    trigger("SaveWnisekAs");
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_EQ(fake.messages.shown[0].kind, MessageKind::Error);
+    EXPECT_TRUE(main->documentFileName().isEmpty());
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [Nowy Wniosek]"));
+    fake.files.saveAnswers = {path("a.rvx")};
+    trigger("SaveWniosek");
+    EXPECT_EQ(fake.files.saveAsked, 2);
+    EXPECT_EQ(fake.messages.shown.back().text, QStringLiteral("Dokument zapisany!"));
+
+    // Saved: the application stays under its name.
+    fake.messages.shown.clear();
+    fake.files.saveAnswers = {failing};
+    trigger("SaveWnisekAs");
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_EQ(fake.messages.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(main->documentFileName(), path("a.rvx"));
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [a.rvx]"));
+    QFile::remove(path("a.rvx"));
+    trigger("SaveWniosek");
+    EXPECT_EQ(fake.files.saveAsked, 3); // no dialog: it has a name
+    EXPECT_EQ(fake.messages.shown.back().text, QStringLiteral("Dokument zapisany!"));
+    EXPECT_TRUE(QFile::exists(path("a.rvx")));
+    QFile::remove(path("a.rvx"));
+    fake.messages.answers = {MessageButton::Yes};
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(QFile::exists(path("a.rvx")));
+}
+
 TEST_F(FileActionsTest, OpenAfterSaveReportsTheChecksum)
 {
     trigger("NewWniosek");

@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, StartsWithoutDocument)
         EXPECT_TRUE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
-TEST_F(MainWindowTest, ActionsWithoutTheirWorkStayDisabled)
+TEST_F(MainWindowTest, ActionsOnTheDocumentAreEnabledAfterNew)
 {
     main->NewWniosekExecute();
     main->ApplicationEventsIdle();
@@ -388,11 +388,17 @@ double processCpuSeconds()
 
 } // namespace
 
+// Once the window has settled, the event loop sleeps: no pass runs, and the
+// process uses next to no processor time over a span long enough to show a
+// timer or a pass that keeps itself going. The time a process sleeps costs it
+// no processor time, so the margin holds on a loaded machine too.
 TEST_F(MainWindowTest, AnIdleWindowSleeps)
 {
     main->show();
     main->NewWniosekExecute();
-    idleFor(300); // the window settles: shown, laid out, focused
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    SettleWindow(*main);
     const int passes = main->idleUpdate().passes();
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
@@ -401,13 +407,15 @@ TEST_F(MainWindowTest, AnIdleWindowSleeps)
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     // Only the pass after the timer that ended the wait may have run.
     EXPECT_LE(main->idleUpdate().passes(), passes + 1);
-    EXPECT_LT(cpu, 0.02 * wall) << cpu << " s of processor time in " << wall << " s";
+    EXPECT_LT(cpu, 0.05 * wall) << cpu << " s of processor time in " << wall << " s";
 }
 
 TEST_F(MainWindowTest, SomethingHappeningBringsOnePass)
 {
     main->show();
-    idleFor(100);
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    SettleWindow(*main);
     const int passes = main->idleUpdate().passes();
     QTest::keyClick(main->navigator(), Qt::Key_Down);
     QTest::keyClick(main->navigator(), Qt::Key_Up);

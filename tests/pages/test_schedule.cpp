@@ -342,6 +342,20 @@ TEST_F(ScheduleTest, ASubTaskIsAddedByTypingItsNameAndRenamedAtEveryKey)
     EXPECT_TRUE(fake.messages.shown.isEmpty()) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(ScheduleTest, APastedSubTaskNameIsKeptWholeHoweverLong)
+{
+    newApplication(kOneYear, 1);
+    click(schedule(), 1, rowOf(QStringLiteral("1.1")));
+    type(schedule(), QStringLiteral("Z"));
+    auto *editor = qobject_cast<QLineEdit *>(schedule()->InplaceEditor());
+    ASSERT_TRUE(editor);
+    const QString pasted(100000, QLatin1Char('a'));
+    editor->insert(pasted);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(document().GetAZ4SubJobsCount(0), 1);
+    EXPECT_EQ(document().GetAZ4SubJobName(0, 0).size(), pasted.size() + 1);
+}
+
 TEST_F(ScheduleTest, ASubTaskEmptiedOfNameAndMonthsGoesOnceItsEditorCloses)
 {
     struct Case

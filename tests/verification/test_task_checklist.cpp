@@ -428,7 +428,8 @@ TEST_F(TaskChecklistTest, MultiYearApplicationOfTwoTasks)
 // A one-year application: one period, "(Nie dotyczy)" where a field takes
 // it and where it does not, the second part of the statement not applying,
 // units of the applicant's own with nothing said of them, an empty budget,
-// and a sub-task marked only in a month that the project type lacks.
+// and a sub-task marked only in a month that the project type lacks (one
+// marked only in the project's last month passes).
 TEST_F(TaskChecklistTest, OneYearApplicationWithNotApplicableFields)
 {
     fillCorrectApplication();
@@ -451,6 +452,8 @@ TEST_F(TaskChecklistTest, OneYearApplicationWithNotApplicableFields)
     fill({{"AZ4_Telefon", "(NIE DOTYCZY)"}});
     fundBudgetItem("2.", "", 0);
     addSubTask(0, QStringLiteral("Szkolenie"), {13});
+    ASSERT_EQ(main->projectType().AZ4MonthCount, 12);
+    addSubTask(0, QStringLiteral("Podsumowanie"), {12});
 
     main->VerifyWniosek();
 

@@ -61,7 +61,7 @@ QString textOf(QWidget *w)
     if (auto *line = qobject_cast<QLineEdit *>(w))
         return line->text();
     if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
-        return memo->toPlainText();
+        return MemoText(memo);
     return QString();
 }
 

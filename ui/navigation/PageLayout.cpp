@@ -21,6 +21,7 @@
 #include "ui_Page_Zalacznik4B.h"
 #include "ui_Page_Zalacznik5.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -100,6 +101,24 @@ void setFieldColour(QWidget *control, const QColor &colour, bool face)
         palette.setColor(QPalette::Button, colour);
     control->setPalette(palette);
     control->update();
+}
+
+// A combo box hands its colours on to its drop-down list; the list keeps
+// the plain ones, since only the field itself shows its state.
+void keepListPlain(QComboBox *combo)
+{
+    QWidget *list = combo->view()->window();
+    const QPalette &plain = QApplication::palette(combo->view());
+    QPalette palette = list->palette();
+    bool changed = false;
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) {
+        if (palette.color(role) != plain.color(role)) {
+            palette.setColor(role, plain.color(role));
+            changed = true;
+        }
+    }
+    if (changed)
+        list->setPalette(palette);
 }
 
 QRegion roundedShape(const QSize &size, int ellipse)
@@ -303,6 +322,7 @@ void PageLayout::colour(QWidget *control, QWidget *focused)
         else if (combo->currentText().trimmed().isEmpty())
             colour = kEmptyColour;
         setFieldColour(combo, colour, true);
+        keepListPlain(combo);
     } else if (auto *grid = qobject_cast<StringGrid *>(control); grid && !qobject_cast<TStringGridEx *>(grid)) {
         const QColor colour = grid->isEnabled() ? windowColour() : buttonFace();
         if (grid->Color() != colour)

@@ -244,6 +244,7 @@ private:
     void changeBusy(int delta);
     bool offerToSaveCurrentDocument(const QString &question);
     void freeDocument();
+    FileDialogSpec rvxDialog(const QString &title) const;
     bool saveAsWithDialog();
     FieldBinding &binding();
 
@@ -294,6 +295,7 @@ private:
     std::unique_ptr<WindowGridHost> FGridHost; // what the grids need of the window
 
     std::unique_ptr<TDocument> FDocument;
+    QString FClosedDocumentFile; // of the application closed last
     std::unique_ptr<TAdvPrintDialog> FPrintDialog;
     std::unique_ptr<MainPrintHost> FPrintHost; // progress and events for printing
     QHash<QString, QAction *> FActions;

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -32,14 +34,18 @@ const QString kSaveQuestionNew = QStringLiteral(
 const QString kSaveQuestionOpen = QStringLiteral(
     "Aktualny Wniosek mógł nie zostać zapisany od czasu ostatniej modyfikacji.\r\nCzy chcesz go zapisać teraz?");
 
-FileDialogSpec rvxDialog(const QString &title)
+} // namespace
+
+FileDialogSpec TMain::rvxDialog(const QString &title) const
 {
     FileDialogSpec spec;
     spec.title = title;
+    // The folder of the application being worked on: the open one, or the
+    // one just closed to open another; else the user's home.
+    const QString file = FDocument ? FDocument->FileName() : FClosedDocumentFile;
+    spec.folder = file.trimmed().isEmpty() ? QDir::homePath() : QFileInfo(file).absolutePath();
     return spec;
 }
-
-} // namespace
 
 QString TMain::documentFileName() const
 {
@@ -90,6 +96,7 @@ void TMain::freeDocument()
 {
     if (!FDocument)
         return;
+    FClosedDocumentFile = FDocument->FileName();
     // The document gives the task controls their plain names back and resets
     // the window as it goes.
     FDocument->Reset();
