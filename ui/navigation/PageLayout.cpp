@@ -4,6 +4,7 @@
 #include "document/Guard.h"
 #include "grid/GridHelpers.h"
 #include "grid/StringGridEx.h"
+#include "ui/budget/BudgetLayout.h"
 #include "ui/idle/IdleUpdate.h"
 #include "ui/notify/Notifications.h"
 #include "ui/window/MainForm.h"
@@ -218,6 +219,10 @@ void PageLayout::layoutChildren(QWidget *container, bool animate, QWidget *focus
             } else if (grid == m_pages.pageBZ4->BZ4_Grid) {
                 keepOneEmptyLastRow(grid);
                 layoutRowGrid(grid, bar + 10, 50, 350, animate);
+            } else if (grid == m_pages.pageBZ5->BZ5_Grid) {
+                FitBudgetNumberColumn(m_pages.pageBZ5->BZ5_Grid);
+            } else if (grid == m_pages.pageBZ5->BZ5_GridSmall) {
+                applyHeight(grid, FitBudgetSummaryRows(m_pages.pageBZ5->BZ5_GridSmall), animate);
             }
             colour(grid, focused);
         } else if (qobject_cast<QComboBox *>(child)) {
