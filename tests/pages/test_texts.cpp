@@ -12,6 +12,8 @@
 #include "ui_Page_JednoZadanie.h"
 #include "ui_Page_Zadania.h"
 
+#include <QLineEdit>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -79,5 +81,48 @@ TEST_F(TextsTest, EveryChoiceOfThePeriodsShowsWhole)
         showPage(TMain::PageJednoZadanie);
         EXPECT_LE(periods->fontMetrics().horizontalAdvance(periods->currentText()), textRoom(periods))
             << periods->currentText().toStdString();
+    }
+}
+
+TEST_F(TextsTest, TheTaskListShowsEveryNameAndTitleWhole)
+{
+    main->document()->SelectJob(0, true);
+    Ui::Page_JednoZadanie &b = *main->pages().pageB;
+    // The longest name of the list.
+    int longest = 0;
+    for (int i = 1; i < b.B1_NazwaZadania->count(); ++i)
+        if (b.B1_NazwaZadania->itemText(i).size() > b.B1_NazwaZadania->itemText(longest).size())
+            longest = i;
+    b.B1_NazwaZadania->setCurrentIndex(longest);
+    b.B1_TytulZadania->setText(QStringLiteral("Warsztaty terapii zajęciowej dla dorosłych osób z niepełnosprawnością "
+                                              "intelektualną i ich opiekunów"));
+    main->document()->SyncXmlToGui();
+    showPage(TMain::PageZadania);
+    StringGrid *tasks = main->pages().pageZadania->Zadania;
+    const QFontMetrics metrics(tasks->font());
+    ASSERT_EQ(tasks->Cells(2, tasks->FixedRows()), b.B1_TytulZadania->text());
+    for (int row = tasks->FixedRows(); row < tasks->RowCount(); ++row)
+        for (int col = 0; col < tasks->ColCount(); ++col)
+            EXPECT_LE(metrics.horizontalAdvance(tasks->Cells(col, row)) + 4, tasks->ColWidths(col))
+                << tasks->Cells(col, row).toStdString();
+}
+
+TEST_F(TextsTest, TheEntryTablesShowEveryTypedValueWhole)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    const Ui::Page_DaneWnioskodawcy &a = *main->pages().pageA;
+    a.A3_OsobyUpowaznione->SetCells(0, 1, QStringLiteral("Małgorzata Wiśniewska-Kowalczyk"));
+    a.A3_OsobyUpowaznione->SetCells(1, 1, QStringLiteral("+48 22 123 45 67 wew. 123"));
+    a.A3_OsobyUpowaznione->SetCells(2, 1, QStringLiteral("malgorzata.wisniewska-kowalczyk@fundacja-przyklad.org.pl"));
+    a.A9_InfoOKorzystaniu->SetCells(3, 1, QStringLiteral("1 234 567,89 zł"));
+    showPage(TMain::PageDaneWnioskodawcy);
+    for (TStringGridEx *grid : {a.A3_OsobyUpowaznione, a.A9_InfoOKorzystaniu}) {
+        for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
+            for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
+                const TCell *cell = grid->GetCell(col, row);
+                if (!cell->Multiline())
+                    EXPECT_LE(cell->MeasureText().width(), grid->ColWidths(col)) << cell->Text().toStdString();
+            }
+        }
     }
 }

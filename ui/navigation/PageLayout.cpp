@@ -208,10 +208,14 @@ void PageLayout::layoutChildren(QWidget *container, bool animate, QWidget *focus
         }
         if (auto *grid = qobject_cast<StringGrid *>(child)) {
             const int bar = scrollBarHeight(grid);
-            if (grid == m_pages.pageA->A2_Reprezentanci || grid == m_pages.pageA->A3_OsobyUpowaznione)
+            if (grid == m_pages.pageA->A2_Reprezentanci || grid == m_pages.pageA->A3_OsobyUpowaznione) {
+                WidenColumnsToTexts(grid, grid->FixedRows());
                 layoutRowGrid(grid, bar + 10, 50, 350, animate);
-            else if (grid == m_pages.pageA->A9_InfoOKorzystaniu)
+            } else if (grid == m_pages.pageA->A9_InfoOKorzystaniu) {
+                WidenColumnsToTexts(grid, grid->FixedRows());
                 layoutRowGrid(grid, bar + 10, 50, 550, animate);
+            } else if (grid == m_pages.pageAZ3->AZ3_Rachunki)
+                WidenColumnsToTexts(grid, grid->FixedRows());
             else if (grid == m_pages.pageAZ4->AZ4_Grid) {
                 if (projectScheduleLayout && m_main.hasDocument()
                     && ConfigItem(QStringLiteral("UseAZ4")).AsBoolean())
