@@ -16,11 +16,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +58,17 @@ protected:
     FakeDesktop fake;
     std::unique_ptr<TMain> main = std::make_unique<TMain>(fake.desktop);
 };
+
+// Opens the cell's editor as the user does, by moving to the cell.
+TCellEditor *openEditor(TStringGridEx *grid, int col, int row)
+{
+    if (grid->Col() == col && grid->Row() == row)
+        grid->GetCell(col, row)->ShowEditor();
+    else
+        grid->FocusCell(col, row);
+    QApplication::processEvents();
+    return grid->CellEditor();
+}
 
 // The room a combo box gives the text of its choice, as it paints it.
 struct ComboBoxLook : QComboBox
@@ -124,5 +138,45 @@ TEST_F(TextsTest, TheEntryTablesShowEveryTypedValueWhole)
                     EXPECT_LE(cell->MeasureText().width(), grid->ColWidths(col)) << cell->Text().toStdString();
             }
         }
+    }
+}
+
+TEST_F(TextsTest, ADateBeingTypedShowsWholeBesideTheCalendarButton)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    TStringGridEx *support = main->pages().pageA->A9_InfoOKorzystaniu;
+    support->setFocus();
+    for (const int col : {2, 4}) {
+        support->SetCells(col, 1, QStringLiteral("2010-12-31"));
+        TCellEditor *editor = openEditor(support, col, 1);
+        ASSERT_TRUE(editor->IsOpen());
+        QLineEdit *line = editor->Edit()->LineEdit();
+        const auto *button = editor->findChild<QWidget *>(QStringLiteral("DateButton"));
+        ASSERT_TRUE(button && button->isVisible());
+        // The text and its two margins of 2 pixels, beside the button, in
+        // the part of the grid that shows.
+        EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text()) + 4) << col;
+        EXPECT_FALSE(QRect(line->mapTo(editor, QPoint(0, 0)), line->size()).intersects(button->geometry()));
+        EXPECT_TRUE(support->viewport()->rect().contains(editor->geometry())) << col;
+        QTest::keyClick(line, Qt::Key_Escape);
+        support->CommitEdit();
+    }
+}
+
+TEST_F(TextsTest, AOneLineTextInAMultiLineCellNeedsNoScrollBar)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    TStringGridEx *support = main->pages().pageA->A9_InfoOKorzystaniu;
+    support->setFocus();
+    for (const int col : {0, 1}) {
+        support->SetCells(col, 1, QStringLiteral("Jedna linia"));
+        TCellEditor *editor = openEditor(support, col, 1);
+        ASSERT_TRUE(editor->IsOpen());
+        QPlainTextEdit *memo = editor->Edit()->Memo();
+        ASSERT_TRUE(memo->isVisible());
+        EXPECT_FALSE(memo->verticalScrollBar()->isVisible()) << col;
+        EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << col;
+        QTest::keyClick(memo, Qt::Key_Escape);
+        support->CommitEdit();
     }
 }
