@@ -11,6 +11,7 @@
 #include "ui_Page_DaneWnioskodawcy.h"
 #include "ui_Page_JednoZadanie.h"
 #include "ui_Page_Zadania.h"
+#include "ui_Page_Zalacznik4A.h"
 
 #include <QLineEdit>
 
@@ -179,4 +180,32 @@ TEST_F(TextsTest, AOneLineTextInAMultiLineCellNeedsNoScrollBar)
         QTest::keyClick(memo, Qt::Key_Escape);
         support->CommitEdit();
     }
+}
+
+TEST_F(TextsTest, NoGridLineRunsThroughTheYearsOfTheProjectSchedule)
+{
+    showPage(TMain::PageZalacznik4A);
+    StringGrid *schedule = main->pages().pageAZ4->AZ4_Grid;
+    ASSERT_EQ(schedule->Cells(2, 0), QStringLiteral("2010"));
+    // The last months of the first year and the first of the next in view.
+    schedule->SetLeftCol(10);
+    QApplication::processEvents();
+    const QImage picture = schedule->viewport()->grab().toImage();
+    int x = 0, width = 0;
+    int yearEnd = -1;
+    for (int col = schedule->LeftCol(); col < schedule->ColCount() && schedule->ColumnExtent(col, x, width); ++col) {
+        const int line = x + width; // the grid line to the right of the column
+        if (line >= picture.width())
+            break;
+        const bool lastOfYear = col + 1 >= schedule->ColCount() || schedule->Cells(col + 1, 0) != schedule->Cells(col, 0)
+                                || schedule->Data(col + 1, 0) != schedule->Data(col, 0);
+        const QColor top = picture.pixelColor(line, 2);
+        if (lastOfYear) {
+            yearEnd = col;
+            EXPECT_EQ(top, QColor(Qt::black)) << "the years are apart at column " << col;
+        } else {
+            EXPECT_NE(top, QColor(Qt::black)) << "a line through the year at column " << col;
+        }
+    }
+    EXPECT_GE(yearEnd, 2) << "no year ends in view";
 }
