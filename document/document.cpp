@@ -30,9 +30,11 @@ const QString kVersionIds[4] = {QStringLiteral("VersionMajor"), QStringLiteral("
 
 const QString kLoadStopped = QStringLiteral("Wczytywanie wniosku zostało wstrzymane!");
 
+// The checksum read from the file is shown cut to a sensible length.
 QString checksumLines(const QString &stored, const QString &computed)
 {
-    return QStringLiteral("\r\n\r\n  [%1] - Suma kontrolna z pliku\r\n  [%2] - Suma kontrolna obliczona").arg(stored, computed);
+    return QStringLiteral("\r\n\r\n  [%1] - Suma kontrolna z pliku\r\n  [%2] - Suma kontrolna obliczona")
+        .arg(ShownChecksum(stored), computed);
 }
 
 QString checksumWrongText(const QString &stored, const QString &computed)
@@ -289,7 +291,7 @@ void TDocument::LoadSteps(const QString &fileName)
                       "wydrukowany Wniosek.\r\n"
                       "Jeżeli suma kontrolna w pliku będzie różna od sumy kontrolnej na wydruku, Wniosek zostanie "
                       "automatycznie odrzucony jako niespełniający wymogów!")
-                      .arg(printoutCrc),
+                      .arg(ShownChecksum(printoutCrc)),
             MessageButton::Ok, MessageButton::Ok);
     }
 }
@@ -366,7 +368,7 @@ bool TDocument::Save()
                            "Jeżeli suma kontrolna w pliku będzie różna od sumy kontrolnej na wydruku, Wniosek zostanie "
                            "automatycznie odrzucony jako niespełniający wymogów!\r\n\r\n"
                            "Czy mimo niezgodności sum kontrolnych checsz kontynuować zapis Wniosku?")
-                .arg(printoutCrc, newCrc),
+                .arg(ShownChecksum(printoutCrc), newCrc),
             MessageButton::Yes | MessageButton::Cancel, MessageButton::Cancel);
         if (answer != MessageButton::Yes)
             throw SilentAbort();
@@ -399,10 +401,23 @@ void TDocument::WriteTaskCount()
     SetNodeValue(countNode, QString::number(m_jobCount));
 }
 
+// The application takes the new name only once it is saved under it: after a
+// failed or declined save the title, the next Save and the save on closing
+// still use the name it had.
 bool TDocument::SaveAs(const QString &fileName)
 {
+    const QString previous = m_fileName;
     m_fileName = fileName;
-    return Save();
+    bool saved = false;
+    try {
+        saved = Save();
+    } catch (...) {
+        m_fileName = previous;
+        throw;
+    }
+    if (!saved)
+        m_fileName = previous;
+    return saved;
 }
 
 // --- Checksum and copying ---------------------------------------------------

@@ -142,8 +142,9 @@ bool IsGridRowValid(StringGrid *grid, int row)
 bool IsGridEmpty(StringGrid *grid)
 {
     for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
-        if (!IsGridRowEmpty(grid, r))
-            return false;
+        for (int c = grid->FixedCols(); c < grid->ColCount(); ++c)
+            if (!grid->Cells(c, r).isEmpty())
+                return false;
     return true;
 }
 

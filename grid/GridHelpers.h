@@ -54,11 +54,14 @@ void SetupGridFromHeaderShort(StringGrid *grid, HeaderControl *header);
 // drawing paints them.
 void WidenColumnsToTexts(StringGrid *grid, int fromRow);
 
-// Row tests over the positions from the first non-fixed column on. A typed
-// grid asks its cells (empty text, the marker "(Nie dotyczy)", a zero or no
-// number in a number cell); a plain grid looks at the texts.
+// Row tests over the positions from the first non-fixed column on. Whether a
+// row holds an entry: a typed grid asks its cells (empty text, the marker
+// "(Nie dotyczy)", a zero or no number in a number cell count as none); a
+// plain grid looks at the texts.
 bool IsGridRowEmpty(StringGrid *grid, int row);
 bool IsGridRowValid(StringGrid *grid, int row);
+// Whether the grid holds no text at all in its non-fixed rows: a
+// "(Nie dotyczy)" or a "0,00 zł" typed in is text the user wrote there.
 bool IsGridEmpty(StringGrid *grid);
 // Every row below moves up by one, then the count drops by one.
 void DeleteGridRow(StringGrid *grid, int row);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,9 +33,14 @@ TEST(MessageBoxes, PolishButtonsAnswerToTheirLetters)
             (c.buttons & MessageButton::Cancel) ? MessageButton::Cancel : MessageButton::Ok;
         const auto box = MakeMessageBox(nullptr, MessageKind::Confirmation, QStringLiteral("Pytanie?"), c.buttons,
                                         defaultButton);
+        // A letter reaches its button as a shortcut, which needs the box active.
         box->show();
+        QApplication::setActiveWindow(box.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box.get()));
+        QSignalSpy closed(box.get(), &QMessageBox::finished);
         QTest::keyClick(box.get(), c.key);
-        QTest::qWait(200); // a letter animates the click of its button
+        // A letter animates the click of its button: the box closes a moment later.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !closed.isEmpty(); })) << int(c.key) << ": the box stayed open";
         EXPECT_EQ(AnswerOf(*box, c.buttons), c.answer) << int(c.key);
     }
     const auto box = MakeMessageBox(nullptr, MessageKind::Confirmation, QString(), MessageButton::Yes | MessageButton::No,

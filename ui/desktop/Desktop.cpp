@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -44,12 +45,10 @@ private:
     static QString run(QWidget *parent, const FileDialogSpec &spec, const QString &defaultTitle,
                        QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
     {
-        QFileDialog dialog(parent, spec.title.isEmpty() ? defaultTitle : spec.title);
+        QFileDialog dialog(parent, defaultTitle);
         dialog.setAcceptMode(accept);
         dialog.setFileMode(mode);
-        dialog.setNameFilter(spec.filter);
-        dialog.setDefaultSuffix(spec.defaultSuffix);
-        dialog.selectFile(spec.initialName);
+        SetUpFileDialog(dialog, spec);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().first();
@@ -212,6 +211,17 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, MessageKind kind, c
         box->setEscapeButton(escape);
     keepTitleWhole(*box);
     return box;
+}
+
+void SetUpFileDialog(QFileDialog &dialog, const FileDialogSpec &spec)
+{
+    if (!spec.title.isEmpty())
+        dialog.setWindowTitle(spec.title);
+    dialog.setNameFilter(spec.filter);
+    dialog.setDefaultSuffix(spec.defaultSuffix);
+    // Never the program's working folder, which means nothing to the user.
+    dialog.setDirectory(spec.folder.isEmpty() ? QDir::homePath() : spec.folder);
+    dialog.selectFile(spec.initialName);
 }
 
 MessageButton AnswerOf(const QMessageBox &box, MessageButtons buttons)

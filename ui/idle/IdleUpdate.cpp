@@ -110,9 +110,7 @@ void IdleUpdate::captionAndActions()
         m_main.setWindowTitle(caption);
 
     // The control that has the keyboard focus, once.
-    QWidget *focused = QApplication::focusWidget();
-    if (focused && focused->window() != &m_main)
-        focused = nullptr;
+    QWidget *focused = m_main.focusedControl();
 
     const bool document = m_main.hasDocument();
     for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint"})

@@ -154,9 +154,7 @@ void PageLayout::AdjustLayout(QWidget *container, bool animate)
 {
     if (!container)
         return;
-    QWidget *focused = QApplication::focusWidget();
-    if (focused && focused->window() != &m_main)
-        focused = nullptr;
+    QWidget *focused = m_main.focusedControl();
 
     // Where the focused field stands in the visible part of its scroll box.
     QScrollArea *anchorBox = nullptr;
