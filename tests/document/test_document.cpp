@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <unistd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -454,11 +455,19 @@ TEST_F(DocumentTest, SaveWritesCountChecksumVersionAndKeepsBackup)
     const QString name = path(QStringLiteral("wniosek.rvx"));
     writeFile(name, "old content");
     writeFile(path(QStringLiteral("wniosek.bak")), "older backup");
+    // A file only its owner may read stays so, in the new version and in the backup.
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0600), 0);
     const auto document = TDocument::CreateNew(view, messages);
     document->AddJob();
     ASSERT_TRUE(document->SaveAs(name));
 
     EXPECT_EQ(readFile(path(QStringLiteral("wniosek.bak"))), QByteArray("old content"));
+    const auto modeOf = [](const QString &file) {
+        struct stat s {};
+        return ::stat(QFile::encodeName(file).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(modeOf(name), 0600);
+    EXPECT_EQ(modeOf(path(QStringLiteral("wniosek.bak"))), 0600);
     const xml::Document saved = xml::Document::parse(readFile(name));
     EXPECT_EQ(valueOf(saved, sr::Zadania_Count), QStringLiteral("1"));
     EXPECT_EQ(valueOf(saved, QStringLiteral("crc")), ComputeChecksum(saved));
