@@ -47,6 +47,13 @@ private:
 void SetupGridFromHeader(StringGrid *grid, HeaderControl *header);
 void SetupGridFromHeaderShort(StringGrid *grid, HeaderControl *header);
 
+// Every column from the first non-fixed one on is at least as wide as the
+// widest single-line text of its rows from `fromRow` on needs to show whole
+// (a multi-line cell wraps instead); a column never narrows. A typed grid
+// measures its cells as they paint; a plain grid its texts as its default
+// drawing paints them.
+void WidenColumnsToTexts(StringGrid *grid, int fromRow);
+
 // Row tests over the positions from the first non-fixed column on. Whether a
 // row holds an entry: a typed grid asks its cells (empty text, the marker
 // "(Nie dotyczy)", a zero or no number in a number cell count as none); a

@@ -399,6 +399,40 @@ TEST_F(BudgetTest, HeadingsNameThePeriodOfTheProjectType)
     }
 }
 
+TEST_F(BudgetTest, NumbersAndTheSummaryShowWholeAtTheSmallestWindow)
+{
+    main->resize(main->minimumSize());
+    main->show();
+    main->projectType().ProjectModeName = QStringLiteral("Projekt wieloletni");
+    main->projectType().ApplyProjectMode();
+    main->RebuildBudgetGrids();
+    ASSERT_EQ(grid->Cells(0, row(QStringLiteral("10.2.1"))), QStringLiteral("10.2.1"));
+    // As a file written with narrower sizes brings them.
+    grid->SetColWidths(0, 30);
+    for (int r = 0; r < summary->RowCount(); ++r)
+        summary->SetRowHeights(r, summary->DefaultRowHeight());
+    main->mainNotebook()->setCurrentIndex(TMain::PageZalacznik5);
+    main->setRelayoutPending(true);
+    main->ApplicationEventsIdle();
+
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        const TCell *number = grid->GetCell(0, r);
+        if (number->Row() == r && number->ColSpan() == 1)
+            EXPECT_LE(number->MeasureText().width(), grid->ColWidths(0)) << grid->Cells(0, r).toStdString();
+    }
+    int rows = 0;
+    for (int r = 0; r < summary->RowCount(); ++r) {
+        for (int c = 0; c < summary->ColCount(); ++c) {
+            const TCell *cell = summary->GetCell(c, r);
+            if (cell->Row() == r && cell->Col() == c)
+                EXPECT_LE(cell->MeasureText().height(), summary->RowHeights(r)) << cell->Text().toStdString();
+        }
+        rows += summary->RowHeights(r) + summary->GridLineWidth();
+    }
+    EXPECT_GT(summary->RowHeights(1), summary->DefaultRowHeight()) << "the period's two lines";
+    EXPECT_GE(summary->viewport()->height(), rows) << "the summary hides a row";
+}
+
 TEST_F(BudgetTest, BuildingRaisesNoChangeAndKeepsTheHandlers)
 {
     put(6, "1.1.1", "100");

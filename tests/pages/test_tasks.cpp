@@ -489,30 +489,33 @@ TEST_F(TasksTest, RemovingATaskAsksOnceForANeverFilledTaskAndTwiceOtherwise)
     struct Case
     {
         const char *what;
-        bool filled;
+        bool named;
+        bool titled;
         std::deque<MessageButton> answers;
         int questions;
         bool removed;
     };
     const Case cases[] = {
-        {"never filled, declined", false, {MessageButton::No}, 1, false},
-        {"never filled, confirmed", false, {MessageButton::Yes}, 1, true},
-        {"filled, first declined", true, {MessageButton::No}, 1, false},
-        {"filled, second declined", true, {MessageButton::Yes, MessageButton::Cancel}, 2, false},
-        {"filled, both confirmed", true, {MessageButton::Yes, MessageButton::Yes}, 2, true},
+        {"never filled, declined", false, false, {MessageButton::No}, 1, false},
+        {"never filled, confirmed", false, false, {MessageButton::Yes}, 1, true},
+        {"filled, first declined", true, true, {MessageButton::No}, 1, false},
+        {"filled, second declined", true, true, {MessageButton::Yes, MessageButton::Cancel}, 2, false},
+        {"filled, both confirmed", true, true, {MessageButton::Yes, MessageButton::Yes}, 2, true},
+        {"named only, both confirmed", true, false, {MessageButton::Yes, MessageButton::Yes}, 2, true},
+        {"titled only, second declined", false, true, {MessageButton::Yes, MessageButton::Cancel}, 2, false},
     };
     newApplicationOfType(oneYear());
     addTask();
     addTask();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        // The second task, filled or not.
+        // The second task, its name and its title given or not.
         main->taskList().SelectJob(1);
-        taskName()->setCurrentText(c.filled ? kType12 : QString());
-        taskTitle()->setText(c.filled ? QStringLiteral("Poradnik") : QString());
+        taskName()->setCurrentText(c.named ? kType12 : QString());
+        taskTitle()->setText(c.titled ? QStringLiteral("Poradnik") : QString());
         leave(taskTitle());
-        const QString name = c.filled ? kType12 : kNameNotChosen;
-        const QString title = c.filled ? QStringLiteral("Poradnik") : kTitleNotEntered;
+        const QString name = c.named ? kType12 : kNameNotChosen;
+        const QString title = c.titled ? QStringLiteral("Poradnik") : kTitleNotEntered;
 
         main->setVerificationStatus(2);
         fake.messages.shown.clear();

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -144,6 +146,25 @@ public:
 
 const char *const kButtonProperty = "messageButton";
 
+// What a title bar holds beside its title: the window's icon and three
+// buttons, with their margins.
+const int kTitleBarDecorations = 130;
+
+// The window manager writes a box's title in its own font, mostly bolder
+// and larger than the box's, beside its icon and its buttons: a box with a
+// short text ("Dokument zapisany!") is made wide enough for the title to show
+// whole rather than cut to "For…RVX".
+void keepTitleWhole(QMessageBox &box)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    const int titleBar = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarDecorations;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBar, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 0, 1,
+                      grid->columnCount());
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, MessageKind kind, const QString &text,
@@ -188,6 +209,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, MessageKind kind, c
     }
     if (escape)
         box->setEscapeButton(escape);
+    keepTitleWhole(*box);
     return box;
 }
 

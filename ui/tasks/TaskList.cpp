@@ -364,6 +364,8 @@ void TaskList::updateTaskList()
             setCellText(tasks, 1, row, namesAndTitles[size_t(index)].first);
             setCellText(tasks, 2, row, namesAndTitles[size_t(index)].second);
         }
+        // A long name or title shows whole: its column widens.
+        WidenColumnsToTexts(tasks, tasks->FixedRows());
         // The type cannot change any more.
         for (QRadioButton *button : typeButtons)
             button->setEnabled(button->isChecked());
