@@ -44,14 +44,14 @@ void MenuBarFocus::focusChanged(QWidget *old, QWidget *now)
         m_beforeMenuBar = old;
         return;
     }
-    if (!qobject_cast<QMenuBar *>(old))
+    // The focus comes to a control again (not while the window is left for
+    // another one): back to the field, nothing was left; to another
+    // control, the field is left now.
+    if (!m_keptField || !now || qobject_cast<QMenuBar *>(now))
         return;
-    // The menu bar hands the focus on: back to the field (nothing was left),
-    // or to another control (the field is left now).
-    QPointer<QWidget> kept = m_keptField;
+    const QPointer<QWidget> kept = m_keptField;
     m_keptField = nullptr;
-    m_beforeMenuBar = nullptr;
-    if (kept && kept != now) {
+    if (kept != now) {
         QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
         QCoreApplication::sendEvent(kept, &out);
     }
