@@ -10,9 +10,6 @@
 #include <QHash>
 #include <QTemporaryFile>
 
-#include "document/Errors.h"
-#include "document/Xml.h"
-
 #include <xlsxwriter.h>
 #include <minizip/unzip.h>
 
@@ -74,12 +71,32 @@ QString writeFailure(int error)
     }
 }
 
+// Whether an XML text ends with the end of its root element. A text that
+// was cut short ends anywhere before.
+bool endsWithItsRoot(const QByteArray &text)
+{
+    qsizetype at = 0;
+    while ((at = text.indexOf('<', at)) >= 0 && (text.mid(at, 2) == "<?" || text.mid(at, 2) == "<!"))
+        ++at;
+    if (at < 0)
+        return false;
+    qsizetype end = at + 1;
+    while (end < text.size() && !QByteArrayView(" \t\r\n/>").contains(text.at(end)))
+        ++end;
+    const QByteArray root = text.mid(at + 1, end - at - 1);
+    const QByteArray tail = text.trimmed();
+    if (tail.endsWith("</" + root + '>'))
+        return true;
+    // A root without content.
+    return tail.endsWith("/>") && text.indexOf('<', at + 1) < 0;
+}
+
 // Whether every part of a written .xlsx file is whole. libxlsxwriter writes
 // the parts into temporary files first and checks none of those writes: on
 // a full disk a part ends where the disk was full, and the packed file,
 // written after them (while the space of the parts already packed is given
 // back), may still fit. So each part must unpack with its checksum and its
-// length, and, being XML, parse to its end.
+// length, and, being XML, end with the end of its root element.
 bool partsAreWhole(const QString &fileName)
 {
     unzFile zip = unzOpen64(QFile::encodeName(fileName).constData());
@@ -104,13 +121,8 @@ bool partsAreWhole(const QString &fileName)
         const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
         whole = read == 0 && closed && quint64(data.size()) == info.uncompressed_size;
         const QByteArray partName(name);
-        if (whole && (partName.endsWith(".xml") || partName.endsWith(".rels"))) {
-            try {
-                xml::Document::parse(data);
-            } catch (const Exception &) {
-                whole = false;
-            }
-        }
+        if (whole && (partName.endsWith(".xml") || partName.endsWith(".rels")))
+            whole = endsWithItsRoot(data);
     }
     unzClose(zip);
     return whole && parts > 0;

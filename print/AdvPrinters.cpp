@@ -298,7 +298,9 @@ QPageLayout LayoutSheet(PageOrientation orientation)
                        QMarginsF(kEdgePt, kEdgePt, kEdgePt, kEdgePt), QPageLayout::Point);
 }
 
-DeviceMetrics LayoutSheetMetrics(PageOrientation orientation)
+namespace {
+
+DeviceMetrics measureLayoutSheet(PageOrientation orientation)
 {
     constexpr int kResolution = 600;
     const QPageLayout layout = LayoutSheet(orientation);
@@ -314,6 +316,16 @@ DeviceMetrics LayoutSheetMetrics(PageOrientation orientation)
     m.physicalHeight = full.height();
     m.printableHeightMm = qRound(layout.paintRect(QPageLayout::Millimeter).height());
     return m;
+}
+
+} // namespace
+
+DeviceMetrics LayoutSheetMetrics(PageOrientation orientation)
+{
+    // Asked for every page set up and printed.
+    static const DeviceMetrics portrait = measureLayoutSheet(PageOrientation::Portrait);
+    static const DeviceMetrics landscape = measureLayoutSheet(PageOrientation::Landscape);
+    return orientation == PageOrientation::Landscape ? landscape : portrait;
 }
 
 QRectF PageTargetOnDevice(const DeviceMetrics &device, PageOrientation orientation)

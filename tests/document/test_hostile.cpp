@@ -167,6 +167,16 @@ TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
         if (c.write)
             QFile::remove(name);
     }
+
+    // The size of a file too large is told in words that agree with the
+    // number, as Polish counts: by its last digit, the teens apart.
+    const std::pair<qint64, const char *> sizes[] = {
+        {33554504, "33 554 504 bajty"},  {33554512, "33 554 512 bajtów"}, {33554522, "33 554 522 bajty"},
+        {33554525, "33 554 525 bajtów"}, {33554514, "33 554 514 bajtów"}, {33554601, "33 554 601 bajtów"},
+    };
+    for (const auto &[size, words] : sizes)
+        EXPECT_TRUE(xml::precheckSize(size).message.endsWith(QStringLiteral(", a ten ma %1.").arg(QString::fromUtf8(words))))
+            << xml::precheckSize(size).message.toStdString();
 }
 
 // A document type that names an outside address declares nothing: the file
@@ -177,6 +187,7 @@ TEST_F(DocumentTest, DocumentTypeIsNeverWrittenBack)
     const QString name = path(QStringLiteral("z_adresem.rvx"));
     QFile::copy(dataFile("doctype_outside_address.rvx"), name);
     const auto document = TDocument::Open(view, messages, name);
+    EXPECT_TRUE(takeRestoredNotice(messages));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Suma kontrolna poprawna!")));
     ASSERT_TRUE(document->Save());

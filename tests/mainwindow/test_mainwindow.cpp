@@ -528,3 +528,46 @@ TEST_F(MainWindowTest, TheEditMenuOpenedFromTheKeyboardActsOnTheFieldThatHadTheF
     QCoreApplication::processEvents();
     EXPECT_EQ(main->notifications().notes().size(), 1);
 }
+
+TEST_F(MainWindowTest, TheHintOfTheControlUnderTheMouseGoesToTheStatusBar)
+{
+    main->resize(1000, 800);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->NewWniosekExecute();
+    auto *tasks = main->findChild<QWidget *>(QStringLiteral("Zadania"));
+    auto *postal = main->findChild<QWidget *>(QStringLiteral("A1_KodPocztowy"));
+    ASSERT_TRUE(tasks && postal);
+    const QString tasksHint = QStringLiteral("Kliknij podwójnie aby przejść do wybranego Zadania.");
+    const struct
+    {
+        const char *what;
+        int page;
+        QWidget *under;
+        QString panel;
+    } cases[] = {
+        // A cell of the task list: the hint of the list itself.
+        {"the task list", TMain::PageZadania, tasks, tasksHint},
+        {"a control without a hint", TMain::PageZadania, main->navigator(), QString()},
+        {"a field", TMain::PageDaneWnioskodawcy, postal, QStringLiteral("Kod pocztowy w formacie XX-XXX")},
+    };
+    for (const auto &c : cases) {
+        main->mainNotebook()->setCurrentIndex(c.page);
+        QCoreApplication::processEvents();
+        QWidget *target = c.under;
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(c.under))
+            target = area->viewport();
+        QTest::mouseMove(target, QPoint(5, 5));
+        main->ApplicationEventsIdle();
+        EXPECT_EQ(main->statusPanelText(1), c.panel) << c.what;
+    }
+    // Leaving a hint for no hint empties the panel; what else the panel
+    // tells then stays while the mouse moves on over controls without one.
+    QTest::mouseMove(main->navigator()->viewport(), QPoint(10, 10));
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->statusPanelText(1), QString());
+    main->setStatusPanelText(1, QStringLiteral("Weryfikacja zakończona sukcesem."));
+    QTest::mouseMove(main->navigator()->viewport(), QPoint(20, 40));
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->statusPanelText(1), QStringLiteral("Weryfikacja zakończona sukcesem."));
+}

@@ -175,6 +175,21 @@ TEST_F(IdleTest, SumsOfBeneficiariesAndFinancesAreExact)
     EXPECT_EQ(b.B9R2_WkladWlasny2->text(), QStringLiteral("0,30 zł")); // exact: 0,1 + 0,2
     EXPECT_EQ(b.B9R2_LaczneKoszty->text(), QStringLiteral("3 000,80 zł"));
     EXPECT_EQ(b.B9R3_LaczneKoszty->text(), QStringLiteral("0,00 zł"));
+
+    // Counts at the top of their range add up beyond it.
+    const std::pair<QLineEdit *, const char *> counts[] = {
+        {b.B3R2_1_1, "2147483647"}, {b.B3R2_1_2, "1"},          {b.B3R2_1_3, "5"},
+        {b.B3R2_1_4, "2"},          {b.B3R2_2_2, "2147483647"}, {b.B3R2_2_3, "2147483647"},
+        {b.B3R2_2_4, "2147483647"},
+    };
+    for (const auto &[field, count] : counts)
+        field->setText(QString::fromLatin1(count));
+    pass();
+    EXPECT_EQ(b.B3R2_1_5->text(), QStringLiteral("2147483655"));
+    EXPECT_EQ(b.B3R2_2_5->text(), QStringLiteral("6442450941"));
+    EXPECT_EQ(b.B3R2_3_2->text(), QStringLiteral("2147483648"));
+    EXPECT_EQ(b.B3R2_3_4->text(), QStringLiteral("2147483649"));
+    EXPECT_EQ(b.B3R2_3_5->text(), QStringLiteral("8589934596"));
 }
 
 TEST_F(IdleTest, PeriodTabsFollowTheChosenNumberOfPeriods)

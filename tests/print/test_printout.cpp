@@ -146,18 +146,24 @@ TEST_F(PrintoutTest, FinalPrintoutRecordsTheChecksum)
         << otherMessages.shown.last().text.toStdString();
 }
 
+// A new application, or one whose name is made only of blanks and control
+// characters (no save writes such a file), has no file to match the paper.
 TEST_F(PrintoutTest, FinalPrintoutNeedsASavedFile)
 {
     FillPartA();
-    try {
-        DocumentPrintout(*document, nullptr, &PdfPrinter(QStringLiteral("wydruk.pdf"))).Print(true, 0, -1);
-        FAIL() << "no exception";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Nie mozna dokonać końcowego wydruku jesli dokument nie został zapisany!"));
+    for (const QString &name : {QString(), QStringLiteral("   "), QStringLiteral(" \t\r\n ")}) {
+        if (!name.isEmpty())
+            ASSERT_FALSE(document->SaveAs(name));
+        try {
+            DocumentPrintout(*document, nullptr, &PdfPrinter(QStringLiteral("wydruk.pdf"))).Print(true, 0, -1);
+            ADD_FAILURE() << "no exception for \"" << name.toStdString() << '"';
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Nie mozna dokonać końcowego wydruku jesli dokument nie został zapisany!"));
+        }
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("wydruk.pdf"))));
+        EXPECT_EQ(Field(QStringLiteral("crc")), QString());
     }
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("wydruk.pdf"))));
-    EXPECT_EQ(Field(QStringLiteral("crc")), QString());
 }
 
 // A job that fails, at any point, records nothing: the file stays as it

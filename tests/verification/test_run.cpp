@@ -581,6 +581,61 @@ TEST_F(RunTest, SaveAndPrintAfterSuccess)
     TAdvPrintDialog::SetRunner(nullptr);
 }
 
+// A final printout of an application without a file (or whose name is
+// blanks only) asks to save it first: Cancel ends it, and so does a save
+// whose file dialog is cancelled, silently; a save that writes the file goes
+// on to the print dialog.
+TEST_F(RunTest, TheSaveQuestionBeforeAFinalPrintout)
+{
+    const QString question = QStringLiteral(
+        "Plik Wniosku nie został jeszcze zapisany!\r\n\r\nAby możliwy był wydruk Wniosku, musi on najpierw zostać "
+        "zapisany na dysku.\r\nMa to na celu upewnienie się że plik Wniosku na dysku ma taką samą sumę kontrolną jak "
+        "wydrukowany Wniosek.\r\nJeżeli suma kontrolna w pliku będzie różna od sumy kontrolnej na wydruku, Wniosek "
+        "zostanie automatycznie odrzucony jako niespełniający wymogów!\r\n\r\nCzy chcesz teraz zapisać Wniosek?");
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("wniosek.rvx"));
+    const struct
+    {
+        const char *what;
+        QString fileName;
+        MessageButton answer;
+        QString chosen; // in the save dialog; empty: cancelled
+        QStringList messages;
+        int saveDialogs;
+        int printDialogs;
+    } cases[] = {
+        {"cancelled", QString(), MessageButton::Cancel, QString(), {question}, 0, 0},
+        {"blank name, cancelled", QStringLiteral("  "), MessageButton::Cancel, QString(), {question}, 0, 0},
+        {"save dialog cancelled", QString(), MessageButton::Yes, QString(), {question}, 1, 0},
+        {"saved", QString(), MessageButton::Yes, saved, {question, QStringLiteral("Dokument zapisany!")}, 1, 1},
+    };
+    ScriptedRunner runner;
+    runner.confirm = false;
+    int printDialogs = 0;
+    runner.script = [&](QPrintDialog &) { ++printDialogs; };
+    TAdvPrintDialog::SetRunner(&runner);
+    for (const auto &c : cases) {
+        fake.messages.answers = {MessageButton::No};
+        main->NewWniosekExecute();
+        if (!c.fileName.isEmpty())
+            ASSERT_FALSE(main->document()->SaveAs(c.fileName));
+        main->setVerificationStatus(2);
+        fake.messages.shown.clear();
+        fake.messages.answers = {c.answer};
+        fake.files.saveAnswers = {c.chosen};
+        fake.files.saveAsked = 0;
+        printDialogs = 0;
+        QAction *print = main->action(QStringLiteral("PrintWniosek"));
+        print->setEnabled(true);
+        print->trigger();
+        EXPECT_EQ(fake.messages.texts(), c.messages) << c.what;
+        EXPECT_EQ(fake.files.saveAsked, c.saveDialogs) << c.what;
+        EXPECT_EQ(printDialogs, c.printDialogs) << c.what;
+        EXPECT_EQ(QFile::exists(saved), !c.chosen.isEmpty()) << c.what;
+    }
+    TAdvPrintDialog::SetRunner(nullptr);
+}
+
 // One error entry is enough for "with errors": no question to save and print.
 TEST_F(RunTest, OneErrorEndsWithErrorsAndAsksNothing)
 {

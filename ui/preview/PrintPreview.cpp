@@ -138,6 +138,11 @@ PrintPreview::PrintPreview(TMain &main, QScrollArea *viewPort, QComboBox *zoomCo
 
 PrintPreview::~PrintPreview() = default;
 
+void PrintPreview::windowClosing()
+{
+    m_viewPort->viewport()->removeEventFilter(this);
+}
+
 bool PrintPreview::previewShown() const
 {
     return m_main.printPreviewNotebook()->currentIndex() == 1;

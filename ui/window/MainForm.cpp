@@ -388,6 +388,8 @@ void TMain::FormDestroy()
     FDocument.reset();
     FBinding.reset();
     FBalloonHint->HideBalloonHint(false);
+    if (FPrintPreview)
+        FPrintPreview->windowClosing();
     // The pages go while the window is still whole, so that whatever their
     // controls report on their way out reaches a window that knows it is
     // going.
