@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -97,6 +98,9 @@ TEST_F(TextsTest, EveryChoiceOfThePeriodsShowsWhole)
         EXPECT_LE(periods->fontMetrics().horizontalAdvance(periods->currentText()), textRoom(periods))
             << periods->currentText().toStdString();
     }
+    // The page still scrolls vertically only.
+    QScrollArea *box = main->pageScrollBox(TMain::PageJednoZadanie);
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TextsTest, TheTaskListShowsEveryNameAndTitleWhole)
