@@ -5,6 +5,8 @@
 #include "document/DocumentView.h"
 #include "document/Errors.h"
 #include "document/FileBackup.h"
+#include "document/MissingElements.h"
+#include "document/TableBounds.h"
 #include "document/Formats.h"
 #include "document/UserMessages.h"
 #include "document/Version.h"
@@ -261,13 +263,27 @@ void TDocument::LoadSteps(const QString &fileName)
                      FormatVersion(program, kVersionFormat), FormatVersion(program, QStringLiteral("%d.%d.%3.3d.XXX"))));
     }
 
+    // A table's size is taken from the file: none may be larger than the
+    // program builds for its grid.
+    CheckTableSizes(m_xml);
     AddApplicationAttachments();
     ReadTaskCount();
+    // The checksum message speaks of the file as it was read; what putting
+    // the missing elements back changed is told with them.
+    const QStringList restored = RestoreMissingElements(m_xml, m_templateXml, m_jobCount);
     if (m_jobCount > 0)
         SwitchJobControls(0, false);
     else
         SyncGuiToXml();
 
+    ShowChecksumMessage(storedCrc, computedCrc, printoutCrc);
+    if (!restored.isEmpty())
+        m_messages.ask(MessageKind::Warning, MissingElementsText(restored, computedCrc, GetCRC()), MessageButton::Ok,
+                       MessageButton::Ok);
+}
+
+void TDocument::ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc)
+{
     if (storedCrc.isEmpty())
         return;
     if (computedCrc != storedCrc) {

@@ -166,6 +166,7 @@ private:
     void WriteCompetitionData();
     bool Load(const QString &fileName);
     void LoadSteps(const QString &fileName);
+    void ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc);
     void ReadTaskCount();
 
     xml::Node SubJobsNode(int jobNo, const char *method) const;

@@ -24,9 +24,14 @@
 #include <QToolButton>
 
 #include <climits>
+#include <cmath>
 #include <limits>
 
 namespace {
+
+// What a line edit without a frame keeps clear around its text: 2 pixels
+// on either side, and the caret's pixel after it.
+constexpr int kLineTextMargins = 5;
 
 bool isInside(const QWidget *widget, const QWidget *root)
 {
@@ -414,6 +419,32 @@ void TCellEditor::PlaceOverCell()
     if (r.isEmpty()) {
         setGeometry(-10000, -10000, 10, 10); // scrolled out of view, still open
         return;
+    }
+    if (m_cell->Kind() == TCellKind::Date) {
+        // A date shows whole beside the calendar button: where the cell is
+        // too narrow for both, the editor reaches over the next cell (or
+        // over the one before at the right edge of the grid).
+        const QFontMetrics metrics(m_edit->LineEdit()->font());
+        const int text = std::max(metrics.horizontalAdvance(QStringLiteral("0000-00-00")),
+                                  metrics.horizontalAdvance(m_cell->Text()));
+        const int missing = text + kLineTextMargins + m_dateButton->sizeHint().width() - r.width();
+        if (missing > 0) {
+            if (r.right() + missing < m_grid->viewport()->width())
+                r.setRight(r.right() + missing);
+            else
+                r.setLeft(std::max(0, r.left() - missing));
+        }
+    }
+    if (m_cell->Multiline()) {
+        // A row of one line is as high as a line of the grid's font: the
+        // memo, with its margins, needs a few pixels more than that to show
+        // the line without a scroll bar.
+        QPlainTextEdit *memo = m_edit->Memo();
+        const QMargins margins = m_edit->contentsMargins();
+        const int oneLine = memo->fontMetrics().lineSpacing() + 2 * int(std::ceil(memo->document()->documentMargin()))
+                            + margins.top() + margins.bottom() + 1;
+        if (r.height() < oneLine)
+            r.setHeight(oneLine);
     }
     setGeometry(r);
 }

@@ -402,7 +402,9 @@ void TPrintManager::SetupPage(PageOrientation orientation)
     printer.SetOrientation(orientation);
     m_duplexVertical = printer.IsDuplexVertical();
 
-    const DeviceMetrics m = printer.Metrics();
+    // The same sheet whatever the printer, so that the preview and every
+    // printout break their pages at the same rows.
+    const DeviceMetrics m = LayoutSheetMetrics(orientation);
     m_pageWidth = static_cast<int>(std::floor(double(m.printableWidth) * kPageDpi / m.dpiX));
     m_pageHeight = static_cast<int>(std::floor(double(m.printableHeight) * kPageDpi / m.dpiY));
     m_physicalOffsetX = mulDiv(m.physicalOffsetX, kPageDpi, m.dpiX);
@@ -601,13 +603,14 @@ void TPrintManager::printPage(TPage &page, bool final)
     QPainter &canvas = m_printer->Canvas();
     const DeviceMetrics m = m_printer->Metrics();
     const QRectF area(0, 0, m.printableWidth, m.printableHeight);
+    const QRectF target = PageTargetOnDevice(m, page.Orientation);
     canvas.save();
     if (final) {
-        page.Draw(canvas, area);
+        page.Draw(canvas, target);
     } else {
         const Watermark watermark(canvas.device(), area);
         watermark.DrawWordsUnder(canvas);
-        page.Draw(canvas, area);
+        page.Draw(canvas, target);
         watermark.DrawOutlineOver(canvas);
     }
     canvas.restore();

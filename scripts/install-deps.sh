@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # whether the X11 desktop composes translucent windows (the balloon's shape)
   libxcb1-dev
-  libxml2-dev zlib1g-dev libxlsxwriter-dev
+  libxml2-dev zlib1g-dev libxlsxwriter-dev libminizip-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth

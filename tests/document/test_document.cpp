@@ -223,6 +223,7 @@ TEST_F(DocumentTest, OpenMessagesAndRefusals)
             error = e.message();
         }
         EXPECT_EQ(error, tc.error);
+        EXPECT_EQ(takeRestoredNotice(caseMessages), tc.error.isEmpty());
         ASSERT_EQ(caseMessages.shown.size(), tc.shown.size());
         for (int i = 0; i < tc.shown.size(); ++i) {
             EXPECT_EQ(caseMessages.shown[i].kind, tc.shown[i].first);
@@ -261,6 +262,7 @@ TEST_F(DocumentTest, LongStoredChecksumsAreShownCut)
     const QString wrong = path(QStringLiteral("dlugi_crc.rvx"));
     writeFile(wrong, QByteArray(fixture).replace("value=\"0093BD64\"", "value=\"" + huge + "\""));
     TDocument::Open(view, messages, wrong);
+    EXPECT_TRUE(takeRestoredNotice(messages));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].kind, MessageKind::Error);
     EXPECT_EQ(messages.shown[0].text, wrongText(cut, c));
@@ -270,6 +272,7 @@ TEST_F(DocumentTest, LongStoredChecksumsAreShownCut)
     writeFile(printed, QByteArray(fixture).replace("<input id=\"printout_crc\" value=\"\"/>",
                                                    "<input id=\"printout_crc\" value=\"" + huge + "\"/>"));
     const auto document = TDocument::Open(view, messages, printed);
+    EXPECT_TRUE(takeRestoredNotice(messages));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].kind, MessageKind::Warning);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("suma kontrolna ostatniego wydruku ([%1])").arg(cut)));
@@ -321,6 +324,7 @@ TEST_F(DocumentTest, OpenWithATaskSelectsIt)
     EXPECT_EQ(view.childTexts({"Wniosek", "Informacje dotyczące Projektu i jego zadań"}), QStringList{"Zadanie 1"});
     EXPECT_EQ(document->GetAZ4SubJobsCount(0), 2);
     EXPECT_EQ(document->GetAZ4SubJobName(0, 0), QStringLiteral("Etap pierwszy"));
+    EXPECT_TRUE(takeRestoredNotice(messages));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, rightText(QStringLiteral("2A521A91"), QStringLiteral("2A521A91")));
 
@@ -328,6 +332,82 @@ TEST_F(DocumentTest, OpenWithATaskSelectsIt)
     document.reset();
     EXPECT_TRUE(view.control(QStringLiteral("B1_NazwaZadania")));
     EXPECT_FALSE(view.control(QStringLiteral("B1_1_NazwaZadania")));
+}
+
+// A file of this version without some of the template's elements: they are
+// put back, empty and in their place, the user is told which, and what is
+// then typed into such a field is saved. The checksum message speaks of the
+// file as read; the notice tells what putting the elements back changed.
+TEST_F(DocumentTest, MissingTemplateElementsArePutBack)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    {
+        const auto document = TDocument::CreateNew(view, messages);
+        document->AddJob();
+        ASSERT_TRUE(document->SaveAs(name));
+    }
+    const QByteArray complete = readFile(name);
+    const QString crc = valueOf(xml::Document::parse(complete), QStringLiteral("crc"));
+    auto without = [&complete](std::initializer_list<const char *> ids) {
+        xml::Document document = xml::Document::parse(complete);
+        for (const char *id : ids)
+            GetNodeById(document, QString::fromLatin1(id)).remove();
+        return document.toBytes();
+    };
+    view.addControl(QStringLiteral("A1_PelnaNazwa"));
+
+    // An empty text adds nothing to the checksum: right before and after.
+    writeFile(name, without({"A1_PelnaNazwa"}));
+    {
+        const auto document = TDocument::Open(view, messages, name);
+        ASSERT_EQ(messages.shown.size(), 2);
+        EXPECT_EQ(messages.shown[0].text, rightText(crc, crc));
+        EXPECT_EQ(messages.shown[1].kind, MessageKind::Warning);
+        EXPECT_EQ(messages.shown[1].text,
+                  QStringLiteral("W pliku wniosku brakowało elementów, które zawiera wzorzec wniosku (1):\r\n"
+                                 "A1_PelnaNazwa\r\n\r\nZostały one odtworzone z wzorca jako puste. Plik mógł zostać "
+                                 "uszkodzony lub zmodyfikowany: sprawdź te pola przed zapisaniem wniosku."));
+        const xml::Node restored = GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"));
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(restored.previousSibling().attribute(sr::Id), QStringLiteral("W_DataKonkursu"));
+        EXPECT_EQ(restored.attribute(QStringLiteral("crc")), QStringLiteral("text"));
+        EXPECT_EQ(document->GetCRC(), crc);
+
+        view.control(QStringLiteral("A1_PelnaNazwa"))->text = QStringLiteral("Fundacja Zażółć");
+        ASSERT_TRUE(document->Save());
+    }
+    messages.shown.clear();
+    TDocument::Open(view, messages, name);
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(view.control(QStringLiteral("A1_PelnaNazwa"))->text, QStringLiteral("Fundacja Zażółć"));
+
+    // An unchecked check box adds "not checked": without it the file's
+    // checksum is wrong, and putting it back makes it what the file says.
+    // Fields of a task and of an attachment are put back too.
+    writeFile(name, without({"A1_PelnaNazwa", "B12_1_NieDotyczy", "AZ2_Podpis", "BZ5_1_Podpis"}));
+    messages.shown.clear();
+    const auto document = TDocument::Open(view, messages, name);
+    const QString computed = ComputeChecksum(xml::Document::parse(readFile(name)));
+    ASSERT_NE(computed, crc);
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].text, wrongText(crc, computed));
+    EXPECT_TRUE(messages.shown[1].text.startsWith(
+        QStringLiteral("W pliku wniosku brakowało elementów, które zawiera wzorzec wniosku (4):\r\n"
+                       "A1_PelnaNazwa, B12_1_NieDotyczy, AZ2_Podpis, BZ5_1_Podpis\r\n")));
+    EXPECT_TRUE(messages.shown[1].text.endsWith(
+        QStringLiteral("\r\n\r\nOdtworzenie elementów zmieniło sumę kontrolną wniosku:\r\n"
+                       "  [%1] - Suma kontrolna obliczona z pliku\r\n"
+                       "  [%2] - Suma kontrolna po odtworzeniu elementów")
+            .arg(computed, crc)));
+    EXPECT_EQ(document->GetCRC(), crc);
+    // Every element back in its place.
+    auto ids = [](const xml::Document &x) {
+        QStringList out;
+        for (TXmlterator it(x.documentElement(), imAttribute, sr::Id); !it.Eof(); it.Next())
+            out << it.Current().attribute(sr::Id);
+        return out;
+    };
+    EXPECT_EQ(ids(document->Xml()), ids(xml::Document::parse(complete)));
 }
 
 // A load that fails after the task controls were renamed leaves no trace.
@@ -533,16 +613,22 @@ TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
     EXPECT_NE(readFile(name), firstSave);
 }
 
+// The element of the printout's checksum is put back like any other, so a
+// final printout can record its checksum again.
 TEST_F(DocumentTest, FileWithoutPrintoutChecksumOpensAndSaves)
 {
     const QString name = path(QStringLiteral("bez_wydruku.rvx"));
     QFile::copy(dataFile("no_printout_crc.rvx"), name);
     const auto document = TDocument::Open(view, messages, name);
     EXPECT_TRUE(document->GetPrintoutCRC().isEmpty());
+    ASSERT_TRUE(takeRestoredNotice(messages));
     ASSERT_TRUE(document->Save());
     const xml::Document saved = xml::Document::parse(readFile(name));
     EXPECT_EQ(valueOf(saved, QStringLiteral("crc")), ComputeChecksum(saved));
-    EXPECT_FALSE(GetNodeById(saved, QStringLiteral("printout_crc")));
+    const xml::Node printout = GetNodeById(saved, QStringLiteral("printout_crc"));
+    ASSERT_TRUE(printout);
+    EXPECT_EQ(printout.previousSibling(), GetNodeById(saved, QStringLiteral("crc")));
+    EXPECT_TRUE(GetNodeValue(printout).isEmpty());
 }
 
 // A full disk: the write fails, the old file stays whole, the user is told.

@@ -187,6 +187,7 @@ TEST_F(DocumentTest, DocumentTypeIsNeverWrittenBack)
     const QString name = path(QStringLiteral("z_adresem.rvx"));
     QFile::copy(dataFile("doctype_outside_address.rvx"), name);
     const auto document = TDocument::Open(view, messages, name);
+    EXPECT_TRUE(takeRestoredNotice(messages));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Suma kontrolna poprawna!")));
     ASSERT_TRUE(document->Save());

@@ -52,6 +52,23 @@ TEST(MessageBoxes, PolishButtonsAnswerToTheirLetters)
     EXPECT_EQ(texts, (QStringList{QStringLiteral("&Nie"), QStringLiteral("&Tak")}));
 }
 
+TEST(MessageBoxes, AShortMessageLeavesRoomForTheWholeTitle)
+{
+    PrepareApplication();
+    const auto box = MakeMessageBox(nullptr, MessageKind::Information, QStringLiteral("Dokument zapisany!"),
+                                    MessageButton::Ok, MessageButton::Ok);
+    box->show();
+    QApplication::processEvents();
+    // The title as a window manager writes it (bold, larger), beside the
+    // window's icon and three buttons of at least 24 pixels each.
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    EXPECT_GE(box->width(), QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 4 * 24)
+        << box->windowTitle().toStdString();
+    box->hide();
+}
+
 TEST(StartUp, TheProgramsNameIsNotAppendedToEveryTitle)
 {
     PrepareApplication();

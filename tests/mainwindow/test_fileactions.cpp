@@ -182,14 +182,28 @@ TEST_F(FileActionsTest, FailedOpenLeavesTheWindowAsAfterStartUp)
     EXPECT_EQ(main->navigator()->topLevelItemCount(), 3);
 }
 
-TEST_F(FileActionsTest, OpenCancelledLeavesNoDocument)
+TEST_F(FileActionsTest, OpenCancelledInTheFileDialogKeepsEverything)
 {
     trigger("NewWniosek");
-    fake.messages.answers = {MessageButton::No};
+    TDocument *before = main->document();
+    auto *postal = main->findChild<QLineEdit *>(QStringLiteral("A1_KodPocztowy"));
+    ASSERT_TRUE(postal);
+    postal->setText(QStringLiteral("00-950"));
+    main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    main->setVerificationStatus(3);
+    const int nodes = main->navigator()->topLevelItemCount();
+
+    fake.messages.answers = {MessageButton::No}; // do not save, then cancel the dialog
     trigger("OpenWniosek");
-    EXPECT_FALSE(main->hasDocument());
+    EXPECT_EQ(fake.files.openAsked, 1);
+    ASSERT_EQ(main->document(), before);
+    EXPECT_EQ(postal->text(), QStringLiteral("00-950"));
+    EXPECT_EQ(main->mainNotebook()->currentIndex(), TMain::PageDaneWnioskodawcy);
+    EXPECT_EQ(main->verificationStatus(), 3);
+    EXPECT_EQ(main->navigator()->topLevelItemCount(), nodes);
     main->ApplicationEventsIdle();
-    EXPECT_FALSE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [Nowy Wniosek]"));
+    EXPECT_TRUE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
 }
 
 TEST_F(FileActionsTest, CancelInTheSaveQuestionKeepsTheDocument)

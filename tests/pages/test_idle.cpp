@@ -5,6 +5,8 @@
 #include "tests/support/FakeDesktop.h"
 #include "ui/idle/DerivedFields.h"
 #include "ui/window/MainForm.h"
+#include "grid/GridCell.h"
+#include "grid/StringGridEx.h"
 
 #include "ui_Page_DaneWnioskodawcy.h"
 #include "ui_Page_JednoZadanie.h"
@@ -119,6 +121,33 @@ TEST_F(IdleTest, RadioGroupsThatDependOnAnother)
     EXPECT_TRUE(a.A9_CzyKorzystal_Nie->isEnabled()); // the table is empty
 }
 
+// "Nie" is no answer for a support table that holds anything at all, also
+// what counts as no entry when the table drops its empty rows.
+TEST_F(IdleTest, TheA9NieAnswerOnlyWithNothingInTheTable)
+{
+    TStringGridEx *table = a.A9_InfoOKorzystaniu;
+    const struct
+    {
+        int col;
+        const char *text;
+        bool nie;
+    } cases[] = {
+        {0, "", true},
+        {0, "(Nie dotyczy)", false},
+        {3, "0,00 zł", false},
+        {6, "(Nie dotyczy)", false},
+        {1, "Fundacja", false},
+    };
+    a.A9_CzyKorzystal_Tak->setChecked(true);
+    for (const auto &c : cases) {
+        for (int col = 0; col < table->ColCount(); ++col)
+            table->GetCell(col, table->FixedRows())->SetText(QString());
+        table->GetCell(c.col, table->FixedRows())->SetText(QString::fromUtf8(c.text));
+        pass();
+        EXPECT_EQ(a.A9_CzyKorzystal_Nie->isEnabled(), c.nie) << c.text << " in column " << c.col;
+    }
+}
+
 TEST_F(IdleTest, SumsOfBeneficiariesAndFinancesAreExact)
 {
     // Texts that are no whole number count as nothing.
@@ -146,6 +175,21 @@ TEST_F(IdleTest, SumsOfBeneficiariesAndFinancesAreExact)
     EXPECT_EQ(b.B9R2_WkladWlasny2->text(), QStringLiteral("0,30 zł")); // exact: 0,1 + 0,2
     EXPECT_EQ(b.B9R2_LaczneKoszty->text(), QStringLiteral("3 000,80 zł"));
     EXPECT_EQ(b.B9R3_LaczneKoszty->text(), QStringLiteral("0,00 zł"));
+
+    // Counts at the top of their range add up beyond it.
+    const std::pair<QLineEdit *, const char *> counts[] = {
+        {b.B3R2_1_1, "2147483647"}, {b.B3R2_1_2, "1"},          {b.B3R2_1_3, "5"},
+        {b.B3R2_1_4, "2"},          {b.B3R2_2_2, "2147483647"}, {b.B3R2_2_3, "2147483647"},
+        {b.B3R2_2_4, "2147483647"},
+    };
+    for (const auto &[field, count] : counts)
+        field->setText(QString::fromLatin1(count));
+    pass();
+    EXPECT_EQ(b.B3R2_1_5->text(), QStringLiteral("2147483655"));
+    EXPECT_EQ(b.B3R2_2_5->text(), QStringLiteral("6442450941"));
+    EXPECT_EQ(b.B3R2_3_2->text(), QStringLiteral("2147483648"));
+    EXPECT_EQ(b.B3R2_3_4->text(), QStringLiteral("2147483649"));
+    EXPECT_EQ(b.B3R2_3_5->text(), QStringLiteral("8589934596"));
 }
 
 TEST_F(IdleTest, PeriodTabsFollowTheChosenNumberOfPeriods)

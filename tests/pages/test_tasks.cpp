@@ -19,6 +19,7 @@
 #include "ui_Page_Zalacznik5.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -677,7 +678,7 @@ TEST_F(TasksTest, EachTaskTypeShowsItsDescriptionAndSubTasks)
     EXPECT_EQ(subTasksShown(), (QList<bool>{false, false, false}));
 }
 
-TEST_F(TasksTest, SubTaskTicksGoOnlyWhenTheUserChoosesAnotherName)
+TEST_F(TasksTest, SubTaskTicksGoOnlyWhenTheUserChangesTheName)
 {
     showWindow();
     newApplicationOfType(multiYear());
@@ -746,6 +747,12 @@ TEST_F(TasksTest, SubTaskTicksGoOnlyWhenTheUserChoosesAnotherName)
              QTest::keyClick(taskName(), Qt::Key_Backspace);
          },
          kType5.chopped(1)},
+        {"\"(Nie dotyczy)\" put in", [&] {
+             fake.messages.answers = {MessageButton::Yes}; // over the name there
+             main->ApplicationEventsIdle();
+             main->action(QStringLiteral("EditNieDotyczy"))->trigger();
+         },
+         QStringLiteral("(Nie dotyczy)")},
     };
     for (const Choice &choice : choices) {
         SCOPED_TRACE(choice.what);
@@ -756,7 +763,8 @@ TEST_F(TasksTest, SubTaskTicksGoOnlyWhenTheUserChoosesAnotherName)
         EXPECT_EQ(taskName()->currentText(), choice.name);
         EXPECT_EQ(ticks(), (QList<bool>{false, false, false}));
     }
-    EXPECT_TRUE(fake.messages.shown.isEmpty()) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
+    // Only the question before "(Nie dotyczy)" replaced the name.
+    EXPECT_EQ(fake.messages.shown.size(), 1) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 // --- a file with tasks ------------------------------------------------------------

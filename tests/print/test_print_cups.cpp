@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSpinBox>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -383,4 +384,66 @@ TEST_F(CupsTest, ADefaultQueueIsChosenFirst)
     EXPECT_FALSE(printer.Device().IsFile());
     EXPECT_EQ(printer.Printers().last(), QStringLiteral("Plik PDF"));
     EXPECT_EQ(printer.FileDeviceIndex(), printer.Printers().size() - 1);
+}
+
+// With a default queue on the machine, the dialog opens on what was last
+// confirmed: the PDF file with its name, not the default queue, so that OK
+// keeps printing to the file.
+TEST_F(CupsTest, DialogOpensOnTheConfirmedPdfFileDespiteADefaultQueue)
+{
+    // CUPS takes the default destination from PRINTER when the user names none.
+    const QByteArray before = qgetenv("PRINTER");
+    qputenv("PRINTER", "TestOptions");
+    struct RestoreDefault {
+        QByteArray value;
+        ~RestoreDefault()
+        {
+            if (value.isEmpty())
+                qunsetenv("PRINTER");
+            else
+                qputenv("PRINTER", value);
+        }
+    } restoreDefault{before};
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("TestOptions"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wniosek.pdf"));
+    TAdvPrinter printer(CreateSystemPrinters());
+    printer.SetPrinterIndex(printer.FileDeviceIndex());
+    printer.SetOutputFileName(file);
+    TAdvPrintDialog dialog(&printer);
+    ScriptedRunner runner;
+    TAdvPrintDialog::SetRunner(&runner);
+    struct RestoreRunner {
+        ~RestoreRunner() { TAdvPrintDialog::SetRunner(nullptr); }
+    } restore;
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        runner.script = [&](QPrintDialog &d) {
+            auto *printers = control<QComboBox>(d, "printers");
+            EXPECT_EQ(printers->currentIndex(), printers->count() - 1) << printers->currentText().toStdString();
+            EXPECT_EQ(control<QLineEdit>(d, "filename")->text(), file);
+            EXPECT_FALSE(control<QSpinBox>(d, "copies")->isEnabled());
+        };
+        ASSERT_TRUE(dialog.Execute());
+        EXPECT_TRUE(printer.Device().IsFile());
+        EXPECT_EQ(printer.PrinterIndex(), printer.FileDeviceIndex());
+        EXPECT_EQ(printer.OutputFileName(), file);
+        EXPECT_TRUE(dialog.PrintToFile);
+    }
+
+    // A queue confirmed is the one the dialog opens on next time.
+    runner.script = [&](QPrintDialog &d) {
+        auto *printers = control<QComboBox>(d, "printers");
+        printers->setCurrentIndex(printers->findText(QStringLiteral("TestPdf")));
+    };
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(printer.Device().Name(), QStringLiteral("TestPdf"));
+    runner.script = [&](QPrintDialog &d) {
+        EXPECT_EQ(control<QComboBox>(d, "printers")->currentText(), QStringLiteral("TestPdf"));
+    };
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(printer.Device().Name(), QStringLiteral("TestPdf"));
+    EXPECT_FALSE(dialog.PrintToFile);
 }

@@ -493,3 +493,24 @@ TEST_F(PrintoutTest, TrialPrintoutOfAPageRange)
         EXPECT_EQ(device->jobs.back().pages.size(), c.printed);
     }
 }
+
+// A print job is named after the application's file, "Wniosek" while it has
+// none; the PDF file carries the name as its title.
+TEST_F(PrintoutTest, JobsAreNamedAfterTheApplicationFile)
+{
+    FillPartA();
+    RecordingPrinterDevice *device = nullptr;
+    const std::unique_ptr<TAdvPrinter> recording = MakeRecordingPrinter(&device);
+    DocumentPrintout(*document, nullptr, recording.get()).Print(false, 0, 0);
+    ASSERT_EQ(device->jobs.size(), 1u);
+    EXPECT_EQ(device->jobs[0].title, QStringLiteral("Wniosek"));
+
+    ASSERT_TRUE(document->SaveAs(path(QStringLiteral("Wniosek Fundacji Łódź.rvx"))));
+    DocumentPrintout(*document, nullptr, recording.get()).Print(true, 0, -1);
+    ASSERT_EQ(device->jobs.size(), 2u);
+    EXPECT_EQ(device->jobs[1].title, QStringLiteral("Wniosek Fundacji Łódź.rvx"));
+
+    DocumentPrintout(*document, nullptr, &PdfPrinter(QStringLiteral("tytul.pdf"))).Print(false, 0, 0);
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {path(QStringLiteral("tytul.pdf"))})
+                    .contains(QRegularExpression(QStringLiteral("Title:\\s+Wniosek Fundacji Łódź.rvx\\n"))));
+}

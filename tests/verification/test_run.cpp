@@ -6,6 +6,7 @@
 #include "tests/verification/VerificationFixture.h"
 
 #include "document/Configuration.h"
+#include "document/Guard.h"
 #include "document/XmlFields.h"
 #include "document/document.h"
 #include "grid/StringGridEx.h"
@@ -206,9 +207,11 @@ TEST_F(RunTest, StatusTextsAndCounters)
 
 TEST_F(RunTest, NoRunWithoutDocument)
 {
-    // Open, not saving the new application, and cancel the file dialog.
+    // Open a file that is not there, not saving the new application: the
+    // window is left without a document.
     fake.messages.answers = {MessageButton::No};
-    main->OpenWniosekExecute();
+    fake.files.openAnswers = {QStringLiteral("/nonexistent/missing.rvx")};
+    RunGuarded(*main->desktop().messages, [&] { main->OpenWniosekExecute(); });
     ASSERT_FALSE(main->hasDocument());
     fake.messages.shown.clear();
     clickVerify();

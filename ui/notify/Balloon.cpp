@@ -141,8 +141,9 @@ QPainterPath Balloon::outline() const
 {
     QPainterPath path;
     path.addRoundedRect(QRectF(m_body).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
-    // The pointer leans towards the middle of the body and reaches one pixel
-    // into it, so that no seam shows where they meet.
+    // The pointer leans to the right, or to the left where the body ends
+    // beside it, and reaches one pixel into the body, so that no seam shows
+    // where they meet.
     const qreal lean = m_tip.x() + 2 + kStemBase <= m_body.width() - kTipMargin ? 1 : -1;
     const qreal baseY = m_above ? m_body.bottom() - 1.0 : m_body.top() + 1.0;
     QPainterPath stem;

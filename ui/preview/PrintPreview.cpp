@@ -192,6 +192,7 @@ void PrintPreview::PrintWniosekExecute(bool final)
         dialog.MaxPage = 9999;
         dialog.ToPage = 9999;
     }
+    dialog.DocumentFileName = m_main.documentFileName();
     if (!dialog.Execute(&m_main))
         throw SilentAbort();
     const auto [fromPage, toPage] = final ? std::pair{0, -1} : dialog.ZeroBasedRange(fromPreview ? m_page : -1);
@@ -218,6 +219,7 @@ void PrintPreview::PrintNoVerifyClick()
     dialog.MaxPage = fromPreview ? pageCount() : 9999;
     if (!fromPreview)
         dialog.ToPage = 9999;
+    dialog.DocumentFileName = m_main.documentFileName();
     if (!dialog.Execute(&m_main))
         return;
     const auto [fromPage, toPage] = dialog.ZeroBasedRange(fromPreview ? m_page : -1);
