@@ -8,6 +8,7 @@
 #include "document/stringResources.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 namespace {
 
@@ -127,4 +128,21 @@ QString ComputeChecksum(const xml::Document &document)
         }
     }
     return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString ShownChecksum(const QString &stored)
+{
+    constexpr int kShownLength = 16;
+    static const QRegularExpression checksum(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+    if (checksum.match(stored).hasMatch())
+        return stored;
+    QString shown = stored.left(kShownLength);
+    if (!shown.isEmpty() && shown.back().isHighSurrogate())
+        shown.chop(1);
+    for (QChar &c : shown)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    if (stored.size() > kShownLength)
+        shown += QChar(0x2026);
+    return shown;
 }

@@ -28,3 +28,10 @@ QString ComputeChecksum(const xml::Document &document);
 // The stored text of an element: an input's "value", a textarea's text, the
 // text of an element whose only child is text, or of its only value child.
 QString StoredText(xml::Node element);
+
+// A checksum read from a file as messages show it: eight hexadecimal digits
+// as they stand; anything else, which never matches a computed checksum, at
+// most its first 16 characters followed by "…" when there were more, with
+// line breaks and other control characters shown as blanks. A damaged file
+// may hold any text there, of any length.
+QString ShownChecksum(const QString &stored);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <clocale>
@@ -57,17 +58,61 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// The hidden name of a file being written: a dot, the file's own name, a dot
+// and six random letters or digits (mkostemp's pattern). Saves and backups
+// killed midway leave files of this form behind.
+QByteArray hiddenTemporaryPattern(const QString &folder, const QString &fileName)
+{
+    return encoded(folder + QLatin1Char('/') + QLatin1Char('.') + fileName) + ".XXXXXX";
+}
+
 // The backup as a second name of the old file, so that the file's own name
 // keeps the old application until the new one replaces it in one rename.
-// Where the file system has no links, a copy. A backup that cannot be made
+// Where the file system has no links, a copy. The new backup is made under a
+// hidden name and renamed over the old one, so the backup name holds the
+// older backup or the new one at every moment. A backup that cannot be made
 // is no reason to refuse the save.
 void makeBackup(const QString &fileName, const QString &backup)
 {
-    ::unlink(encoded(backup).constData());
-    reached(SaveStep::OldBackupRemoved);
-    if (::link(encoded(fileName).constData(), encoded(backup).constData()) != 0)
-        QFile::copy(fileName, backup);
+    const QFileInfo info(backup);
+    QByteArray temporary = hiddenTemporaryPattern(info.absolutePath(), info.fileName());
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::close(fd);
+    // The unique name is ours; the link needs it free.
+    ::unlink(temporary.constData());
+    const QString temporaryName = QFile::decodeName(temporary);
+    if (::link(encoded(fileName).constData(), temporary.constData()) != 0 && !QFile::copy(fileName, temporaryName)) {
+        ::unlink(temporary.constData());
+        return;
+    }
+    reached(SaveStep::BackupWritten);
+    if (::rename(temporary.constData(), encoded(backup).constData()) != 0) {
+        ::unlink(temporary.constData());
+        return;
+    }
     reached(SaveStep::BackupMade);
+}
+
+// Hidden files that saves and backups of this file killed midway left in its
+// folder: only names of the program's own pattern for the file or its
+// backup, and only plain files.
+void removeLeftovers(const QString &folder, const QString &fileName, const QString &backupName)
+{
+    const QString letters = QStringLiteral("\\.[A-Za-z0-9]{6}$");
+    const QRegularExpression own(QStringLiteral("^\\.(?:%1|%2)").arg(QRegularExpression::escape(fileName),
+                                                                      QRegularExpression::escape(backupName))
+                                 + letters);
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!own.match(entry).hasMatch())
+            continue;
+        struct stat status {};
+        const QByteArray path = encoded(dir.filePath(entry));
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(path.constData());
+    }
 }
 
 [[noreturn]] void fail(const QString &fileName, bool hadPrevious, const QString &reason)
@@ -146,7 +191,7 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
 
     // The new text goes to a hidden file of the same folder (a rename never
     // crosses file systems) and onto the disk before any name changes.
-    QByteArray temporary = encoded(folder + QLatin1Char('/') + QLatin1Char('.') + target.fileName()) + ".XXXXXX";
+    QByteArray temporary = hiddenTemporaryPattern(folder, target.fileName());
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         fail(fileName, exists,
@@ -181,4 +226,5 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
     }
     reached(SaveStep::Replaced);
     syncFolder(folder);
+    removeLeftovers(folder, target.fileName(), QFileInfo(backup).fileName());
 }

@@ -117,8 +117,11 @@ bool ShareOfAmount(qint64 partGrosze, qint64 wholeGrosze, qint64 &percentHundred
 
 bool ExceedsPercentLimit(qint64 partGrosze, qint64 wholeGrosze, qint64 limitPercentHundredths)
 {
-    // part > whole * limit / 10000, with the division multiplied out.
-    return Wide(partGrosze) * 10000 > Wide(wholeGrosze) * limitPercentHundredths;
+    // part * 10000 / whole > limit, with the division multiplied out: by a
+    // negative whole the comparison turns.
+    const Wide scaledPart = Wide(partGrosze) * 10000;
+    const Wide scaledLimit = Wide(wholeGrosze) * limitPercentHundredths;
+    return wholeGrosze < 0 ? scaledPart < scaledLimit : scaledPart > scaledLimit;
 }
 
 bool ExceedsPercentLimit(qint64 partGrosze, qint64 wholeGrosze, const QString &limitPercent)

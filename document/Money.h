@@ -63,9 +63,10 @@ bool ShareOfAmount(qint64 partGrosze, qint64 wholeGrosze, qint64 &percentHundred
 // Results of PercentOfAmount and ShareOfAmount beyond qint64 (a share of
 // a billion billion percent) stop at its ends, as totals do.
 
-// Whether part is more than limit percent of whole, compared exactly and not
-// through a rounded share: a part exactly at its limit is not over it, one
-// grosz more is. Of a whole of 0 zł any positive part is over.
+// Whether the share of part in whole (part * 100 / whole, a negative whole
+// included) is more than limit percent, compared exactly and not through a
+// rounded share: a part exactly at its limit is not over it, one grosz more
+// is. Of a whole of 0 zł any positive part is over.
 bool ExceedsPercentLimit(qint64 partGrosze, qint64 wholeGrosze, qint64 limitPercentHundredths);
 // The limit as text ("10", "7,5", "7,5 %"), as the configuration holds it;
 // throws EConvertError when the limit is no percentage.

@@ -5,6 +5,8 @@
 #include "document/DocumentView.h"
 #include "document/Errors.h"
 #include "document/FileBackup.h"
+#include "document/MissingElements.h"
+#include "document/TableBounds.h"
 #include "document/Formats.h"
 #include "document/UserMessages.h"
 #include "document/Version.h"
@@ -30,9 +32,11 @@ const QString kVersionIds[4] = {QStringLiteral("VersionMajor"), QStringLiteral("
 
 const QString kLoadStopped = QStringLiteral("Wczytywanie wniosku zostało wstrzymane!");
 
+// The checksum read from the file is shown cut to a sensible length.
 QString checksumLines(const QString &stored, const QString &computed)
 {
-    return QStringLiteral("\r\n\r\n  [%1] - Suma kontrolna z pliku\r\n  [%2] - Suma kontrolna obliczona").arg(stored, computed);
+    return QStringLiteral("\r\n\r\n  [%1] - Suma kontrolna z pliku\r\n  [%2] - Suma kontrolna obliczona")
+        .arg(ShownChecksum(stored), computed);
 }
 
 QString checksumWrongText(const QString &stored, const QString &computed)
@@ -260,8 +264,14 @@ void TDocument::LoadSteps(const QString &fileName)
                      FormatVersion(program, kVersionFormat), FormatVersion(program, QStringLiteral("%d.%d.%3.3d.XXX"))));
     }
 
+    // A table's size is taken from the file: none may be larger than the
+    // program builds for its grid.
+    CheckTableSizes(m_xml);
     AddApplicationAttachments();
     ReadTaskCount();
+    // The checksum message speaks of the file as it was read; what putting
+    // the missing elements back changed is told with them.
+    const QStringList restored = RestoreMissingElements(m_xml, m_templateXml, m_jobCount);
     // The first task is selected and the whole application shown; a value
     // that cannot be shown refuses the file.
     if (m_jobCount > 0) {
@@ -270,6 +280,14 @@ void TDocument::LoadSteps(const QString &fileName)
     }
     SyncGuiToXml();
 
+    ShowChecksumMessage(storedCrc, computedCrc, printoutCrc);
+    if (!restored.isEmpty())
+        m_messages.ask(MessageKind::Warning, MissingElementsText(restored, computedCrc, GetCRC()), MessageButton::Ok,
+                       MessageButton::Ok);
+}
+
+void TDocument::ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc)
+{
     if (storedCrc.isEmpty())
         return;
     if (computedCrc != storedCrc) {
@@ -293,7 +311,7 @@ void TDocument::LoadSteps(const QString &fileName)
                       "wydrukowany Wniosek.\r\n"
                       "Jeżeli suma kontrolna w pliku będzie różna od sumy kontrolnej na wydruku, Wniosek zostanie "
                       "automatycznie odrzucony jako niespełniający wymogów!")
-                      .arg(printoutCrc),
+                      .arg(ShownChecksum(printoutCrc)),
             MessageButton::Ok, MessageButton::Ok);
     }
 }
@@ -396,7 +414,7 @@ bool TDocument::Save()
                            "Jeżeli suma kontrolna w pliku będzie różna od sumy kontrolnej na wydruku, Wniosek zostanie "
                            "automatycznie odrzucony jako niespełniający wymogów!\r\n\r\n"
                            "Czy mimo niezgodności sum kontrolnych checsz kontynuować zapis Wniosku?")
-                .arg(printoutCrc, newCrc),
+                .arg(ShownChecksum(printoutCrc), newCrc),
             MessageButton::Yes | MessageButton::Cancel, MessageButton::Cancel);
         if (answer != MessageButton::Yes)
             throw SilentAbort();
@@ -429,10 +447,23 @@ void TDocument::WriteTaskCount()
     SetNodeValue(countNode, QString::number(m_jobCount));
 }
 
+// The application takes the new name only once it is saved under it: after a
+// failed or declined save the title, the next Save and the save on closing
+// still use the name it had.
 bool TDocument::SaveAs(const QString &fileName)
 {
+    const QString previous = m_fileName;
     m_fileName = fileName;
-    return Save();
+    bool saved = false;
+    try {
+        saved = Save();
+    } catch (...) {
+        m_fileName = previous;
+        throw;
+    }
+    if (!saved)
+        m_fileName = previous;
+    return saved;
 }
 
 // --- Checksum and copying ---------------------------------------------------

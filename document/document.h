@@ -71,6 +71,8 @@ public:
     // Throws SilentAbort when the user declines the checksum question (nothing
     // is written) and Exception on any failure (the old file stays).
     bool Save();
+    // Saves under fileName, which becomes the application's name only when
+    // the save succeeded; otherwise the name stays as it was.
     bool SaveAs(const QString &fileName);
     // Writes the task count into the XML. The count enters the checksum:
     // Save and every printout write it before computing the checksum, so the
@@ -177,6 +179,7 @@ private:
     void WriteCompetitionData();
     bool Load(const QString &fileName);
     void LoadSteps(const QString &fileName);
+    void ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc);
     void ReadTaskCount();
     void RefuseOverlongValues() const;
 

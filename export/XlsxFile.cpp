@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
+#include <minizip/unzip.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +53,79 @@ uint8_t borderOf(const BorderLine &line)
 QString cannotWrite(const QString &fileName, const QString &why)
 {
     return QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(QDir::toNativeSeparators(fileName), why);
+}
+
+// Why a write failed, as the user can act on it; empty for an error that
+// says nothing of a write.
+QString writeFailure(int error)
+{
+    switch (error) {
+    case ENOSPC: return QStringLiteral("brak miejsca na dysku.");
+    case EDQUOT: return QStringLiteral("wyczerpany przydział miejsca na dysku.");
+    case EFBIG: return QStringLiteral("plik przekroczyłby dopuszczalny rozmiar.");
+    case EACCES:
+    case EPERM: return QStringLiteral("brak dostępu do folderu.");
+    case EROFS: return QStringLiteral("dysk jest tylko do odczytu.");
+    case EIO: return QStringLiteral("błąd wejścia/wyjścia dysku.");
+    default: return QString();
+    }
+}
+
+// Whether an XML text ends with the end of its root element. A text that
+// was cut short ends anywhere before.
+bool endsWithItsRoot(const QByteArray &text)
+{
+    qsizetype at = 0;
+    while ((at = text.indexOf('<', at)) >= 0 && (text.mid(at, 2) == "<?" || text.mid(at, 2) == "<!"))
+        ++at;
+    if (at < 0)
+        return false;
+    qsizetype end = at + 1;
+    while (end < text.size() && !QByteArrayView(" \t\r\n/>").contains(text.at(end)))
+        ++end;
+    const QByteArray root = text.mid(at + 1, end - at - 1);
+    const QByteArray tail = text.trimmed();
+    if (tail.endsWith("</" + root + '>'))
+        return true;
+    // A root without content.
+    return tail.endsWith("/>") && text.indexOf('<', at + 1) < 0;
+}
+
+// Whether every part of a written .xlsx file is whole. libxlsxwriter writes
+// the parts into temporary files first and checks none of those writes: on
+// a full disk a part ends where the disk was full, and the packed file,
+// written after them (while the space of the parts already packed is given
+// back), may still fit. So each part must unpack with its checksum and its
+// length, and, being XML, end with the end of its root element.
+bool partsAreWhole(const QString &fileName)
+{
+    unzFile zip = unzOpen64(QFile::encodeName(fileName).constData());
+    if (!zip)
+        return false;
+    bool whole = true;
+    int parts = 0;
+    for (int at = unzGoToFirstFile(zip); whole && at == UNZ_OK; at = unzGoToNextFile(zip), ++parts) {
+        char name[1024];
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK
+            || unzOpenCurrentFile(zip) != UNZ_OK) {
+            whole = false;
+            break;
+        }
+        QByteArray data;
+        char buffer[16384];
+        int read = 0;
+        while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+            data.append(buffer, read);
+        // Closing checks the part's checksum.
+        const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
+        whole = read == 0 && closed && quint64(data.size()) == info.uncompressed_size;
+        const QByteArray partName(name);
+        if (whole && (partName.endsWith(".xml") || partName.endsWith(".rels")))
+            whole = endsWithItsRoot(data);
+    }
+    unzClose(zip);
+    return whole && parts > 0;
 }
 
 // The file format's line break inside a cell is a line feed alone.
@@ -286,13 +360,22 @@ void WriteXlsxFile(Workbook &book, const QString &fileName)
         writeCells(ws, sheet, formats);
         writeLayout(ws, sheet, book.Window());
     }
+    errno = 0;
     const lxw_error closed = lxw.Close();
+    // The library's last failed write left its reason behind.
+    const QString failure = writeFailure(errno);
     if (closed != LXW_NO_ERROR)
-        throw ESheetError(cannotWrite(fileName, QLatin1String(lxw_strerror(closed))));
+        throw ESheetError(cannotWrite(fileName, failure.isEmpty() ? QStringLiteral("błąd zapisu pliku.") : failure));
+    if (!partsAreWhole(part.fileName()))
+        throw ESheetError(cannotWrite(
+            fileName, failure.isEmpty() ? QStringLiteral("nie wszystkie dane zostały zapisane na dysku – sprawdź, czy jest na nim "
+                                                         "wolne miejsce.") : failure));
     // Only a complete file takes the name; a file there before is replaced
     // at once, never truncated first.
-    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
-        throw ESheetError(cannotWrite(fileName, QString::fromLocal8Bit(std::strerror(errno))));
+    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        const QString why = writeFailure(errno);
+        throw ESheetError(cannotWrite(fileName, why.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : why));
+    }
     part.setAutoRemove(false);
 }
 

@@ -9,6 +9,7 @@
 #include "document/Errors.h"
 #include "grid/GridCell.h"
 #include "grid/GridDrawing.h"
+#include "grid/GridHelpers.h"
 #include "grid/StringGridEx.h"
 #include "document/XmlFields.h"
 #include "grid/ValueLength.h"
@@ -25,8 +26,14 @@
 #include <QToolButton>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 namespace {
+
+// What a line edit without a frame keeps clear around its text: 2 pixels
+// on either side, and the caret's pixel after it.
+constexpr int kLineTextMargins = 5;
 
 bool isInside(const QWidget *widget, const QWidget *root)
 {
@@ -77,6 +84,7 @@ TCellInplaceEdit::TCellInplaceEdit(TCellEditor *editor) : QWidget(editor), m_edi
     m_memo->viewport()->installEventFilter(this);
     connect(m_line, &QLineEdit::textChanged, this, [this] { RefuseUnencodable(); });
     connect(m_memo, &QPlainTextEdit::textChanged, this, [this] { RefuseUnencodable(); });
+    // A cell holds whatever the file holds, up to the longest value.
     const auto tooLong = [this] {
         m_editor->Host().hints().show(m_editor, HintTitle, ValueTooLongText(), Severity::Information, false);
     };
@@ -91,7 +99,7 @@ QWidget *TCellInplaceEdit::ActiveEdit() const
 
 QString TCellInplaceEdit::Text() const
 {
-    return m_multiline ? ToCrLf(m_memo->toPlainText()) : m_line->text();
+    return m_multiline ? ToCrLf(MemoText(m_memo)) : m_line->text();
 }
 
 void TCellInplaceEdit::SetText(const QString &text)
@@ -172,7 +180,7 @@ void TCellInplaceEdit::CaretToEnd()
 
 bool TCellInplaceEdit::CaretAtRight() const
 {
-    const int length = m_multiline ? int(m_memo->toPlainText().size()) : int(m_line->text().size());
+    const int length = m_multiline ? int(MemoText(m_memo).size()) : int(m_line->text().size());
     const int start = SelStart();
     const int end = SelEnd();
     return CaretPos() == length && (start == 0 || start == end) && end == length;
@@ -180,7 +188,7 @@ bool TCellInplaceEdit::CaretAtRight() const
 
 bool TCellInplaceEdit::CaretAtLeft() const
 {
-    const int length = m_multiline ? int(m_memo->toPlainText().size()) : int(m_line->text().size());
+    const int length = m_multiline ? int(MemoText(m_memo).size()) : int(m_line->text().size());
     const int end = SelEnd();
     return CaretPos() == 0 && SelStart() == 0 && (end == 0 || end == length);
 }
@@ -189,7 +197,7 @@ void TCellInplaceEdit::RefuseUnencodable()
 {
     if (m_settingText)
         return;
-    const QString text = m_multiline ? m_memo->toPlainText() : m_line->text();
+    const QString text = m_multiline ? MemoText(m_memo) : m_line->text();
     QString removed;
     int pos = CaretPos();
     const QString clean = Cp1250::removeUnencodable(text, &removed, &pos);
@@ -417,6 +425,32 @@ void TCellEditor::PlaceOverCell()
     if (r.isEmpty()) {
         setGeometry(-10000, -10000, 10, 10); // scrolled out of view, still open
         return;
+    }
+    if (m_cell->Kind() == TCellKind::Date) {
+        // A date shows whole beside the calendar button: where the cell is
+        // too narrow for both, the editor reaches over the next cell (or
+        // over the one before at the right edge of the grid).
+        const QFontMetrics metrics(m_edit->LineEdit()->font());
+        const int text = std::max(metrics.horizontalAdvance(QStringLiteral("0000-00-00")),
+                                  metrics.horizontalAdvance(m_cell->Text()));
+        const int missing = text + kLineTextMargins + m_dateButton->sizeHint().width() - r.width();
+        if (missing > 0) {
+            if (r.right() + missing < m_grid->viewport()->width())
+                r.setRight(r.right() + missing);
+            else
+                r.setLeft(std::max(0, r.left() - missing));
+        }
+    }
+    if (m_cell->Multiline()) {
+        // A row of one line is as high as a line of the grid's font: the
+        // memo, with its margins, needs a few pixels more than that to show
+        // the line without a scroll bar.
+        QPlainTextEdit *memo = m_edit->Memo();
+        const QMargins margins = m_edit->contentsMargins();
+        const int oneLine = memo->fontMetrics().lineSpacing() + 2 * int(std::ceil(memo->document()->documentMargin()))
+                            + margins.top() + margins.bottom() + 1;
+        if (r.height() < oneLine)
+            r.setHeight(oneLine);
     }
     setGeometry(r);
 }

@@ -77,7 +77,9 @@ void TCell::init(TStringGridEx *grid, int col, int row, int colSpan, int rowSpan
 {
     if (!grid)
         throw Exception(QStringLiteral("TCell.Create() >> Grid not assigned!"));
-    setParent(grid);
+    // Placed cells live in the grid's store of placed cells, which frees
+    // them all at once; prototypes belong to the grid itself.
+    setParent(col >= 0 && row >= 0 ? grid->FPlacedCells : static_cast<QObject *>(grid));
     m_grid = grid;
     m_col = col;
     m_row = row;
@@ -197,7 +199,7 @@ TCell::TCell(TStringGridEx *grid, int col, int row, xml::Node element)
 
 TCell::~TCell()
 {
-    if (m_grid && !m_grid->Destroying()) {
+    if (m_grid && !m_grid->Destroying() && !m_grid->FFreeingPlacedCells) {
         DetachFromGrid();
         Invalidate();
     }

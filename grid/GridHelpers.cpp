@@ -4,6 +4,12 @@
 #include "grid/GridDrawing.h"
 #include "grid/StringGridEx.h"
 
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <algorithm>
+
 HeaderControl::HeaderControl(QWidget *parent) : QWidget(parent) {}
 
 void HeaderControl::AddSection(const QString &text, int width)
@@ -55,6 +61,31 @@ void fitCaptions(TStringGridEx *grid)
 }
 
 } // namespace
+
+void WidenColumnsToTexts(StringGrid *grid, int fromRow)
+{
+    auto *typed = qobject_cast<TStringGridEx *>(grid);
+    // The default drawing keeps 2 pixels clear on either side.
+    const QFontMetrics metrics(GridPixelFont(grid->font()));
+    for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
+        int width = grid->ColWidths(col);
+        for (int row = std::max(fromRow, 0); row < grid->RowCount(); ++row) {
+            const QString text = grid->Cells(col, row);
+            if (text.isEmpty())
+                continue;
+            if (!typed) {
+                width = std::max(width, metrics.horizontalAdvance(text) + 5);
+                continue;
+            }
+            const TCell *cell = typed->GetCell(col, row);
+            if (cell->Col() == col && cell->Row() == row && cell->ColSpan() == 1 && !cell->Multiline()
+                && cell->Kind() != TCellKind::Empty)
+                width = std::max(width, cell->MeasureText().width());
+        }
+        if (width != grid->ColWidths(col))
+            grid->SetColWidths(col, width);
+    }
+}
 
 void SetupGridFromHeaderShort(StringGrid *grid, HeaderControl *header)
 {
@@ -111,8 +142,9 @@ bool IsGridRowValid(StringGrid *grid, int row)
 bool IsGridEmpty(StringGrid *grid)
 {
     for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
-        if (!IsGridRowEmpty(grid, r))
-            return false;
+        for (int c = grid->FixedCols(); c < grid->ColCount(); ++c)
+            if (!grid->Cells(c, r).isEmpty())
+                return false;
     return true;
 }
 
@@ -127,4 +159,22 @@ void DeleteGridRow(StringGrid *grid, int row)
     }
     grid->MoveRow(row, grid->RowCount() - 1);
     grid->SetRowCount(grid->RowCount() - 1);
+}
+
+QString MemoText(const QPlainTextEdit *memo)
+{
+    QString text = memo->document()->toRawText();
+    for (QChar &ch : text) {
+        switch (ch.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // the beginning and end of a frame
+        case 0xFDD1:
+            ch = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
 }

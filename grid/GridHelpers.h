@@ -47,11 +47,28 @@ private:
 void SetupGridFromHeader(StringGrid *grid, HeaderControl *header);
 void SetupGridFromHeaderShort(StringGrid *grid, HeaderControl *header);
 
-// Row tests over the positions from the first non-fixed column on. A typed
-// grid asks its cells (empty text, the marker "(Nie dotyczy)", a zero or no
-// number in a number cell); a plain grid looks at the texts.
+// Every column from the first non-fixed one on is at least as wide as the
+// widest single-line text of its rows from `fromRow` on needs to show whole
+// (a multi-line cell wraps instead); a column never narrows. A typed grid
+// measures its cells as they paint; a plain grid its texts as its default
+// drawing paints them.
+void WidenColumnsToTexts(StringGrid *grid, int fromRow);
+
+// Row tests over the positions from the first non-fixed column on. Whether a
+// row holds an entry: a typed grid asks its cells (empty text, the marker
+// "(Nie dotyczy)", a zero or no number in a number cell count as none); a
+// plain grid looks at the texts.
 bool IsGridRowEmpty(StringGrid *grid, int row);
 bool IsGridRowValid(StringGrid *grid, int row);
+// Whether the grid holds no text at all in its non-fixed rows: a
+// "(Nie dotyczy)" or a "0,00 zł" typed in is text the user wrote there.
 bool IsGridEmpty(StringGrid *grid);
 // Every row below moves up by one, then the count drops by one.
 void DeleteGridRow(StringGrid *grid, int row);
+
+class QPlainTextEdit;
+
+// The text of a memo as the user typed it, its line breaks as LF. (A memo's
+// own plain text turns every non-breaking space into a plain one, which the
+// application file holds apart.)
+QString MemoText(const QPlainTextEdit *memo);

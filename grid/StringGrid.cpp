@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -652,6 +653,7 @@ void StringGrid::ShowEditor()
         m_editor->setFrame(false);
         m_editor->hide();
         m_editor->installEventFilter(this);
+        // A cell holds whatever the file holds, up to the longest value.
         LimitValueLength(m_editor, [this] {
             Host().hints().show(m_editor, HintTitle, ValueTooLongText(), Severity::Information, false);
         });

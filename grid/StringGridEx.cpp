@@ -57,6 +57,7 @@ void checkLimit(const QString &name, int value, int limit)
 
 TStringGridEx::TStringGridEx(QWidget *parent) : StringGrid(parent)
 {
+    FPlacedCells = new QObject(this);
     FCellEditor = new TCellEditor(this);
     FdefaultCell = new TCell(this, -1, -1, 1, 1);
     FdefaultCell->setObjectName(QStringLiteral("FdefaultCell"));
@@ -72,8 +73,20 @@ TStringGridEx::~TStringGridEx()
     FDestroying = true;
     delete FCellEditor; // before the cells it may point at
     FCellEditor = nullptr;
+    delete FPlacedCells;
+    FPlacedCells = nullptr;
+    // The prototypes, a few.
     const QList<TCell *> cells = findChildren<TCell *>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(cells);
+}
+
+void TStringGridEx::FreePlacedCells()
+{
+    QObject *placed = FPlacedCells;
+    FPlacedCells = new QObject(this);
+    FFreeingPlacedCells = true;
+    delete placed;
+    FFreeingPlacedCells = false;
 }
 
 TStringGridEx *TStringGridEx::CreateReplacing(StringGrid *grid)
@@ -204,10 +217,7 @@ void TStringGridEx::ClearCells()
                 s.text.clear();
                 s.object = nullptr;
             }
-        const QList<TCell *> cells = findChildren<TCell *>(QString(), Qt::FindDirectChildrenOnly);
-        for (TCell *cell : cells)
-            if (cell->m_col != -1 && cell->m_row != -1)
-                delete cell;
+        FreePlacedCells();
     } catch (...) {
         EndUpdate();
         throw;

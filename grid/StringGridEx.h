@@ -113,4 +113,13 @@ private:
     int FLastRow = 0;
     bool FPrinting = false;
     bool FDestroying = false;
+    // The parent of every placed cell, and nothing else: freeing it frees
+    // them all in one pass. Removing a child from a QObject's list of
+    // children costs time in proportion to the list, so freeing cells one
+    // by one from the grid itself costs the square of their number.
+    QObject *FPlacedCells = nullptr;
+    // Set while the placed cells go at once: their slots are emptied
+    // already, and the grid repaints as a whole.
+    bool FFreeingPlacedCells = false;
+    void FreePlacedCells();
 };

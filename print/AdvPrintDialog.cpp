@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -145,6 +147,32 @@ void TAdvPrintDialog::DoShow(QPrintDialog &dialog)
         dialog.setOptionTabs({panel});
 }
 
+QString TAdvPrintDialog::ProposedPdfFile() const
+{
+    if (DocumentFileName.trimmed().isEmpty())
+        return QDir::home().filePath(QStringLiteral("Wniosek.pdf"));
+    const QFileInfo document(DocumentFileName);
+    return document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+void TAdvPrintDialog::SelectConfirmedPrinter(QPrintDialog &dialog, const QString &fileName) const
+{
+    // Qt opens its dialog on the machine's default queue whenever one exists,
+    // whatever printer it was given: the printer last confirmed is chosen
+    // again here, the PDF file (listed last) with its file name.
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    if (!printers || printers->count() == 0)
+        return;
+    PrinterDevice &device = m_printer->Device();
+    const int index = device.IsFile() ? printers->count() - 1 : printers->findText(device.Name());
+    if (index >= 0)
+        printers->setCurrentIndex(index);
+    if (device.IsFile()) {
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            file->setText(fileName);
+    }
+}
+
 void TAdvPrintDialog::AdjustControls(QPrintDialog &dialog) const
 {
     const auto hide = [](QWidget *parent, const char *name) {
@@ -191,7 +219,7 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
         qt.setOutputFormat(QPrinter::PdfFormat);
         QString file = printer.OutputFileName();
         if (file.isEmpty())
-            file = QDir::home().filePath(QStringLiteral("Wniosek.pdf"));
+            file = ProposedPdfFile();
         qt.setOutputFileName(file);
     } else {
         qt.setPrinterName(device.Name());
@@ -201,7 +229,13 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
     qt.setDuplex(toQt(printer.Duplex()));
 
     ProgramPrintDialog dialog(&qt, parent);
-    dialog.AfterSetup = [this, &dialog] { AdjustControls(dialog); };
+    bool opened = false;
+    dialog.AfterSetup = [this, &dialog, &opened, file = qt.outputFileName()] {
+        if (!opened)
+            SelectConfirmedPrinter(dialog, file);
+        opened = true;
+        AdjustControls(dialog);
+    };
     // The PDF file is a printer of its own: always offered.
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies;

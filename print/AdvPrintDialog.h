@@ -67,6 +67,10 @@ public:
     int Options = 0;
     bool PrintToFile = false;
     PrintRangeKind PrintRange = PrintRangeKind::AllPages;
+    // The application being printed: until a PDF file was confirmed, the
+    // dialog proposes one beside it under its name (in the user's home,
+    // named "Wniosek.pdf", for an unsaved application).
+    QString DocumentFileName;
 
     // Texts of the render-mode choice.
     static const QString kFastMode;
@@ -79,6 +83,9 @@ public:
 
 private:
     void DoShow(QPrintDialog &dialog);
+    QString ProposedPdfFile() const;
+    // Chooses the printer of the printer object in the dialog when it opens.
+    void SelectConfirmedPrinter(QPrintDialog &dialog, const QString &fileName) const;
     // Applied whenever Qt has set its controls up (shown, another printer).
     void AdjustControls(QPrintDialog &dialog) const;
 

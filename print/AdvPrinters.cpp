@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 const QString kNotSupported = QStringLiteral("Operacja nieobsługiwana na wybranej drukarce");
@@ -286,6 +288,76 @@ bool TAdvPrinter::CanCollate()
 DeviceMetrics TAdvPrinter::Metrics()
 {
     return Device().Metrics(settings());
+}
+
+QPageLayout LayoutSheet(PageOrientation orientation)
+{
+    constexpr qreal kEdgePt = 12.0; // 1/6 inch
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(kEdgePt, kEdgePt, kEdgePt, kEdgePt), QPageLayout::Point);
+}
+
+namespace {
+
+DeviceMetrics measureLayoutSheet(PageOrientation orientation)
+{
+    constexpr int kResolution = 600;
+    const QPageLayout layout = LayoutSheet(orientation);
+    const QRect paint = layout.paintRectPixels(kResolution);
+    const QRect full = layout.fullRectPixels(kResolution);
+    DeviceMetrics m;
+    m.dpiX = m.dpiY = kResolution;
+    m.printableWidth = paint.width();
+    m.printableHeight = paint.height();
+    m.physicalOffsetX = paint.left();
+    m.physicalOffsetY = paint.top();
+    m.physicalWidth = full.width();
+    m.physicalHeight = full.height();
+    m.printableHeightMm = qRound(layout.paintRect(QPageLayout::Millimeter).height());
+    return m;
+}
+
+} // namespace
+
+DeviceMetrics LayoutSheetMetrics(PageOrientation orientation)
+{
+    // Asked for every page set up and printed.
+    static const DeviceMetrics portrait = measureLayoutSheet(PageOrientation::Portrait);
+    static const DeviceMetrics landscape = measureLayoutSheet(PageOrientation::Landscape);
+    return orientation == PageOrientation::Landscape ? landscape : portrait;
+}
+
+QRectF PageTargetOnDevice(const DeviceMetrics &device, PageOrientation orientation)
+{
+    if (device.dpiX <= 0 || device.dpiY <= 0)
+        return QRectF();
+    const DeviceMetrics sheet = LayoutSheetMetrics(orientation);
+    // Both areas in the device's pixels from the sheet's top-left corner.
+    const double toX = double(device.dpiX) / sheet.dpiX;
+    const double toY = double(device.dpiY) / sheet.dpiY;
+    const QRectF page(sheet.physicalOffsetX * toX, sheet.physicalOffsetY * toY, sheet.printableWidth * toX,
+                      sheet.printableHeight * toY);
+    const QRectF printable(device.physicalOffsetX, device.physicalOffsetY, device.printableWidth,
+                           device.printableHeight);
+    // A hundredth of an inch over is only the rounding of the sheet's size
+    // (A4 is not a whole number of points): the page's own white margin
+    // takes it, and the page keeps its size.
+    const bool roundingOnly = page.width() - printable.width() <= device.dpiX / 100.0
+                              && page.height() - printable.height() <= device.dpiY / 100.0;
+    const double scale =
+        roundingOnly ? 1.0 : std::min({1.0, printable.width() / page.width(), printable.height() / page.height()});
+    const double width = page.width() * scale, height = page.height() * scale;
+    // As near to the page's own place as the printable area allows.
+    const auto place = [](double centre, double size, double start, double room) {
+        const double at = centre - size / 2;
+        if (size >= room)
+            return start + (room - size) / 2;
+        return std::clamp(at, start, start + room - size);
+    };
+    const QRectF target(place(page.center().x(), width, printable.left(), printable.width()),
+                        place(page.center().y(), height, printable.top(), printable.height()), width, height);
+    return target.translated(-printable.topLeft());
 }
 
 TAdvPrinter &Printer()

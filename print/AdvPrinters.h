@@ -2,6 +2,8 @@
 
 #include "document/Errors.h"
 
+#include <QPageLayout>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -182,6 +184,19 @@ private:
     bool m_aborted = false;
     int m_pageNumber = 0;
 };
+
+// The sheet every page is laid out on, whatever printer prints it: A4 less
+// the unprintable edge of a common office printer, 1/6 inch on every side.
+// So the preview shows the pages that any printer prints, row for row; the
+// PDF printer prints exactly this area.
+QPageLayout LayoutSheet(PageOrientation orientation);
+// Its measurements at 600 pixels per inch.
+DeviceMetrics LayoutSheetMetrics(PageOrientation orientation);
+// Where a page laid out on the layout sheet is drawn on a device, in device
+// pixels from the top-left corner of its printable area: at its own place
+// and size on the sheet; shrunk (never stretched) and moved as little as
+// needed where the printable area is narrower.
+QRectF PageTargetOnDevice(const DeviceMetrics &device, PageOrientation orientation);
 
 // The one printer of the program, created on first use with the printers of
 // the machine (the print queues and the PDF file).

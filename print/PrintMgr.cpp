@@ -405,12 +405,14 @@ void TPrintManager::SetupPage(PageOrientation orientation)
         if (orientation == PageOrientation::Landscape && !printer.CanChangeOrientation())
             throw Exception(kNoLandscape);
         printer.SetOrientation(orientation);
-        asked = PrinterPage{printer.Metrics(), printer.IsDuplexVertical()};
+        asked = PrinterPage{printer.IsDuplexVertical()};
     }
     printer.SetOrientation(orientation);
     m_duplexVertical = asked->duplexVertical;
 
-    const DeviceMetrics &m = asked->metrics;
+    // The same sheet whatever the printer, so that the preview and every
+    // printout break their pages at the same rows.
+    const DeviceMetrics m = LayoutSheetMetrics(orientation);
     m_pageWidth = static_cast<int>(std::floor(double(m.printableWidth) * kPageDpi / m.dpiX));
     m_pageHeight = static_cast<int>(std::floor(double(m.printableHeight) * kPageDpi / m.dpiY));
     m_physicalOffsetX = mulDiv(m.physicalOffsetX, kPageDpi, m.dpiX);
@@ -612,13 +614,14 @@ void TPrintManager::printPage(TPage &page, bool final)
     QPainter &canvas = m_printer->Canvas();
     const DeviceMetrics m = m_printer->Metrics();
     const QRectF area(0, 0, m.printableWidth, m.printableHeight);
+    const QRectF target = PageTargetOnDevice(m, page.Orientation);
     canvas.save();
     if (final) {
-        page.Draw(canvas, area);
+        page.Draw(canvas, target);
     } else {
         const Watermark watermark(canvas.device(), area);
         watermark.DrawWordsUnder(canvas);
-        page.Draw(canvas, area);
+        page.Draw(canvas, target);
         watermark.DrawOutlineOver(canvas);
     }
     canvas.restore();

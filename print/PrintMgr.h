@@ -23,8 +23,9 @@ namespace xml {
 class Document;
 }
 
-// Layout runs at a fixed 96 pixels per inch; the pages are stretched to the
-// printer's printable area (or to the preview's zoom) when drawn.
+// Layout runs at a fixed 96 pixels per inch on the layout sheet, whatever the
+// printer (LayoutSheet); the pages are placed on the printer's sheet
+// (PageTargetOnDevice), or scaled to the preview's zoom, when drawn.
 constexpr int kPageDpi = 96;
 
 // One page of a printout, recorded as a picture in page pixels. The page is
@@ -175,7 +176,6 @@ private:
     // What the printer answered for a page of each orientation.
     struct PrinterPage
     {
-        DeviceMetrics metrics;
         bool duplexVertical = false;
     };
     std::optional<PrinterPage> m_printerPages[2];

@@ -24,12 +24,15 @@
 #include "document/XmlFields.h"
 #include "document/document.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kNotSaved =
     QStringLiteral("Nie mozna dokonać końcowego wydruku jesli dokument nie został zapisany!");
 const QString kTrialChecksum = QStringLiteral("PRÓBA");
 const QString kPreviewChecksum = QStringLiteral("--------");
+const QString kUnsavedTitle = QStringLiteral("Wniosek");
 
 template<typename Form>
 TPrintFormBase *Create(TPrintManager &manager, const PrintoutTurn &)
@@ -238,6 +241,10 @@ void DocumentPrintout::Print(bool final, int fromPage, int toPage)
 
     {
         TPrintManager manager(&m_document.Xml(), m_printer, m_host);
+        // The print queue and the PDF file show the job under the
+        // application's name.
+        manager.Printer().Title =
+            IsBlankFileName(m_document.FileName()) ? kUnsavedTitle : QFileInfo(m_document.FileName()).fileName();
         PreparePrintout(manager);
         if (final) {
             fromPage = 0;

@@ -49,14 +49,18 @@ public:
 
     // What happened, in order.
     QStringList events;
-    // How often the sheet's metrics were asked for.
-    mutable int metricsAsked = 0;
+    // How often the device was asked whether it takes A4 paper.
+    mutable int supportsA4Asked = 0;
     std::vector<Job> jobs;
 
     QString Name() const override { return name; }
     bool IsFile() const override { return isFile; }
     PrinterSettings DefaultSettings() const override { return defaults; }
-    bool SupportsA4() const override { return supportsA4; }
+    bool SupportsA4() const override
+    {
+        ++supportsA4Asked;
+        return supportsA4;
+    }
     bool CanChangeOrientation() const override { return canChangeOrientation; }
     bool SupportsCopies() const override { return supportsCopies; }
     DeviceMetrics Metrics(const PrinterSettings &settings) const override;

@@ -25,9 +25,6 @@
 namespace {
 
 const QString kPdfPrinterName = QStringLiteral("Plik PDF");
-// The PDF printer leaves the margins of a common office printer unprinted
-// (1/6 inch), so the pages look as they do on paper.
-constexpr qreal kPdfMarginPt = 12.0;
 constexpr int kPdfResolution = 600;
 
 QPageLayout::Orientation toQt(PageOrientation orientation)
@@ -164,10 +161,10 @@ std::filesystem::perms modeForTarget(const std::string &target)
     return static_cast<std::filesystem::perms>(0666 & ~currentUmask());
 }
 
+// The PDF printer prints the sheet the pages are laid out on.
 QPageLayout pdfLayout(PageOrientation orientation)
 {
-    return QPageLayout(QPageSize(QPageSize::A4), toQt(orientation),
-                       QMarginsF(kPdfMarginPt, kPdfMarginPt, kPdfMarginPt, kPdfMarginPt), QPageLayout::Point);
+    return LayoutSheet(orientation);
 }
 
 // The PDF printer: the job goes to a file beside the chosen one and replaces

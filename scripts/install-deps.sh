@@ -8,7 +8,9 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libxml2-dev zlib1g-dev libxlsxwriter-dev
+  # whether the X11 desktop composes translucent windows (the balloon's shape)
+  libxcb1-dev
+  libxml2-dev zlib1g-dev libxlsxwriter-dev libminizip-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth

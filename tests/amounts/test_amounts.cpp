@@ -239,6 +239,16 @@ TEST(Money, OverTheLimit)
         {"0", "100", "0", false},
         {"0,01", "100", "0", true},
         {"100", "100", "100", false},
+        // The share of a negative whole is part * 100 / whole as well.
+        {"-20", "-100", "10", true},     // 20 %
+        {"-10", "-100", "10", false},    // exactly 10 %
+        {"-10,01", "-100", "10", true},
+        {"0", "-100", "0", false},       // 0 %
+        {"0", "-100", "10", false},
+        {"10", "-100", "0", false},      // -10 %
+        {"-120", "100", "10", false},    // -120 %
+        {"-3 643,93", "-48 585,60", "7,5", true},
+        {"-3 643,92", "-48 585,60", "7,5", false},
     };
     for (const Case &c : cases) {
         const qint64 part = StrToCashHundredths(QString::fromUtf8(c.part));

@@ -293,6 +293,18 @@ protected:
     QString path(const QString &name) const { return folder.filePath(name); }
     static QString dataFile(const char *name) { return QStringLiteral(TEST_DATA_DIR "/") + QLatin1String(name); }
 
+    // The small hand-written files of tests/data hold only the elements their
+    // tests need: opening one puts the rest of the template back and says so
+    // last. Takes that notice out of the messages; false when there was none.
+    static bool takeRestoredNotice(FakeMessages &shown)
+    {
+        if (shown.shown.isEmpty() || shown.shown.back().kind != MessageKind::Warning
+            || !shown.shown.back().text.startsWith(QStringLiteral("W pliku wniosku brakowało elementów")))
+            return false;
+        shown.shown.removeLast();
+        return true;
+    }
+
     FakeView view;
     FakeMessages messages;
     QTemporaryDir folder;

@@ -1,4 +1,5 @@
 #include "tests/document/Fakes.h"
+#include "tests/support/CannotRun.h"
 
 #include "document/Checksum.h"
 #include "document/Errors.h"
@@ -9,8 +10,11 @@
 #include <QFile>
 
 #include <csignal>
+#include <functional>
+#include <grp.h>
 #include <unistd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -219,6 +223,7 @@ TEST_F(DocumentTest, OpenMessagesAndRefusals)
             error = e.message();
         }
         EXPECT_EQ(error, tc.error);
+        EXPECT_EQ(takeRestoredNotice(caseMessages), tc.error.isEmpty());
         ASSERT_EQ(caseMessages.shown.size(), tc.shown.size());
         for (int i = 0; i < tc.shown.size(); ++i) {
             EXPECT_EQ(caseMessages.shown[i].kind, tc.shown[i].first);
@@ -237,6 +242,49 @@ TEST_F(DocumentTest, OpenMessagesAndRefusals)
             EXPECT_TRUE(caseView.tree.isEmpty());
         }
     }
+}
+
+// A damaged file may hold any text of any length as its checksums: the
+// messages show it cut, and it never matches.
+TEST_F(DocumentTest, LongStoredChecksumsAreShownCut)
+{
+    EXPECT_EQ(ShownChecksum(QStringLiteral("0093bd64")), QStringLiteral("0093bd64"));
+    EXPECT_EQ(ShownChecksum(QString()), QString());
+    EXPECT_EQ(ShownChecksum(QStringLiteral("PRÓBA")), QStringLiteral("PRÓBA"));
+    EXPECT_EQ(ShownChecksum(QStringLiteral("0123456789ABCDEFG")), QStringLiteral("0123456789ABCDEF…"));
+    EXPECT_EQ(ShownChecksum(QStringLiteral("12\r\n34\t5")), QStringLiteral("12  34 5"));
+
+    const QByteArray fixture = readFile(dataFile("checksum_ok.rvx"));
+    // Nearly as long as a stored value may be: a longer one refuses the file.
+    const QByteArray huge(kMaxStoredValueLength - 4, 'A');
+    const QString cut = QStringLiteral("AAAAAAAAAAAAAAAA…");
+    const QString c = QStringLiteral("0093BD64");
+
+    const QString wrong = path(QStringLiteral("dlugi_crc.rvx"));
+    writeFile(wrong, QByteArray(fixture).replace("value=\"0093BD64\"", "value=\"" + huge + "\""));
+    TDocument::Open(view, messages, wrong);
+    EXPECT_TRUE(takeRestoredNotice(messages));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages.shown[0].text, wrongText(cut, c));
+
+    messages.shown.clear();
+    const QString printed = path(QStringLiteral("dlugi_wydruk.rvx"));
+    writeFile(printed, QByteArray(fixture).replace("<input id=\"printout_crc\" value=\"\"/>",
+                                                   "<input id=\"printout_crc\" value=\"" + huge + "\"/>"));
+    const auto document = TDocument::Open(view, messages, printed);
+    EXPECT_TRUE(takeRestoredNotice(messages));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("suma kontrolna ostatniego wydruku ([%1])").arg(cut)));
+    EXPECT_LT(messages.shown[0].text.size(), 1000);
+
+    messages.answers = {MessageButton::Cancel};
+    EXPECT_THROW(document->Save(), SilentAbort);
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[1].text.startsWith(
+        QStringLiteral("Plik Wniosku został już wydrukowany, z sumą kontrolną [%1]!\r\n").arg(cut)));
+    EXPECT_LT(messages.shown[1].text.size(), 1000);
 }
 
 TEST_F(DocumentTest, OpenFileThatIsNotThere)
@@ -277,6 +325,7 @@ TEST_F(DocumentTest, OpenWithATaskSelectsIt)
     EXPECT_EQ(view.childTexts({"Wniosek", "Informacje dotyczące Projektu i jego zadań"}), QStringList{"Zadanie 1"});
     EXPECT_EQ(document->GetAZ4SubJobsCount(0), 2);
     EXPECT_EQ(document->GetAZ4SubJobName(0, 0), QStringLiteral("Etap pierwszy"));
+    EXPECT_TRUE(takeRestoredNotice(messages));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, rightText(QStringLiteral("2A521A91"), QStringLiteral("2A521A91")));
 
@@ -284,6 +333,82 @@ TEST_F(DocumentTest, OpenWithATaskSelectsIt)
     document.reset();
     EXPECT_TRUE(view.control(QStringLiteral("B1_NazwaZadania")));
     EXPECT_FALSE(view.control(QStringLiteral("B1_1_NazwaZadania")));
+}
+
+// A file of this version without some of the template's elements: they are
+// put back, empty and in their place, the user is told which, and what is
+// then typed into such a field is saved. The checksum message speaks of the
+// file as read; the notice tells what putting the elements back changed.
+TEST_F(DocumentTest, MissingTemplateElementsArePutBack)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    {
+        const auto document = TDocument::CreateNew(view, messages);
+        document->AddJob();
+        ASSERT_TRUE(document->SaveAs(name));
+    }
+    const QByteArray complete = readFile(name);
+    const QString crc = valueOf(xml::Document::parse(complete), QStringLiteral("crc"));
+    auto without = [&complete](std::initializer_list<const char *> ids) {
+        xml::Document document = xml::Document::parse(complete);
+        for (const char *id : ids)
+            GetNodeById(document, QString::fromLatin1(id)).remove();
+        return document.toBytes();
+    };
+    view.addControl(QStringLiteral("A1_PelnaNazwa"));
+
+    // An empty text adds nothing to the checksum: right before and after.
+    writeFile(name, without({"A1_PelnaNazwa"}));
+    {
+        const auto document = TDocument::Open(view, messages, name);
+        ASSERT_EQ(messages.shown.size(), 2);
+        EXPECT_EQ(messages.shown[0].text, rightText(crc, crc));
+        EXPECT_EQ(messages.shown[1].kind, MessageKind::Warning);
+        EXPECT_EQ(messages.shown[1].text,
+                  QStringLiteral("W pliku wniosku brakowało elementów, które zawiera wzorzec wniosku (1):\r\n"
+                                 "A1_PelnaNazwa\r\n\r\nZostały one odtworzone z wzorca jako puste. Plik mógł zostać "
+                                 "uszkodzony lub zmodyfikowany: sprawdź te pola przed zapisaniem wniosku."));
+        const xml::Node restored = GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"));
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(restored.previousSibling().attribute(sr::Id), QStringLiteral("W_DataKonkursu"));
+        EXPECT_EQ(restored.attribute(QStringLiteral("crc")), QStringLiteral("text"));
+        EXPECT_EQ(document->GetCRC(), crc);
+
+        view.control(QStringLiteral("A1_PelnaNazwa"))->text = QStringLiteral("Fundacja Zażółć");
+        ASSERT_TRUE(document->Save());
+    }
+    messages.shown.clear();
+    TDocument::Open(view, messages, name);
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(view.control(QStringLiteral("A1_PelnaNazwa"))->text, QStringLiteral("Fundacja Zażółć"));
+
+    // An unchecked check box adds "not checked": without it the file's
+    // checksum is wrong, and putting it back makes it what the file says.
+    // Fields of a task and of an attachment are put back too.
+    writeFile(name, without({"A1_PelnaNazwa", "B12_1_NieDotyczy", "AZ2_Podpis", "BZ5_1_Podpis"}));
+    messages.shown.clear();
+    const auto document = TDocument::Open(view, messages, name);
+    const QString computed = ComputeChecksum(xml::Document::parse(readFile(name)));
+    ASSERT_NE(computed, crc);
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].text, wrongText(crc, computed));
+    EXPECT_TRUE(messages.shown[1].text.startsWith(
+        QStringLiteral("W pliku wniosku brakowało elementów, które zawiera wzorzec wniosku (4):\r\n"
+                       "A1_PelnaNazwa, B12_1_NieDotyczy, AZ2_Podpis, BZ5_1_Podpis\r\n")));
+    EXPECT_TRUE(messages.shown[1].text.endsWith(
+        QStringLiteral("\r\n\r\nOdtworzenie elementów zmieniło sumę kontrolną wniosku:\r\n"
+                       "  [%1] - Suma kontrolna obliczona z pliku\r\n"
+                       "  [%2] - Suma kontrolna po odtworzeniu elementów")
+            .arg(computed, crc)));
+    EXPECT_EQ(document->GetCRC(), crc);
+    // Every element back in its place.
+    auto ids = [](const xml::Document &x) {
+        QStringList out;
+        for (TXmlterator it(x.documentElement(), imAttribute, sr::Id); !it.Eof(); it.Next())
+            out << it.Current().attribute(sr::Id);
+        return out;
+    };
+    EXPECT_EQ(ids(document->Xml()), ids(xml::Document::parse(complete)));
 }
 
 // A load that fails after the task controls were renamed leaves no trace.
@@ -331,11 +456,19 @@ TEST_F(DocumentTest, SaveWritesCountChecksumVersionAndKeepsBackup)
     const QString name = path(QStringLiteral("wniosek.rvx"));
     writeFile(name, "old content");
     writeFile(path(QStringLiteral("wniosek.bak")), "older backup");
+    // A file only its owner may read stays so, in the new version and in the backup.
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0600), 0);
     const auto document = TDocument::CreateNew(view, messages);
     document->AddJob();
     ASSERT_TRUE(document->SaveAs(name));
 
     EXPECT_EQ(readFile(path(QStringLiteral("wniosek.bak"))), QByteArray("old content"));
+    const auto modeOf = [](const QString &file) {
+        struct stat s {};
+        return ::stat(QFile::encodeName(file).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(modeOf(name), 0600);
+    EXPECT_EQ(modeOf(path(QStringLiteral("wniosek.bak"))), 0600);
     const xml::Document saved = xml::Document::parse(readFile(name));
     EXPECT_EQ(valueOf(saved, sr::Zadania_Count), QStringLiteral("1"));
     EXPECT_EQ(valueOf(saved, QStringLiteral("crc")), ComputeChecksum(saved));
@@ -390,14 +523,14 @@ void crashAtStep(SaveStep step)
 } // namespace
 
 // A crash between any two steps of a save (the child process ends there):
-// the application's name always holds the old or the new file, never
-// neither.
-TEST_F(DocumentTest, CrashDuringSaveLeavesOldOrNewFileUnderItsName)
+// the application's name always holds the old or the new file, and the
+// backup's name a backup, never neither.
+TEST_F(DocumentTest, CrashDuringSaveKeepsFileAndBackupAndNextSaveRemovesLeftovers)
 {
     const QString name = path(QStringLiteral("wniosek.rvx"));
     const QByteArray oldBytes = "old application";
     const QByteArray newBytes = "new application";
-    for (SaveStep step : {SaveStep::TemporaryWritten, SaveStep::OldBackupRemoved, SaveStep::BackupMade, SaveStep::Replaced}) {
+    for (SaveStep step : {SaveStep::TemporaryWritten, SaveStep::BackupWritten, SaveStep::BackupMade, SaveStep::Replaced}) {
         SCOPED_TRACE(static_cast<int>(step));
         writeFile(name, oldBytes);
         writeFile(path(QStringLiteral("wniosek.bak")), "older backup");
@@ -416,9 +549,26 @@ TEST_F(DocumentTest, CrashDuringSaveLeavesOldOrNewFileUnderItsName)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save never reached the step";
         EXPECT_EQ(readFile(name), step == SaveStep::Replaced ? newBytes : oldBytes);
-        for (const QString &left : QDir(folder.path()).entryList({QStringLiteral(".wniosek.rvx.*")}, QDir::Files | QDir::Hidden))
-            QFile::remove(folder.filePath(left));
+        // The backup name always holds a backup: the older one or the new.
+        const QByteArray backup = readFile(path(QStringLiteral("wniosek.bak")));
+        EXPECT_TRUE(backup == "older backup" || backup == oldBytes) << backup.toStdString();
     }
+
+    // The next save that succeeds removes the hidden files those killed saves
+    // left, and nothing but files of its own pattern for this file.
+    const QStringList leftovers = QDir(folder.path()).entryList({QStringLiteral(".wniosek.*")}, QDir::Files | QDir::Hidden);
+    EXPECT_GE(leftovers.size(), 4) << leftovers.join(QLatin1Char(' ')).toStdString();
+    const QStringList others{".inny.rvx.Ab12Cd", ".wniosek.rvx.Ab12C", ".wniosek.rvx.Ab12Cde", ".wniosek.rvx.Ab-2Cd",
+                             ".wniosek.rvx", "wniosek.rvx.Ab12Cd", ".wniosek.rvx.Ab12Cd.txt"};
+    for (const QString &other : others)
+        writeFile(path(other), "not ours");
+    QDir(folder.path()).mkdir(QStringLiteral(".wniosek.rvx.Folder"));
+    WriteFileKeepingBackup(name, newBytes);
+    QStringList expected = others + QStringList{".wniosek.rvx.Folder", "wniosek.bak", "wniosek.rvx"};
+    expected.sort();
+    QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
@@ -464,16 +614,22 @@ TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
     EXPECT_NE(readFile(name), firstSave);
 }
 
+// The element of the printout's checksum is put back like any other, so a
+// final printout can record its checksum again.
 TEST_F(DocumentTest, FileWithoutPrintoutChecksumOpensAndSaves)
 {
     const QString name = path(QStringLiteral("bez_wydruku.rvx"));
     QFile::copy(dataFile("no_printout_crc.rvx"), name);
     const auto document = TDocument::Open(view, messages, name);
     EXPECT_TRUE(document->GetPrintoutCRC().isEmpty());
+    ASSERT_TRUE(takeRestoredNotice(messages));
     ASSERT_TRUE(document->Save());
     const xml::Document saved = xml::Document::parse(readFile(name));
     EXPECT_EQ(valueOf(saved, QStringLiteral("crc")), ComputeChecksum(saved));
-    EXPECT_FALSE(GetNodeById(saved, QStringLiteral("printout_crc")));
+    const xml::Node printout = GetNodeById(saved, QStringLiteral("printout_crc"));
+    ASSERT_TRUE(printout);
+    EXPECT_EQ(printout.previousSibling(), GetNodeById(saved, QStringLiteral("crc")));
+    EXPECT_TRUE(GetNodeValue(printout).isEmpty());
 }
 
 // A full disk: the write fails, the old file stays whole, the user is told.
@@ -520,24 +676,73 @@ TEST_F(DocumentTest, FailedWriteKeepsTheOldFile)
     }
 }
 
-// A folder without write access (the superuser writes anywhere: skipped).
+namespace {
+
+// Runs the call in a child process that has given up the superuser's rights
+// when this process has them (the superuser may write into any folder).
+// Returns what the call returned; an exit status above zero when the rights
+// could not be given up.
+struct ChildResult
+{
+    int status = -1;
+    QString text;
+};
+ChildResult runWithoutSuperuserRights(const std::function<QString()> &call)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(2);
+        const QByteArray text = call().toUtf8();
+        const bool written = write(out[1], text.constData(), size_t(text.size())) == text.size();
+        _exit(written ? 0 : 3);
+    }
+    close(out[1]);
+    ChildResult result;
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    result.text = QString::fromUtf8(text);
+    return result;
+}
+
+} // namespace
+
+// A folder without write access, as an ordinary user meets it: the save run
+// by the superuser runs in a child process without the superuser's rights.
 TEST_F(DocumentTest, ReadOnlyFolderKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write into any folder";
     const QString name = path(QStringLiteral("wniosek.rvx"));
     const auto document = TDocument::CreateNew(view, messages);
     ASSERT_TRUE(document->SaveAs(name));
     const QByteArray good = readFile(name);
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // Readable by all (the child may be another user), writable by none.
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                             | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     view.addControl(QStringLiteral("A1_PelnaNazwa")).text = QStringLiteral("zmiana");
-    try {
-        document->Save();
-        ADD_FAILURE() << "saved into a read-only folder";
-    } catch (const Exception &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("(brak uprawnień do zapisu w tym miejscu)"))) << e.message().toStdString();
-    }
+    const ChildResult save = runWithoutSuperuserRights([&] {
+        try {
+            document->Save();
+            return QStringLiteral("saved into a read-only folder");
+        } catch (const Exception &e) {
+            return e.message();
+        }
+    });
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (save.status == 2)
+        CANNOT_RUN("the superuser's rights could not be given up");
+    EXPECT_EQ(save.status, 0);
+    EXPECT_TRUE(save.text.contains(QStringLiteral("(brak uprawnień do zapisu w tym miejscu)"))) << save.text.toStdString();
     EXPECT_EQ(readFile(name), good);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
 }

@@ -166,6 +166,16 @@ TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
         if (c.write)
             QFile::remove(name);
     }
+
+    // The size of a file too large is told in words that agree with the
+    // number, as Polish counts: by its last digit, the teens apart.
+    const std::pair<qint64, const char *> sizes[] = {
+        {134217732, "134 217 732 bajty"},  {134217740, "134 217 740 bajtów"}, {134217742, "134 217 742 bajty"},
+        {134217745, "134 217 745 bajtów"}, {134217814, "134 217 814 bajtów"}, {134217901, "134 217 901 bajtów"},
+    };
+    for (const auto &[size, words] : sizes)
+        EXPECT_TRUE(xml::precheckSize(size).message.endsWith(QStringLiteral(", a ten ma %1.").arg(QString::fromUtf8(words))))
+            << xml::precheckSize(size).message.toStdString();
 }
 
 // A document type that names an outside address declares nothing: the file
@@ -176,6 +186,7 @@ TEST_F(DocumentTest, DocumentTypeIsNeverWrittenBack)
     const QString name = path(QStringLiteral("z_adresem.rvx"));
     QFile::copy(dataFile("doctype_outside_address.rvx"), name);
     const auto document = TDocument::Open(view, messages, name);
+    EXPECT_TRUE(takeRestoredNotice(messages));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Suma kontrolna poprawna!")));
     ASSERT_TRUE(document->Save());

@@ -35,6 +35,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -421,7 +424,7 @@ TEST_F(WindowExportTest, WhenNothingOpensTheWorkbookTheUserLearnsWhereItIs)
     const QString file = fake.shell.opened.first();
     EXPECT_TRUE(QFileInfo::exists(file));
     ASSERT_EQ(fake.messages.shown.size(), 1);
-    EXPECT_EQ(fake.messages.shown.first().kind, MessageKind::Information);
+    EXPECT_EQ(fake.messages.shown.first().kind, MessageKind::Warning); // the user's step was not done
     EXPECT_TRUE(fake.messages.shown.first().text.contains(fake.shell.failure));
     EXPECT_TRUE(fake.messages.shown.first().text.contains(QDir::toNativeSeparators(file)));
     EXPECT_FALSE(main->isBusy()) << "the window is free again";
@@ -870,4 +873,73 @@ TEST(BudgetSheet, TheFileIsNamedAfterTheTask)
 int main(int argc, char **argv)
 {
     return RunWidgetTests(argc, argv);
+}
+// Files of the process can grow no larger than this while it lives: a
+// disk that fills up, as every user and root can make it for themselves.
+// A write beyond fails with an error instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_before;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+    bool m_set = false;
+};
+
+// A disk that fills up while the workbook is written: when the packed file
+// itself cannot be written, and when only the parts that are written before
+// it are cut short (a packed file of complete-looking parts, each ending
+// where the disk was full). The export ends with the reason, nothing is
+// opened and no file is left.
+TEST(BudgetSheet, AFullDiskStopsTheExportAndLeavesNothing)
+{
+    qint64 whole = 0;
+    {
+        TemporaryFolder temporary;
+        NewBudget budget;
+        RecordingHost host;
+        whole = QFileInfo(exportBudget(budget.grid.get(), budget.summary.get(), host)).size();
+    }
+    ASSERT_GT(whole, 4000);
+    // The sheet's part is half as large again as the packed file.
+    for (const qint64 room : {whole / 3, whole + 1000}) {
+        SCOPED_TRACE(room);
+        TemporaryFolder temporary;
+        NewBudget budget;
+        RecordingHost host;
+        QString message;
+        {
+            const FileSizeLimit full{rlim_t(room)};
+            ASSERT_TRUE(full.set());
+            try {
+                exportBudget(budget.grid.get(), budget.summary.get(), host);
+            } catch (const Exception &e) {
+                message = e.message();
+            }
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można zapisać pliku \""))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Szkolenia.xlsx"))) << message.toStdString();
+        // Why, as the user can act on it.
+        const QStringList reasons = {QStringLiteral("plik przekroczyłby dopuszczalny rozmiar."),
+                                     QStringLiteral("nie wszystkie dane zostały zapisane na dysku – sprawdź, czy jest "
+                                                    "na nim wolne miejsce.")};
+        EXPECT_TRUE(reasons.contains(message.section(QStringLiteral("\": "), 1))) << message.toStdString();
+        EXPECT_TRUE(host.shown.isEmpty());
+        EXPECT_EQ(temporary.entries(), QStringList());
+    }
 }

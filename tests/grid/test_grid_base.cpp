@@ -172,6 +172,12 @@ TEST_F(Base, HeaderConfigurationAndRowTests)
     cash->SetText(QStringLiteral("0,00 zł"));
     EXPECT_TRUE(IsGridRowEmpty(typed.get(), 1));
     EXPECT_TRUE(IsGridRowValid(typed.get(), 1));
+    EXPECT_FALSE(IsGridEmpty(typed.get())); // no entry, but text
+    cash->SetText(QString());
+    EXPECT_TRUE(IsGridEmpty(typed.get()));
+    cash->SetText(QStringLiteral("(Nie dotyczy)"));
+    EXPECT_TRUE(IsGridRowEmpty(typed.get(), 1));
+    EXPECT_FALSE(IsGridEmpty(typed.get()));
     cash->SetText(QStringLiteral("12x"));
     EXPECT_TRUE(IsGridRowEmpty(typed.get(), 1));
     EXPECT_FALSE(IsGridRowValid(typed.get(), 1));

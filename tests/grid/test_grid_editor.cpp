@@ -281,6 +281,23 @@ TEST_F(Editor, NoCellTakesMoreThanTheLongestValue)
     EXPECT_EQ(balloons.shown.back().text, ValueTooLongText());
 }
 
+TEST_F(Editor, LongTextsAndNonBreakingSpacesEnterWhole)
+{
+    // A text cell takes a pasted text as long as the longest value.
+    go(4, 1);
+    const QString pasted(kMaxValueLength, QLatin1Char('a'));
+    line()->insert(pasted);
+    QTest::keyClick(line(), Qt::Key_Return);
+    EXPECT_EQ(grid->GetCell(4, 1)->Text().size(), pasted.size());
+    // A multi-line cell keeps the non-breaking space (code page 1250 holds it).
+    go(3, 1);
+    QPlainTextEdit *memo = editor()->Edit()->Memo();
+    memo->insertPlainText(QStringLiteral("10\u00A0000\nzł"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(grid->GetCell(3, 1)->Text(), QStringLiteral("10\u00A0000\r\nzł"));
+    EXPECT_TRUE(balloons.shown.empty());
+}
+
 TEST_F(Editor, LeavingTheEditorCommitsOrKeepsAWrongEntry)
 {
     QWidget window;

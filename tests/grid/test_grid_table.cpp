@@ -2,6 +2,7 @@
 #include "tests/grid/GridTestSupport.h"
 #include "document/Xml.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -277,4 +278,29 @@ TEST_F(Table, HostileCountsAndSpansAreRefusedOrClamped)
     QImage image(300, 200, QImage::Format_RGB32);
     QPainter painter(&image);
     grid->PaintClient(painter, image.rect());
+}
+
+// Freeing a grid's cells costs time in proportion to their number: clearing
+// and destroying a grid of 300 000 cells takes well under a second, where
+// removing them one by one from the grid's list of children took minutes.
+TEST_F(Table, FreeingManyCellsTakesLinearTime)
+{
+    auto grid = makeGrid(10, 30000);
+    grid->BeginUpdate();
+    for (int row = 0; row < grid->RowCount(); ++row)
+        for (int col = 0; col < grid->ColCount(); ++col)
+            grid->GetCell(col, row);
+    grid->EndUpdate();
+    QElapsedTimer timer;
+    timer.start();
+    grid->ClearCells();
+    const qint64 cleared = timer.elapsed();
+    for (int row = 0; row < grid->RowCount(); ++row)
+        for (int col = 0; col < grid->ColCount(); ++col)
+            grid->GetCell(col, row);
+    timer.restart();
+    grid.reset();
+    const qint64 destroyed = timer.elapsed();
+    EXPECT_LT(cleared, 3000);
+    EXPECT_LT(destroyed, 3000);
 }

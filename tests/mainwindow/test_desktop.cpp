@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,9 +33,14 @@ TEST(MessageBoxes, PolishButtonsAnswerToTheirLetters)
             (c.buttons & MessageButton::Cancel) ? MessageButton::Cancel : MessageButton::Ok;
         const auto box = MakeMessageBox(nullptr, MessageKind::Confirmation, QStringLiteral("Pytanie?"), c.buttons,
                                         defaultButton);
+        // A letter reaches its button as a shortcut, which needs the box active.
         box->show();
+        QApplication::setActiveWindow(box.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box.get()));
+        QSignalSpy closed(box.get(), &QMessageBox::finished);
         QTest::keyClick(box.get(), c.key);
-        QTest::qWait(200); // a letter animates the click of its button
+        // A letter animates the click of its button: the box closes a moment later.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !closed.isEmpty(); })) << int(c.key) << ": the box stayed open";
         EXPECT_EQ(AnswerOf(*box, c.buttons), c.answer) << int(c.key);
     }
     const auto box = MakeMessageBox(nullptr, MessageKind::Confirmation, QString(), MessageButton::Yes | MessageButton::No,
@@ -44,6 +50,23 @@ TEST(MessageBoxes, PolishButtonsAnswerToTheirLetters)
         texts << b->text();
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("&Nie"), QStringLiteral("&Tak")}));
+}
+
+TEST(MessageBoxes, AShortMessageLeavesRoomForTheWholeTitle)
+{
+    PrepareApplication();
+    const auto box = MakeMessageBox(nullptr, MessageKind::Information, QStringLiteral("Dokument zapisany!"),
+                                    MessageButton::Ok, MessageButton::Ok);
+    box->show();
+    QApplication::processEvents();
+    // The title as a window manager writes it (bold, larger), beside the
+    // window's icon and three buttons of at least 24 pixels each.
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    EXPECT_GE(box->width(), QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 4 * 24)
+        << box->windowTitle().toStdString();
+    box->hide();
 }
 
 TEST(StartUp, TheProgramsNameIsNotAppendedToEveryTitle)

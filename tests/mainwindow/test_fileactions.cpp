@@ -91,6 +91,51 @@ TEST_F(FileActionsTest, SaveAsksForANameThenSaysSaved)
     EXPECT_EQ(main->documentFileName(), path("other.rvx"));
 }
 
+// A Save As that fails (here the chosen folder is a file, which stops the
+// superuser too) keeps the name the application had: the title, the next
+// Ctrl+S and the save on closing all use it.
+TEST_F(FileActionsTest, FailedSaveAsKeepsTheOldName)
+{
+    QFile notAFolder(path("plik"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    const QString failing = path("plik") + QStringLiteral("/wniosek.rvx");
+
+    // Unsaved: the failed name is dropped and Ctrl+S asks for a name again.
+    main->show();
+    trigger("NewWniosek");
+    fake.files.saveAnswers = {failing};
+    trigger("SaveWnisekAs");
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_EQ(fake.messages.shown[0].kind, MessageKind::Error);
+    EXPECT_TRUE(main->documentFileName().isEmpty());
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [Nowy Wniosek]"));
+    fake.files.saveAnswers = {path("a.rvx")};
+    trigger("SaveWniosek");
+    EXPECT_EQ(fake.files.saveAsked, 2);
+    EXPECT_EQ(fake.messages.shown.back().text, QStringLiteral("Dokument zapisany!"));
+
+    // Saved: the application stays under its name.
+    fake.messages.shown.clear();
+    fake.files.saveAnswers = {failing};
+    trigger("SaveWnisekAs");
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_EQ(fake.messages.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(main->documentFileName(), path("a.rvx"));
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [a.rvx]"));
+    QFile::remove(path("a.rvx"));
+    trigger("SaveWniosek");
+    EXPECT_EQ(fake.files.saveAsked, 3); // no dialog: it has a name
+    EXPECT_EQ(fake.messages.shown.back().text, QStringLiteral("Dokument zapisany!"));
+    EXPECT_TRUE(QFile::exists(path("a.rvx")));
+    QFile::remove(path("a.rvx"));
+    fake.messages.answers = {MessageButton::Yes};
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(QFile::exists(path("a.rvx")));
+}
+
 TEST_F(FileActionsTest, OpenAfterSaveReportsTheChecksum)
 {
     trigger("NewWniosek");
@@ -137,14 +182,28 @@ TEST_F(FileActionsTest, FailedOpenLeavesTheWindowAsAfterStartUp)
     EXPECT_EQ(main->navigator()->topLevelItemCount(), 3);
 }
 
-TEST_F(FileActionsTest, OpenCancelledLeavesNoDocument)
+TEST_F(FileActionsTest, OpenCancelledInTheFileDialogKeepsEverything)
 {
     trigger("NewWniosek");
-    fake.messages.answers = {MessageButton::No};
+    TDocument *before = main->document();
+    auto *postal = main->findChild<QLineEdit *>(QStringLiteral("A1_KodPocztowy"));
+    ASSERT_TRUE(postal);
+    postal->setText(QStringLiteral("00-950"));
+    main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    main->setVerificationStatus(3);
+    const int nodes = main->navigator()->topLevelItemCount();
+
+    fake.messages.answers = {MessageButton::No}; // do not save, then cancel the dialog
     trigger("OpenWniosek");
-    EXPECT_FALSE(main->hasDocument());
+    EXPECT_EQ(fake.files.openAsked, 1);
+    ASSERT_EQ(main->document(), before);
+    EXPECT_EQ(postal->text(), QStringLiteral("00-950"));
+    EXPECT_EQ(main->mainNotebook()->currentIndex(), TMain::PageDaneWnioskodawcy);
+    EXPECT_EQ(main->verificationStatus(), 3);
+    EXPECT_EQ(main->navigator()->topLevelItemCount(), nodes);
     main->ApplicationEventsIdle();
-    EXPECT_FALSE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [Nowy Wniosek]"));
+    EXPECT_TRUE(main->action(QStringLiteral("SaveWniosek"))->isEnabled());
 }
 
 TEST_F(FileActionsTest, CancelInTheSaveQuestionKeepsTheDocument)

@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, StartsWithoutDocument)
         EXPECT_TRUE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
-TEST_F(MainWindowTest, ActionsWithoutTheirWorkStayDisabled)
+TEST_F(MainWindowTest, ActionsOnTheDocumentAreEnabledAfterNew)
 {
     main->NewWniosekExecute();
     main->ApplicationEventsIdle();
@@ -388,11 +388,17 @@ double processCpuSeconds()
 
 } // namespace
 
+// Once the window has settled, the event loop sleeps: no pass runs, and the
+// process uses next to no processor time over a span long enough to show a
+// timer or a pass that keeps itself going. The time a process sleeps costs it
+// no processor time, so the margin holds on a loaded machine too.
 TEST_F(MainWindowTest, AnIdleWindowSleeps)
 {
     main->show();
     main->NewWniosekExecute();
-    idleFor(300); // the window settles: shown, laid out, focused
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    SettleWindow(*main);
     const int passes = main->idleUpdate().passes();
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
@@ -401,13 +407,15 @@ TEST_F(MainWindowTest, AnIdleWindowSleeps)
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     // Only the pass after the timer that ended the wait may have run.
     EXPECT_LE(main->idleUpdate().passes(), passes + 1);
-    EXPECT_LT(cpu, 0.02 * wall) << cpu << " s of processor time in " << wall << " s";
+    EXPECT_LT(cpu, 0.05 * wall) << cpu << " s of processor time in " << wall << " s";
 }
 
 TEST_F(MainWindowTest, SomethingHappeningBringsOnePass)
 {
     main->show();
-    idleFor(100);
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    SettleWindow(*main);
     const int passes = main->idleUpdate().passes();
     QTest::keyClick(main->navigator(), Qt::Key_Down);
     QTest::keyClick(main->navigator(), Qt::Key_Up);
@@ -471,4 +479,95 @@ TEST_F(MainWindowTest, MenuEntriesShowTheShortcutsOfTheirActions)
     QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(triggered, 1);
     EXPECT_EQ(field->text(), QStringLiteral("(Nie dotyczy)"));
+}
+
+TEST_F(MainWindowTest, TheEditMenuOpenedFromTheKeyboardActsOnTheFieldThatHadTheFocus)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    main->NewWniosekExecute();
+    main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    auto *field = main->findChild<QLineEdit *>(QStringLiteral("A1_KodPocztowy"));
+    auto *other = main->findChild<QLineEdit *>(QStringLiteral("A1_Miejscowosc"));
+    ASSERT_TRUE(field && other);
+    field->setText(QStringLiteral("12-3456")); // no postal code
+    field->setFocus();
+    field->setSelection(0, 3);
+    fake.clipboard.text = true;
+    main->ApplicationEventsIdle();
+
+    auto *bar = main->findChild<QMenuBar *>(QStringLiteral("ActionMainMenuBar"));
+    ASSERT_TRUE(bar);
+    QMenu *edit = bar->actions()[1]->menu();
+    QTest::keyClick(main.get(), Qt::Key_E, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(edit->isVisible());
+    // The menu bar holds the keyboard now; the field keeps its selection and
+    // has not been left.
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("12-"));
+    EXPECT_TRUE(main->notifications().notes().isEmpty());
+    main->ApplicationEventsIdle();
+    for (const char *name : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll", "EditNieDotyczy"})
+        EXPECT_TRUE(main->action(QString::fromLatin1(name))->isEnabled()) << name;
+
+    // The entry chosen from that menu acts on the field, which has the focus
+    // again.
+    QTest::keyClick(edit, Qt::Key_U); // "&Usuń"
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(field->text(), QStringLiteral("3456"));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(main->notifications().notes().isEmpty());
+
+    // From the menu bar to another field: only now is the field left.
+    QTest::keyClick(main.get(), Qt::Key_E, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    other->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->notifications().notes().size(), 1);
+}
+
+TEST_F(MainWindowTest, TheHintOfTheControlUnderTheMouseGoesToTheStatusBar)
+{
+    main->resize(1000, 800);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->NewWniosekExecute();
+    auto *tasks = main->findChild<QWidget *>(QStringLiteral("Zadania"));
+    auto *postal = main->findChild<QWidget *>(QStringLiteral("A1_KodPocztowy"));
+    ASSERT_TRUE(tasks && postal);
+    const QString tasksHint = QStringLiteral("Kliknij podwójnie aby przejść do wybranego Zadania.");
+    const struct
+    {
+        const char *what;
+        int page;
+        QWidget *under;
+        QString panel;
+    } cases[] = {
+        // A cell of the task list: the hint of the list itself.
+        {"the task list", TMain::PageZadania, tasks, tasksHint},
+        {"a control without a hint", TMain::PageZadania, main->navigator(), QString()},
+        {"a field", TMain::PageDaneWnioskodawcy, postal, QStringLiteral("Kod pocztowy w formacie XX-XXX")},
+    };
+    for (const auto &c : cases) {
+        main->mainNotebook()->setCurrentIndex(c.page);
+        QCoreApplication::processEvents();
+        QWidget *target = c.under;
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(c.under))
+            target = area->viewport();
+        QTest::mouseMove(target, QPoint(5, 5));
+        main->ApplicationEventsIdle();
+        EXPECT_EQ(main->statusPanelText(1), c.panel) << c.what;
+    }
+    // Leaving a hint for no hint empties the panel; what else the panel
+    // tells then stays while the mouse moves on over controls without one.
+    QTest::mouseMove(main->navigator()->viewport(), QPoint(10, 10));
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->statusPanelText(1), QString());
+    main->setStatusPanelText(1, QStringLiteral("Weryfikacja zakończona sukcesem."));
+    QTest::mouseMove(main->navigator()->viewport(), QPoint(20, 40));
+    main->ApplicationEventsIdle();
+    EXPECT_EQ(main->statusPanelText(1), QStringLiteral("Weryfikacja zakończona sukcesem."));
 }

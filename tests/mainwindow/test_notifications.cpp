@@ -139,3 +139,66 @@ TEST_F(NotificationTest, TheStripShowsTheNewestNoteWholeWithALineBetweenNotes)
     ASSERT_LT(between, first->geometry().top() + 1);
     EXPECT_EQ(picture.pixelColor(second->width() / 2, between), QColor(Qt::black));
 }
+
+TEST_F(NotificationTest, TheBalloonStaysWhollyOnTheScreenOfItsAnchor)
+{
+    const QRect screen = main->screen()->availableGeometry();
+    const QString text = QStringLiteral("Suma w tym polu nie może być wyższa niż suma w polu \"B.1. Wysokość środków "
+                                        "finansowych:\".");
+    struct Case
+    {
+        const char *where;
+        QPoint anchor;
+    };
+    const Case cases[] = {
+        {"middle", screen.center()},
+        {"right edge", QPoint(screen.right() - 3, screen.center().y())},
+        {"bottom edge", QPoint(screen.center().x(), screen.bottom() - 3)},
+        {"bottom right corner", screen.bottomRight() - QPoint(3, 3)},
+        {"left edge", QPoint(screen.left() + 2, screen.top() + 20)},
+    };
+    Balloon balloon(main.get());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        balloon.showAt(c.anchor, QStringLiteral("Wskazówka"), text, Severity::Information);
+        EXPECT_TRUE(screen.contains(balloon.geometry())) << "the balloon leaves the screen";
+        // Its pointer still points at the anchor: exactly, or as near as the
+        // rounded corner lets it where the anchor hugs the screen's edge.
+        const QPoint tip = balloon.mapToGlobal(balloon.tip());
+        EXPECT_EQ(tip.y(), c.anchor.y());
+        EXPECT_LE(std::abs(tip.x() - c.anchor.x()), 8);
+        EXPECT_TRUE(balloon.outline().intersects(QRectF(QPointF(balloon.tip()) - QPointF(1, 1), QSizeF(2, 2))));
+    }
+    balloon.showAt(screen.center(), QStringLiteral("t"), text, Severity::Information);
+    EXPECT_EQ(balloon.mapToGlobal(balloon.tip()), screen.center()) << "room everywhere: the pointer sits on the anchor";
+}
+
+TEST_F(NotificationTest, TheBalloonOfAFieldAtTheRightEdgeOfAMaximisedWindowStaysOnTheScreen)
+{
+    main->showMaximized();
+    QApplication::processEvents();
+    field->setGeometry(box->widget()->width() - 60, 40, 50, 24);
+    QApplication::processEvents();
+    main->ShowBalloonHint(field, QStringLiteral("Wskazówka"), QStringLiteral("prawidłowy format Daty to \"RRRR-MM-DD\""),
+                          Severity::Information, false);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_TRUE(main->screen()->availableGeometry().contains(main->balloonHint().balloon()->geometry()));
+}
+
+TEST_F(NotificationTest, WithoutACompositorTheBalloonIsCutToItsOutline)
+{
+    // The off-screen platform composes nothing, as an X11 desktop without a
+    // compositing manager.
+    ASSERT_FALSE(TranslucentWindowsAvailable());
+    Balloon balloon(main.get());
+    balloon.showAt(main->geometry().center(), QStringLiteral("Wskazówka"), QStringLiteral("tekst"), Severity::Information);
+    const QRegion shape = balloon.mask();
+    ASSERT_FALSE(shape.isEmpty());
+    const QRect body = balloon.rect().adjusted(0, 12, -1, -1);
+    EXPECT_FALSE(shape.contains(body.topLeft())) << "square corner";
+    EXPECT_FALSE(shape.contains(body.bottomRight())) << "square corner";
+    EXPECT_FALSE(shape.contains(QPoint(balloon.width() - 2, 1))) << "beside the pointer";
+    EXPECT_TRUE(shape.contains(body.center()));
+    EXPECT_TRUE(shape.contains(balloon.tip() + QPoint(0, 2)));
+    EXPECT_TRUE(shape.contains(QPoint(body.left(), body.center().y()))) << "the border line shows";
+}

@@ -1,15 +1,27 @@
 // The program never crashes on a file it did not write: damaged copies of a
 // saved application are opened through the window, and each either opens or
 // is refused with a message, after which New still works.
+#include "document/TableBounds.h"
+#include "document/XmlFields.h"
+#include "document/document.h"
+#include "grid/BudgetRows.h"
+#include "grid/GridCell.h"
+#include "grid/StringGridEx.h"
 #include "tests/support/FakeDesktop.h"
 #include "ui/window/MainForm.h"
+#include "ui/window/Pages.h"
+
+#include "ui_Page_DaneWnioskodawcy.h"
+#include "ui_Page_Zalacznik5.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -97,4 +109,131 @@ TEST(Robustness, DamagedFilesNeverCrashTheWindow)
     fake.messages.answers = {MessageButton::No};
     trigger("NewWniosek");
     EXPECT_TRUE(main.hasDocument());
+}
+
+namespace {
+
+// The application's file with one element's table attributes or rows
+// changed.
+QByteArray withTable(const QByteArray &file, const QString &gridId, const std::function<void(xml::Node)> &change)
+{
+    xml::Document document = xml::Document::parse(file);
+    const xml::Node div = GetNodeById(document, gridId);
+    change(div.firstChildElement(QStringLiteral("table")));
+    return document.toBytes();
+}
+
+} // namespace
+
+// A table's size comes from the file: a table larger than the program builds
+// for its grid is refused at once when the file is opened, and the window
+// never builds a larger one.
+TEST(Robustness, TablesLargerThanTheProgramBuildsAreRefused)
+{
+    QTemporaryDir dir;
+    FakeDesktop fake;
+    TMain main(fake.desktop);
+    auto trigger = [&](const char *name) {
+        main.ApplicationEventsIdle();
+        main.action(QString::fromLatin1(name))->trigger();
+    };
+    trigger("NewWniosek");
+    main.document()->AddJob();
+    main.document()->SelectJob(0, true);
+
+    // The budget and the entry tables filled up to their largest size: one
+    // more filled row adds no empty one.
+    TStringGridEx *budget = main.pages().pageBZ5->BZ5_Grid;
+    const int largestBudget = LargestTable(QStringLiteral("BZ5_Grid"))->rows;
+    budget->BeginUpdate();
+    while (budget->RowCount() < largestBudget - 1)
+        BZ5_AddItemRow(budget, budget->FixedRows() + 2);
+    for (int row = budget->FixedRows(); row < budget->RowCount(); ++row)
+        if (BZ5_IsItemRow(budget, row) && budget->Cells(0, row).startsWith(QStringLiteral("1.1.")))
+            budget->GetCell(1, row)->SetText(QStringLiteral("Pozycja"));
+    budget->EndUpdate();
+    auto lastItemOfCategory1 = [budget] {
+        int row = budget->FixedRows();
+        while (budget->Cells(0, row + 1).startsWith(QStringLiteral("1.")))
+            ++row;
+        return budget->GetCell(1, row);
+    };
+    lastItemOfCategory1()->SetText(QStringLiteral("Pozycja")); // recalculates
+    EXPECT_EQ(budget->RowCount(), largestBudget);
+    lastItemOfCategory1()->SetText(QStringLiteral("Pozycja"));
+    EXPECT_EQ(budget->RowCount(), largestBudget);
+
+    TStringGridEx *people = main.pages().pageA->A2_Reprezentanci;
+    const int largestPeople = LargestTable(people->objectName())->rows;
+    people->BeginUpdate();
+    people->SetRowCount(largestPeople);
+    for (int row = people->FixedRows(); row < largestPeople; ++row)
+        people->GetCell(0, row)->SetText(QStringLiteral("Jan Kowalski"));
+    people->EndUpdate();
+    people->GetCell(1, largestPeople - 1)->SetText(QStringLiteral("Prezes")); // tidies the rows
+    QCoreApplication::processEvents();
+    EXPECT_EQ(people->RowCount(), largestPeople);
+
+    // The largest tables the program built open again.
+    const QString name = dir.filePath(QStringLiteral("najwiekszy.rvx"));
+    fake.files.saveAnswers = {name};
+    trigger("SaveWniosek");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    fake.messages.answers = {MessageButton::No};
+    fake.files.openAnswers = {name};
+    trigger("OpenWniosek");
+    ASSERT_TRUE(main.hasDocument());
+    EXPECT_EQ(main.pages().pageBZ5->BZ5_Grid->RowCount(), largestBudget);
+
+    // Each way a table can be larger: its stated counts, a row more, a
+    // span reaching out.
+    auto set = [](const char *attribute, const char *value) {
+        return [=](xml::Node table) { table.setAttribute(QString::fromLatin1(attribute), QString::fromLatin1(value)); };
+    };
+    auto lastRowSpan = [](const char *attribute) {
+        return [=](xml::Node table) {
+            table.lastChild().firstChild().setAttribute(QString::fromLatin1(attribute), QStringLiteral("2"));
+        };
+    };
+    const auto extraRow = [](xml::Node table) {
+        table.appendChild(xml::Node(table).ownerDocument().importNode(table.lastChild(), true));
+    };
+    struct Case
+    {
+        const char *grid;
+        std::function<void(xml::Node)> change;
+        const char *bound;
+    };
+    const Case cases[] = {
+        {"BZ5_1_Grid", set("ColCount", "256"), "kolumn: 9, wierszy: 290"},
+        {"BZ5_1_Grid", set("RowCount", "10000"), "kolumn: 9, wierszy: 290"},
+        {"BZ5_1_Grid", extraRow, "kolumn: 9, wierszy: 290"},
+        {"BZ5_1_Grid", lastRowSpan("rowspan"), "kolumn: 9, wierszy: 290"},
+        {"BZ5_1_GridSmall", set("RowCount", "7"), "kolumn: 4, wierszy: 6"},
+        {"A2_Reprezentanci", extraRow, "kolumn: 2, wierszy: 1001"},
+        {"A3_OsobyUpowaznione", set("ColCount", "4"), "kolumn: 3, wierszy: 1001"},
+        {"A9_InfoOKorzystaniu", lastRowSpan("colspan"), "kolumn: 7, wierszy: 1001"},
+    };
+    const QString damaged = dir.filePath(QStringLiteral("za_duzy.rvx"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.grid);
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(withTable(saved, QString::fromLatin1(c.grid), c.change));
+        out.close();
+        fake.messages.shown.clear();
+        fake.messages.answers = {MessageButton::No};
+        fake.files.openAnswers = {damaged};
+        trigger("OpenWniosek");
+        EXPECT_FALSE(main.hasDocument());
+        ASSERT_FALSE(fake.messages.shown.isEmpty());
+        EXPECT_EQ(fake.messages.shown.back().text,
+                  QStringLiteral("Tabela \"%1\" w pliku wniosku jest większa niż największa, jaką program tworzy w tym "
+                                 "miejscu (%2).\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n"
+                                 "Wczytywanie wniosku zostało wstrzymane!")
+                      .arg(QString::fromLatin1(c.grid), QString::fromLatin1(c.bound)));
+    }
 }

@@ -36,16 +36,7 @@ protected:
         settle();
     }
 
-    // Lets the events and the idle passes they bring run until the window
-    // has nothing more to do.
-    void settle()
-    {
-        for (int round = 0, quiet = 0; quiet < 3 && round < 5000; ++round) {
-            const int before = main->idleUpdate().passes();
-            QApplication::processEvents();
-            quiet = main->idleUpdate().passes() == before ? quiet + 1 : 0;
-        }
-    }
+    void settle() { SettleWindow(*main); }
 
     QTreeWidgetItem *node(const QStringList &path) const
     {

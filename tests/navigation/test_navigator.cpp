@@ -10,7 +10,11 @@
 #include "ui_Page_JednoZadanie.h"
 #include "ui_Page_Wstep.h"
 #include "ui_Page_Zadania.h"
+#include "ui_Page_Zalacznik5.h"
 
+#include "grid/StringGridEx.h"
+
+#include <QAction>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -118,9 +122,8 @@ TEST_F(NavigationTest, EveryNodeShowsItsPageAndBringsItsChapterToTheTop)
         EXPECT_TRUE(top == 0 || (atEnd && top > 0 && top < box->viewport()->height()))
             << name << ": the chapter stands " << top << " pixels below the top";
     }
-    // The chosen node stays chosen, but for the verification, which can be
-    // chosen again at once.
-    EXPECT_EQ(main->navigator()->currentItem(), nullptr);
+    // The chosen node stays chosen.
+    EXPECT_EQ(main->navigator()->currentItem(), node({kVerification}));
 }
 
 TEST_F(NavigationTest, ATaskWantsAProjectTypeFirst)
@@ -178,12 +181,51 @@ TEST_F(NavigationTest, TheVerificationCanBeChosenTwiceInARow)
     };
     click({kVerification});
     EXPECT_EQ(page(), TMain::PageWalidacja);
-    EXPECT_EQ(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem(), node({kVerification}));
     // The user goes elsewhere without the navigator, then back.
     main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    EXPECT_EQ(tree->currentItem(), node({kApplication, kApplicant}));
     click({kVerification});
     EXPECT_EQ(page(), TMain::PageWalidacja);
-    EXPECT_EQ(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem(), node({kVerification}));
+}
+
+// A result entry or a notification leads to a field: the navigator shows
+// that field's page, and the verification node leads back every time.
+TEST_F(NavigationTest, TheNavigatorFollowsAJumpToAField)
+{
+    checkTypeAsLoaded(pages().pageZadania->RodzajProjektu1);
+    QTreeWidget *tree = main->navigator();
+    const auto &a = *pages().pageA;
+    const auto &b = *pages().pageB;
+    struct Case
+    {
+        const char *what;
+        QWidget *control;
+        int task;
+        int page;
+        QStringList node;
+    };
+    const Case cases[] = {
+        {"a field of the applicant", a.A1_KodPocztowy, -1, TMain::PageDaneWnioskodawcy, {kApplication, kApplicant}},
+        {"a field of the second task", b.B1_TytulZadania, 1, TMain::PageJednoZadanie,
+         {kApplication, kProject, QStringLiteral("Zadanie 2")}},
+        {"the budget of the first task", pages().pageBZ5->BZ5_Grid, 0, TMain::PageZalacznik5, {kAttachments, QStringLiteral("Zadanie 1: Budżet zadania")}},
+        {"the competition's number", pages().pageWstep->W_NumerKonkursu, -1, TMain::PageWstep,
+         {kApplication, QStringLiteral("Wstęp")}},
+    };
+    for (const Case &c : cases) {
+        main->action(QStringLiteral("EditVerify"))->trigger();
+        ASSERT_EQ(page(), TMain::PageWalidacja) << c.what;
+        ASSERT_EQ(tree->currentItem(), node({kVerification})) << c.what;
+        main->GoToControl(c.control, c.task);
+        EXPECT_EQ(page(), c.page) << c.what;
+        EXPECT_EQ(tree->currentItem(), node(c.node)) << c.what;
+
+        // The verification node leads back to the verification page.
+        tree->setCurrentItem(node({kVerification}));
+        EXPECT_EQ(page(), TMain::PageWalidacja) << c.what;
+    }
 }
 
 TEST_F(NavigationTest, TheChapterScrollJumpsThenGlides)

@@ -15,6 +15,7 @@
 #include "ui_Page_Zalacznik4B.h"
 #include "ui_Page_Zalacznik5.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +154,31 @@ TEST_F(PageLayoutTest, TheTaskScheduleEndsWithExactlyOneEmptyRow)
         }
         layOut(TMain::PageZalacznik4B);
         EXPECT_EQ(rows(), c.after) << c.before.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(PageLayoutTest, OnlyTheFieldOfAnEmptyComboBoxTurnsRedNotItsList)
+{
+    const QColor red(0xFF, 0xD6, 0xD6);
+    // A list to choose from and a name to type or choose.
+    for (QComboBox *combo : {pages().pageA->A1_Wojewodztwo, pages().pageB->B1_NazwaZadania}) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+        main->navigator()->setFocus();
+        layOut(TMain::PageDaneWnioskodawcy);
+        layOut(TMain::PageJednoZadanie);
+        ASSERT_EQ(combo->palette().color(QPalette::Base), red);
+        QAbstractItemView *list = combo->view();
+        for (QWidget *w : {static_cast<QWidget *>(list), list->viewport(), list->window()})
+            for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+                EXPECT_NE(w->palette().color(role), red) << w->metaObject()->className() << " role " << int(role);
+        // The list keeps its colours when the field turns back.
+        combo->setCurrentIndex(1);
+        layOut(TMain::PageDaneWnioskodawcy);
+        layOut(TMain::PageJednoZadanie);
+        EXPECT_NE(combo->palette().color(QPalette::Base), red);
+        EXPECT_NE(list->palette().color(QPalette::Base), red);
     }
 }
 

@@ -399,6 +399,40 @@ TEST_F(BudgetTest, HeadingsNameThePeriodOfTheProjectType)
     }
 }
 
+TEST_F(BudgetTest, NumbersAndTheSummaryShowWholeAtTheSmallestWindow)
+{
+    main->resize(main->minimumSize());
+    main->show();
+    main->projectType().ProjectModeName = QStringLiteral("Projekt wieloletni");
+    main->projectType().ApplyProjectMode();
+    main->RebuildBudgetGrids();
+    ASSERT_EQ(grid->Cells(0, row(QStringLiteral("10.2.1"))), QStringLiteral("10.2.1"));
+    // As a file written with narrower sizes brings them.
+    grid->SetColWidths(0, 30);
+    for (int r = 0; r < summary->RowCount(); ++r)
+        summary->SetRowHeights(r, summary->DefaultRowHeight());
+    main->mainNotebook()->setCurrentIndex(TMain::PageZalacznik5);
+    main->setRelayoutPending(true);
+    main->ApplicationEventsIdle();
+
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        const TCell *number = grid->GetCell(0, r);
+        if (number->Row() == r && number->ColSpan() == 1)
+            EXPECT_LE(number->MeasureText().width(), grid->ColWidths(0)) << grid->Cells(0, r).toStdString();
+    }
+    int rows = 0;
+    for (int r = 0; r < summary->RowCount(); ++r) {
+        for (int c = 0; c < summary->ColCount(); ++c) {
+            const TCell *cell = summary->GetCell(c, r);
+            if (cell->Row() == r && cell->Col() == c)
+                EXPECT_LE(cell->MeasureText().height(), summary->RowHeights(r)) << cell->Text().toStdString();
+        }
+        rows += summary->RowHeights(r) + summary->GridLineWidth();
+    }
+    EXPECT_GT(summary->RowHeights(1), summary->DefaultRowHeight()) << "the period's two lines";
+    EXPECT_GE(summary->viewport()->height(), rows) << "the summary hides a row";
+}
+
 TEST_F(BudgetTest, BuildingRaisesNoChangeAndKeepsTheHandlers)
 {
     put(6, "1.1.1", "100");
@@ -618,22 +652,25 @@ TEST_F(BudgetTest, AFilledBudgetGivesItsGoldenValues)
 TEST_F(BudgetTest, CostKindsSortTheRequestedFunding)
 {
     // Each cost kind decides anew: an investment after a current kind of
-    // the same category is an investment only.
+    // the same category is an investment only. Only the requested funding
+    // (column 6) counts, never the own contribution beside it.
     const struct
     {
         const char *item;
+        const char *requested;
+        const char *own;
         const char *current;
         const char *investment;
     } cases[] = {
-        {"3.1.1", "100,00 zł", "0,00 zł"},
-        {"3.2.1", "100,00 zł", "50,00 zł"},
-        {"10.1.1", "107,00 zł", "50,00 zł"},
-        {"10.2.1", "107,00 zł", "60,00 zł"},
+        {"3.1.1", "100", "30", "100,00 zł", "0,00 zł"},
+        {"3.2.1", "50", "20", "100,00 zł", "50,00 zł"},
+        {"10.1.1", "7", nullptr, "107,00 zł", "50,00 zł"},
+        {"10.2.1", "10", nullptr, "107,00 zł", "60,00 zł"},
     };
-    const char *amount[] = {"100", "50", "7", "10"};
-    int i = 0;
     for (const auto &c : cases) {
-        put(6, QString::fromLatin1(c.item), QString::fromLatin1(amount[i++]));
+        put(6, QString::fromLatin1(c.item), QString::fromLatin1(c.requested));
+        if (c.own)
+            put(7, QString::fromLatin1(c.item), QString::fromLatin1(c.own));
         EXPECT_EQ(b.B9_KosztyBiezace->text(), QString::fromUtf8(c.current)) << c.item;
         EXPECT_EQ(b.B9_KosztyInwest->text(), QString::fromUtf8(c.investment)) << c.item;
     }
@@ -688,7 +725,8 @@ TEST_F(BudgetTest, AShareAtItsLimitPassesAndOneGroszMoreIsOver)
         {"7,5", "3 643,93", "44 941,67", "7,5 %", "over"},
         {"7,5", "0,01", "48 585,59", "0 %", "face"},
         {"10 %", "4 858,56", "43 727,04", "10 %", "face"},
-        {"dziesięć", "48 585,60", "0", "100 %", "face"}, // no number: no limit, the colour stays
+        {"10 %", "4 858,57", "43 727,03", "10 %", "over"},
+        {"dziesięć", "48 585,60", "0", "100 %", "over"}, // no number: no limit, the red stays
     };
     for (const auto &c : cases) {
         if (c.limit)
@@ -700,6 +738,21 @@ TEST_F(BudgetTest, AShareAtItsLimitPassesAndOneGroszMoreIsOver)
         ASSERT_EQ(b.B9_WnioskowanaKwota->text(), QStringLiteral("48 585,60 zł"));
         EXPECT_EQ(at(4, "1."), QString::fromUtf8(c.share)) << c.category1 << " limit " << (c.limit ? c.limit : "10");
         EXPECT_EQ(colourName(cell(4, "1.")), QString::fromLatin1(c.colour)) << c.category1 << " limit " << (c.limit ? c.limit : "10");
+    }
+}
+
+TEST_F(BudgetTest, TheSharesOfANegativeTotalAreColouredByTheirOwnLimits)
+{
+    // -20 zł of -100 zł is 20 %, over the 10 % of category 1; the categories
+    // of nothing hold 0 %, within every limit.
+    put(6, "1.1.1", "-20");
+    put(6, "2.1.1", "-80");
+    ASSERT_EQ(b.B9_WnioskowanaKwota->text(), QStringLiteral("-100,00 zł"));
+    EXPECT_EQ(at(4, "1."), QStringLiteral("20 %"));
+    EXPECT_EQ(colourName(cell(4, "1.")), QStringLiteral("over"));
+    for (const char *n : {"4.", "5.", "6.", "8."}) {
+        EXPECT_EQ(at(4, QString::fromLatin1(n)), QStringLiteral("0 %")) << n;
+        EXPECT_EQ(colourName(cell(4, QString::fromLatin1(n))), QStringLiteral("face")) << n;
     }
 }
 

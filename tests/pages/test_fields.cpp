@@ -14,7 +14,9 @@
 #include "ui/fields/Validators.h"
 #include "ui/window/WrapCheckBox.h"
 #include "document/Xml.h"
+#include "document/XmlFields.h"
 #include "document/XmlIterator.h"
+#include "document/document.h"
 
 #include "ui_Page_DaneWnioskodawcy.h"
 #include "ui_Page_JednoZadanie.h"
@@ -36,8 +38,10 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -373,6 +377,62 @@ TEST_F(FieldsTest, NoFieldTakesMoreThanTheLongestValue)
     QApplication::processEvents();
     ASSERT_TRUE(main->balloonHint().isShown());
     EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
+}
+
+TEST_F(FieldsTest, APasteIntoAMemoTallerThanTheWindowIsToldAtTheVisiblePartOfTheMemo)
+{
+    showPage(TMain::PageDaneWnioskodawcy);
+    main->resize(main->minimumSize());
+    QPlainTextEdit *memo = main->pages().pageA->A6_Nieodplatna;
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("wiersz %1").arg(i);
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+    main->setRelayoutPending(true);
+    main->ApplicationEventsIdle();
+    QScrollArea *box = main->pages().pageA->A_ScrollBox;
+    ASSERT_GT(memo->height(), box->viewport()->height()) << "the memo is not taller than the window";
+    // The memo's top in view, its bottom below the window.
+    box->verticalScrollBar()->setValue(memo->mapTo(box->widget(), QPoint(0, 0)).y() - 20);
+    QApplication::processEvents();
+    const QRect shown = QRect(memo->mapToGlobal(QPoint(0, 0)), memo->size())
+                            .intersected(QRect(box->viewport()->mapToGlobal(QPoint(0, 0)), box->viewport()->size()));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_GT(memo->mapToGlobal(QPoint(0, memo->height())).y(), main->mapToGlobal(QPoint(0, main->height())).y());
+
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::Start);
+    memo->insertPlainText(QStringLiteral("Zażółć→ "));
+    QApplication::processEvents();
+    ASSERT_TRUE(main->balloonHint().isShown()) << "the hint is skipped";
+    EXPECT_EQ(main->balloonHint().balloon()->text(), Cp1250RefusedText(QStringLiteral("→")));
+    const Balloon *balloon = main->balloonHint().balloon();
+    const QPoint tip = balloon->mapToGlobal(balloon->tip());
+    EXPECT_TRUE(shown.contains(tip)) << "the hint points outside the visible part of the memo";
+    EXPECT_TRUE(memo->toPlainText().startsWith(QStringLiteral("Zażółć wiersz 0")));
+}
+
+TEST_F(FieldsTest, NonBreakingSpacesStayInTheFieldsAndTheFile)
+{
+    // Code page 1250 holds the non-breaking space (0xA0): it is kept as
+    // typed or pasted, with no hint.
+    const QString text = QStringLiteral("10\u00A0000\u00A0zł");
+    main->NewWniosekExecute();
+    showPage(TMain::PageDaneWnioskodawcy);
+    QPlainTextEdit *memo = main->pages().pageA->A6_Nieodplatna;
+    QLineEdit *line = main->pages().pageA->A1_Ulica;
+    memo->setFocus();
+    memo->insertPlainText(text + QStringLiteral("\n") + text);
+    line->setFocus();
+    line->insert(text);
+    QApplication::processEvents();
+    EXPECT_FALSE(main->balloonHint().isShown());
+    main->document()->SyncXmlToGui();
+    const auto stored = [&](const char *id) {
+        return GetNodeValue(GetNodeById(main->document()->Xml(), QString::fromLatin1(id)));
+    };
+    EXPECT_EQ(stored("A6_Nieodplatna"), text + QStringLiteral("\r\n") + text);
+    EXPECT_EQ(stored("A1_Ulica"), text);
 }
 
 TEST_F(FieldsTest, NieDotyczyFillsTheFocusedField)

@@ -5,6 +5,8 @@
 #include "tests/support/FakeDesktop.h"
 #include "ui/idle/DerivedFields.h"
 #include "ui/window/MainForm.h"
+#include "grid/GridCell.h"
+#include "grid/StringGridEx.h"
 
 #include "ui_Page_DaneWnioskodawcy.h"
 #include "ui_Page_JednoZadanie.h"
@@ -69,12 +71,18 @@ TEST_F(IdleTest, FieldsApplyOnlyAfterTheirTak)
         EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
         EXPECT_EQ(text(field), QString()) << field->objectName().toStdString();
     }
-    // A text the user typed goes when the field stops applying; "(Nie dotyczy)"
-    // typed by the user stays when it applies again only until then.
+    // A text the user typed goes when the field stops applying.
     a.A4_IdTalmo->setText(QStringLiteral("22Q1234A8"));
     a.A4_Zobowiazany_Nie->setChecked(true);
     pass();
     EXPECT_EQ(a.A4_IdTalmo->text(), QStringLiteral("(Nie dotyczy)"));
+    // In a field that applies, "(Nie dotyczy)" is taken for the marker of a
+    // field that did not: typed by the user, it stays only until the next pass.
+    a.A4_Zobowiazany_Tak->setChecked(true);
+    a.A4_IdTalmo->setText(QStringLiteral("(Nie dotyczy)"));
+    pass();
+    EXPECT_EQ(a.A4_IdTalmo->text(), QString());
+    a.A4_Zobowiazany_Nie->setChecked(true);
     EXPECT_FALSE(a.A8_Data_Btn->isEnabled() != a.A8_Data->isEnabled());
 }
 
@@ -113,6 +121,33 @@ TEST_F(IdleTest, RadioGroupsThatDependOnAnother)
     EXPECT_TRUE(a.A9_CzyKorzystal_Nie->isEnabled()); // the table is empty
 }
 
+// "Nie" is no answer for a support table that holds anything at all, also
+// what counts as no entry when the table drops its empty rows.
+TEST_F(IdleTest, TheA9NieAnswerOnlyWithNothingInTheTable)
+{
+    TStringGridEx *table = a.A9_InfoOKorzystaniu;
+    const struct
+    {
+        int col;
+        const char *text;
+        bool nie;
+    } cases[] = {
+        {0, "", true},
+        {0, "(Nie dotyczy)", false},
+        {3, "0,00 zł", false},
+        {6, "(Nie dotyczy)", false},
+        {1, "Fundacja", false},
+    };
+    a.A9_CzyKorzystal_Tak->setChecked(true);
+    for (const auto &c : cases) {
+        for (int col = 0; col < table->ColCount(); ++col)
+            table->GetCell(col, table->FixedRows())->SetText(QString());
+        table->GetCell(c.col, table->FixedRows())->SetText(QString::fromUtf8(c.text));
+        pass();
+        EXPECT_EQ(a.A9_CzyKorzystal_Nie->isEnabled(), c.nie) << c.text << " in column " << c.col;
+    }
+}
+
 TEST_F(IdleTest, SumsOfBeneficiariesAndFinancesAreExact)
 {
     // Texts that are no whole number count as nothing.
@@ -140,21 +175,41 @@ TEST_F(IdleTest, SumsOfBeneficiariesAndFinancesAreExact)
     EXPECT_EQ(b.B9R2_WkladWlasny2->text(), QStringLiteral("0,30 zł")); // exact: 0,1 + 0,2
     EXPECT_EQ(b.B9R2_LaczneKoszty->text(), QStringLiteral("3 000,80 zł"));
     EXPECT_EQ(b.B9R3_LaczneKoszty->text(), QStringLiteral("0,00 zł"));
+
+    // Counts at the top of their range add up beyond it.
+    const std::pair<QLineEdit *, const char *> counts[] = {
+        {b.B3R2_1_1, "2147483647"}, {b.B3R2_1_2, "1"},          {b.B3R2_1_3, "5"},
+        {b.B3R2_1_4, "2"},          {b.B3R2_2_2, "2147483647"}, {b.B3R2_2_3, "2147483647"},
+        {b.B3R2_2_4, "2147483647"},
+    };
+    for (const auto &[field, count] : counts)
+        field->setText(QString::fromLatin1(count));
+    pass();
+    EXPECT_EQ(b.B3R2_1_5->text(), QStringLiteral("2147483655"));
+    EXPECT_EQ(b.B3R2_2_5->text(), QStringLiteral("6442450941"));
+    EXPECT_EQ(b.B3R2_3_2->text(), QStringLiteral("2147483648"));
+    EXPECT_EQ(b.B3R2_3_4->text(), QStringLiteral("2147483649"));
+    EXPECT_EQ(b.B3R2_3_5->text(), QStringLiteral("8589934596"));
 }
 
 TEST_F(IdleTest, PeriodTabsFollowTheChosenNumberOfPeriods)
 {
+    // The tabs of the periods after the first, in both tab widgets.
+    const auto shownTabs = [&] {
+        QStringList shown;
+        for (QTabWidget *tabs : {b.B3_PageControl, b.B9_PageControl})
+            for (QWidget *sheet : {b.B3_Sheet2, b.B3_Sheet3, b.B3_Sheet4, b.B3_Sheet5, b.B9_Sheet2, b.B9_Sheet3,
+                                   b.B9_Sheet4, b.B9_Sheet5})
+                if (tabs->indexOf(sheet) >= 0 && tabs->isTabVisible(tabs->indexOf(sheet)))
+                    shown << sheet->objectName();
+        return shown;
+    };
     b.B1_IleLat->clear();
     b.B1_IleLat->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     b.B1_IleLat->setCurrentIndex(2);
     pass();
     EXPECT_TRUE(b.B1_IleLat->isEnabled());
-    const auto shown = [&](QTabWidget *tabs, QWidget *sheet) { return tabs->isTabVisible(tabs->indexOf(sheet)); };
-    EXPECT_TRUE(shown(b.B3_PageControl, b.B3_Sheet2));
-    EXPECT_TRUE(shown(b.B3_PageControl, b.B3_Sheet3));
-    EXPECT_FALSE(shown(b.B3_PageControl, b.B3_Sheet4));
-    EXPECT_FALSE(shown(b.B9_PageControl, b.B9_Sheet5));
-    EXPECT_TRUE(shown(b.B9_PageControl, b.B9_Sheet3));
+    EXPECT_EQ(shownTabs(), (QStringList{"B3_Sheet2", "B3_Sheet3", "B9_Sheet2", "B9_Sheet3"}));
     // A single choice is chosen and cannot be changed.
     b.B1_IleLat->clear();
     b.B1_IleLat->addItem(QStringLiteral("Rok 2010"));
@@ -162,7 +217,7 @@ TEST_F(IdleTest, PeriodTabsFollowTheChosenNumberOfPeriods)
     pass();
     EXPECT_EQ(b.B1_IleLat->currentIndex(), 0);
     EXPECT_FALSE(b.B1_IleLat->isEnabled());
-    EXPECT_FALSE(shown(b.B3_PageControl, b.B3_Sheet2));
+    EXPECT_EQ(shownTabs(), QStringList());
 }
 
 TEST_F(IdleTest, TheScheduleAttachmentAndTheSecondSignature)

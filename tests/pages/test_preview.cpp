@@ -16,7 +16,12 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -98,13 +103,48 @@ TEST_F(PreviewTest, TheSamePageAtEveryZoom)
     zoom()->setCurrentIndex(2);
     trigger("PreviewZoomMinus");
     EXPECT_EQ(zoom()->currentIndex(), 2);
-    // A fit mode snaps to the nearest preset before it moves on.
-    zoom()->setCurrentIndex(1);
-    const int fitted = preview().zoom();
-    trigger("PreviewZoomPlus");
-    EXPECT_GE(zoom()->currentIndex(), 3);
-    EXPECT_GT(preview().zoom(), fitted - 2500);
-    EXPECT_TRUE(main->action(QStringLiteral("PreviewZoomPage"))->isChecked() == (zoom()->currentIndex() == 1));
+    // A fit mode snaps to the nearest preset (of two as near, the smaller)
+    // before it moves on.
+    const auto nearestPreset = [&](int z) {
+        int best = 0;
+        for (int i = 1; i < int(std::size(presets)); ++i)
+            if (std::abs(z - presets[i]) < std::abs(z - presets[best]))
+                best = i;
+        return best + 2;
+    };
+    for (const int fit : {0, 1}) {
+        for (const int step : {1, -1}) {
+            zoom()->setCurrentIndex(fit);
+            const int nearest = nearestPreset(preview().zoom());
+            trigger(step > 0 ? "PreviewZoomPlus" : "PreviewZoomMinus");
+            EXPECT_EQ(zoom()->currentIndex(), std::clamp(nearest + step, 2, 12)) << "fit " << fit << " step " << step;
+            EXPECT_FALSE(main->action(QStringLiteral("PreviewZoomPage"))->isChecked());
+        }
+    }
+    // The wheel with Ctrl zooms as the actions do, and stops at the same ends.
+    QWidget *viewPort = preview().canvas()->parentWidget();
+    const struct
+    {
+        int from;
+        int delta;
+        int to;
+    } wheels[] = {{5, 120, 6}, {5, -120, 4}, {2, -120, 2}, {12, 120, 12}};
+    for (const auto &w : wheels) {
+        zoom()->setCurrentIndex(w.from);
+        const QPointF at(10, 10);
+        QWheelEvent event(at, viewPort->mapToGlobal(at), QPoint(), QPoint(0, w.delta), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewPort, &event);
+        EXPECT_EQ(zoom()->currentIndex(), w.to) << "from " << w.from << " by " << w.delta;
+    }
+    // A closing window takes its pages apart with the preview still there:
+    // from then on the view port's events are no longer the preview's.
+    preview().windowClosing();
+    zoom()->setCurrentIndex(5);
+    QWheelEvent late(QPointF(10, 10), viewPort->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewPort, &late);
+    EXPECT_EQ(zoom()->currentIndex(), 5);
 }
 
 TEST_F(PreviewTest, PrintingTheCurrentPagePrintsExactlyThatPage)
@@ -113,12 +153,17 @@ TEST_F(PreviewTest, PrintingTheCurrentPagePrintsExactlyThatPage)
     const QString pdf = dir.filePath(QStringLiteral("strona.pdf"));
     Printer().SetPrinterIndex(Printer().FileDeviceIndex());
     Printer().SetOutputFileName(pdf);
-    ScriptedRunner runner;
-    runner.script = [](QPrintDialog &d) { control<QRadioButton>(d, "printSelection")->setChecked(true); };
-    TAdvPrintDialog::SetRunner(&runner);
     trigger("PreviewNextPage");
     trigger("PreviewNextPage");
     const int count = preview().manager()->PageCount();
+    ScriptedRunner runner;
+    runner.script = [&](QPrintDialog &d) {
+        // The pages offered are the preview's.
+        EXPECT_EQ(d.minPage(), 1);
+        EXPECT_EQ(d.maxPage(), count);
+        control<QRadioButton>(d, "printSelection")->setChecked(true);
+    };
+    TAdvPrintDialog::SetRunner(&runner);
     trigger("TestPrint");
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));

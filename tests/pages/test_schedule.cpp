@@ -234,12 +234,13 @@ TEST_F(ScheduleTest, EachProjectTypeGivesTheScheduleItsMonthsAndEveryOneIsStored
 
 TEST_F(ScheduleTest, MarksAreSetAndClearedByMouseAndSpaceOnSubTaskRowsOnly)
 {
-    enum How { Mouse, Key };
+    enum How { Mouse, Key, Drag };
     struct Step
     {
         How how;
         const char *row; // the number in column 0
         int col;
+        const char *releasedOn = nullptr; // a drag's row, in the same column
     };
     struct Case
     {
@@ -256,26 +257,37 @@ TEST_F(ScheduleTest, MarksAreSetAndClearedByMouseAndSpaceOnSubTaskRowsOnly)
         {"two months", {{Mouse, "1.1", monthCol(1)}, {Key, "1.1", monthCol(12)}}, {1, 12}},
         {"a click on the name", {{Mouse, "1.1", 1}}, {}},
         {"a click on the task's row", {{Mouse, "1.", monthCol(3)}}, {}},
-        {"a click on the row for a new sub-task", {{Mouse, "1.2", monthCol(3)}}, {}},
+        {"a click on the row for a new sub-task", {{Mouse, "1.3", monthCol(3)}}, {}},
+        {"pressed on one sub-task, released on the other", {{Drag, "1.1", monthCol(4), "1.2"}}, {}},
+        {"pressed on the other sub-task, released on this one", {{Drag, "1.2", monthCol(4), "1.1"}}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         newApplication(kOneYear, 1);
         typeSubTask(0, QStringLiteral("Szkolenia"));
+        typeSubTask(0, QStringLiteral("Warsztaty"));
         for (const Step &step : c.steps) {
             const int row = rowOf(QString::fromLatin1(step.row));
             ASSERT_GE(row, 0) << step.row;
-            if (step.how == Mouse)
+            if (step.how == Mouse) {
                 click(schedule(), step.col, row);
-            else
+            } else if (step.how == Key) {
                 pressSpace(schedule(), step.col, row);
+            } else {
+                const QPoint from = schedule()->CellRect(step.col, row).center();
+                const QPoint to = schedule()->CellRect(step.col, rowOf(QString::fromLatin1(step.releasedOn))).center();
+                QTest::mousePress(schedule()->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+                QTest::mouseMove(schedule()->viewport(), to);
+                QTest::mouseRelease(schedule()->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+            }
         }
         EXPECT_EQ(marks(0, 0), c.stored);
         EXPECT_EQ(shownMarks(rowOf(QStringLiteral("1.1"))), c.stored);
-        EXPECT_EQ(subTaskNames(0), QStringList{QStringLiteral("Szkolenia")});
+        EXPECT_EQ(marks(0, 1), Months{});
+        EXPECT_EQ(subTaskNames(0), (QStringList{QStringLiteral("Szkolenia"), QStringLiteral("Warsztaty")}));
         // The task's row and the row for a new sub-task hold no mark.
         EXPECT_EQ(shownMarks(rowOf(QStringLiteral("1."))), Months{});
-        EXPECT_EQ(shownMarks(rowOf(QStringLiteral("1.2"))), Months{});
+        EXPECT_EQ(shownMarks(rowOf(QStringLiteral("1.3"))), Months{});
         EXPECT_TRUE(fake.messages.shown.isEmpty()) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
     }
 }
@@ -340,6 +352,20 @@ TEST_F(ScheduleTest, ASubTaskIsAddedByTypingItsNameAndRenamedAtEveryKey)
     layout();
     EXPECT_EQ(numbers(), (QStringList{"1.", "1.1", "2.", "2.1", "2.2", "2.3"}));
     EXPECT_TRUE(fake.messages.shown.isEmpty()) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ScheduleTest, APastedSubTaskNameIsKeptWholeUpToTheLongestValue)
+{
+    newApplication(kOneYear, 1);
+    click(schedule(), 1, rowOf(QStringLiteral("1.1")));
+    type(schedule(), QStringLiteral("Z"));
+    auto *editor = qobject_cast<QLineEdit *>(schedule()->InplaceEditor());
+    ASSERT_TRUE(editor);
+    const QString pasted(kMaxValueLength - 1, QLatin1Char('a'));
+    editor->insert(pasted);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(document().GetAZ4SubJobsCount(0), 1);
+    EXPECT_EQ(document().GetAZ4SubJobName(0, 0).size(), pasted.size() + 1);
 }
 
 TEST_F(ScheduleTest, ASubTaskEmptiedOfNameAndMonthsGoesOnceItsEditorCloses)

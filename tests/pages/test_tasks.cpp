@@ -19,6 +19,7 @@
 #include "ui_Page_Zalacznik5.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -488,30 +489,33 @@ TEST_F(TasksTest, RemovingATaskAsksOnceForANeverFilledTaskAndTwiceOtherwise)
     struct Case
     {
         const char *what;
-        bool filled;
+        bool named;
+        bool titled;
         std::deque<MessageButton> answers;
         int questions;
         bool removed;
     };
     const Case cases[] = {
-        {"never filled, declined", false, {MessageButton::No}, 1, false},
-        {"never filled, confirmed", false, {MessageButton::Yes}, 1, true},
-        {"filled, first declined", true, {MessageButton::No}, 1, false},
-        {"filled, second declined", true, {MessageButton::Yes, MessageButton::Cancel}, 2, false},
-        {"filled, both confirmed", true, {MessageButton::Yes, MessageButton::Yes}, 2, true},
+        {"never filled, declined", false, false, {MessageButton::No}, 1, false},
+        {"never filled, confirmed", false, false, {MessageButton::Yes}, 1, true},
+        {"filled, first declined", true, true, {MessageButton::No}, 1, false},
+        {"filled, second declined", true, true, {MessageButton::Yes, MessageButton::Cancel}, 2, false},
+        {"filled, both confirmed", true, true, {MessageButton::Yes, MessageButton::Yes}, 2, true},
+        {"named only, both confirmed", true, false, {MessageButton::Yes, MessageButton::Yes}, 2, true},
+        {"titled only, second declined", false, true, {MessageButton::Yes, MessageButton::Cancel}, 2, false},
     };
     newApplicationOfType(oneYear());
     addTask();
     addTask();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        // The second task, filled or not.
+        // The second task, its name and its title given or not.
         main->taskList().SelectJob(1);
-        taskName()->setCurrentText(c.filled ? kType12 : QString());
-        taskTitle()->setText(c.filled ? QStringLiteral("Poradnik") : QString());
+        taskName()->setCurrentText(c.named ? kType12 : QString());
+        taskTitle()->setText(c.titled ? QStringLiteral("Poradnik") : QString());
         leave(taskTitle());
-        const QString name = c.filled ? kType12 : kNameNotChosen;
-        const QString title = c.filled ? QStringLiteral("Poradnik") : kTitleNotEntered;
+        const QString name = c.named ? kType12 : kNameNotChosen;
+        const QString title = c.titled ? QStringLiteral("Poradnik") : kTitleNotEntered;
 
         main->setVerificationStatus(2);
         fake.messages.shown.clear();
@@ -674,7 +678,7 @@ TEST_F(TasksTest, EachTaskTypeShowsItsDescriptionAndSubTasks)
     EXPECT_EQ(subTasksShown(), (QList<bool>{false, false, false}));
 }
 
-TEST_F(TasksTest, SubTaskTicksGoOnlyWhenTheUserChoosesAnotherName)
+TEST_F(TasksTest, SubTaskTicksGoOnlyWhenTheUserChangesTheName)
 {
     showWindow();
     newApplicationOfType(multiYear());
@@ -743,6 +747,12 @@ TEST_F(TasksTest, SubTaskTicksGoOnlyWhenTheUserChoosesAnotherName)
              QTest::keyClick(taskName(), Qt::Key_Backspace);
          },
          kType5.chopped(1)},
+        {"\"(Nie dotyczy)\" put in", [&] {
+             fake.messages.answers = {MessageButton::Yes}; // over the name there
+             main->ApplicationEventsIdle();
+             main->action(QStringLiteral("EditNieDotyczy"))->trigger();
+         },
+         QStringLiteral("(Nie dotyczy)")},
     };
     for (const Choice &choice : choices) {
         SCOPED_TRACE(choice.what);
@@ -753,7 +763,8 @@ TEST_F(TasksTest, SubTaskTicksGoOnlyWhenTheUserChoosesAnotherName)
         EXPECT_EQ(taskName()->currentText(), choice.name);
         EXPECT_EQ(ticks(), (QList<bool>{false, false, false}));
     }
-    EXPECT_TRUE(fake.messages.shown.isEmpty()) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
+    // Only the question before "(Nie dotyczy)" replaced the name.
+    EXPECT_EQ(fake.messages.shown.size(), 1) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 // --- a file with tasks ------------------------------------------------------------

@@ -1,11 +1,13 @@
 // Printing to a CUPS queue. The test runs its own CUPS daemon on a socket of
-// its own, with a queue on the generic PDF driver that writes into a file,
-// and stops the daemon by its process id. Without CUPS installed it is skipped.
+// its own, with queues on the generic PDF driver that write into files, one
+// of them the default as on most desktops, and stops the daemon by its
+// process id. Without CUPS installed it is skipped (under CI it fails).
 // The daemon's page log records each finished job with the options it carried,
 // so what the printer layer asked for can be read back as CUPS understood it.
 #include "tests/print/PrintTestSupport.h"
 #include "print/RecordingPrinter.h"
 #include "tests/print/ScriptedPrintDialog.h"
+#include "tests/support/CannotRun.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSpinBox>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -81,7 +84,8 @@ public:
         if (!run(lpadmin, {"-p", "TestPdf", "-E", "-v", "file://" + output, "-P", kPpd})
             || !run(lpadmin, {"-p", "TestReject", "-E", "-v", "file://" + d + "/out/reject.pdf", "-P", kPpd})
             || !run(lpadmin, {"-p", "TestOptions", "-E", "-v", "file://" + d + "/out/options.pdf", "-P", kPpd})
-            || !run(QStringLiteral("cupsreject"), {"TestReject"})) {
+            || !run(QStringLiteral("cupsreject"), {"TestReject"})
+            || !run(lpadmin, {"-d", "TestPdf"})) {
             why = QStringLiteral("lpadmin failed");
             return false;
         }
@@ -190,7 +194,7 @@ protected:
     void SetUp() override
     {
         if (!g_daemon)
-            GTEST_SKIP() << g_why.toStdString();
+            CANNOT_RUN(g_why.toStdString());
     }
 };
 
@@ -369,4 +373,77 @@ TEST_F(CupsTest, DialogCopiesFollowTheChosenPrinter)
     EXPECT_TRUE(printer.Device().IsFile());
     EXPECT_EQ(printer.OutputFileName(), file);
     EXPECT_EQ(printer.NumCopies(), 1);
+}
+
+// On a desktop whose CUPS server has a default queue (here TestPdf), the
+// program starts on that queue and lists the PDF file after the queues.
+TEST_F(CupsTest, ADefaultQueueIsChosenFirst)
+{
+    TAdvPrinter printer(CreateSystemPrinters());
+    EXPECT_EQ(printer.Device().Name(), QStringLiteral("TestPdf"));
+    EXPECT_FALSE(printer.Device().IsFile());
+    EXPECT_EQ(printer.Printers().last(), QStringLiteral("Plik PDF"));
+    EXPECT_EQ(printer.FileDeviceIndex(), printer.Printers().size() - 1);
+}
+
+// With a default queue on the machine, the dialog opens on what was last
+// confirmed: the PDF file with its name, not the default queue, so that OK
+// keeps printing to the file.
+TEST_F(CupsTest, DialogOpensOnTheConfirmedPdfFileDespiteADefaultQueue)
+{
+    // CUPS takes the default destination from PRINTER when the user names none.
+    const QByteArray before = qgetenv("PRINTER");
+    qputenv("PRINTER", "TestOptions");
+    struct RestoreDefault {
+        QByteArray value;
+        ~RestoreDefault()
+        {
+            if (value.isEmpty())
+                qunsetenv("PRINTER");
+            else
+                qputenv("PRINTER", value);
+        }
+    } restoreDefault{before};
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("TestOptions"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wniosek.pdf"));
+    TAdvPrinter printer(CreateSystemPrinters());
+    printer.SetPrinterIndex(printer.FileDeviceIndex());
+    printer.SetOutputFileName(file);
+    TAdvPrintDialog dialog(&printer);
+    ScriptedRunner runner;
+    TAdvPrintDialog::SetRunner(&runner);
+    struct RestoreRunner {
+        ~RestoreRunner() { TAdvPrintDialog::SetRunner(nullptr); }
+    } restore;
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        runner.script = [&](QPrintDialog &d) {
+            auto *printers = control<QComboBox>(d, "printers");
+            EXPECT_EQ(printers->currentIndex(), printers->count() - 1) << printers->currentText().toStdString();
+            EXPECT_EQ(control<QLineEdit>(d, "filename")->text(), file);
+            EXPECT_FALSE(control<QSpinBox>(d, "copies")->isEnabled());
+        };
+        ASSERT_TRUE(dialog.Execute());
+        EXPECT_TRUE(printer.Device().IsFile());
+        EXPECT_EQ(printer.PrinterIndex(), printer.FileDeviceIndex());
+        EXPECT_EQ(printer.OutputFileName(), file);
+        EXPECT_TRUE(dialog.PrintToFile);
+    }
+
+    // A queue confirmed is the one the dialog opens on next time.
+    runner.script = [&](QPrintDialog &d) {
+        auto *printers = control<QComboBox>(d, "printers");
+        printers->setCurrentIndex(printers->findText(QStringLiteral("TestPdf")));
+    };
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(printer.Device().Name(), QStringLiteral("TestPdf"));
+    runner.script = [&](QPrintDialog &d) {
+        EXPECT_EQ(control<QComboBox>(d, "printers")->currentText(), QStringLiteral("TestPdf"));
+    };
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(printer.Device().Name(), QStringLiteral("TestPdf"));
+    EXPECT_FALSE(dialog.PrintToFile);
 }

@@ -57,18 +57,91 @@ protected:
 
 } // namespace
 
-TEST_F(ManagerTest, PageMetricsFollowThePrinter)
+// Pages are laid out on one sheet whatever the printer's unprintable edges:
+// A4 less 1/6 inch on every side.
+TEST_F(ManagerTest, PageMetricsAreThoseOfTheLayoutSheet)
 {
     Block(QStringLiteral("U1"), 10);
+    for (const int edge : {100, 0, 300}) {
+        SCOPED_TRACE(edge);
+        device->marginLeft = device->marginTop = device->marginRight = device->marginBottom = edge;
+        manager->SetupPage(PageOrientation::Portrait);
+        // 600 dpi: A4 less 100 pixels on every side.
+        EXPECT_EQ(manager->PageWidth(), (4961 - 200) * 96 / 600);
+        EXPECT_EQ(manager->PageHeight(), (7016 - 200) * 96 / 600);
+        EXPECT_EQ(manager->PhysicalOffsetX(), 16);
+        EXPECT_EQ(manager->BindingMargin(), 55 - 16);
+        EXPECT_EQ(manager->ContentWidth(), manager->PageWidth() - manager->BindingMargin() - 20);
+        EXPECT_EQ(manager->ContentHeight(), manager->PageHeight() - 20);
+        manager->SetupPage(PageOrientation::Landscape);
+        EXPECT_EQ(manager->PageWidth(), (7016 - 200) * 96 / 600);
+        EXPECT_EQ(manager->PageHeight(), (4961 - 200) * 96 / 600);
+    }
+    device->marginLeft = device->marginTop = device->marginRight = device->marginBottom = 100;
     manager->PreparePages();
-    // 600 dpi, A4 less 100 device pixels on every side.
-    EXPECT_EQ(manager->PageWidth(), (4961 - 200) * 96 / 600);
-    EXPECT_EQ(manager->PageHeight(), (7016 - 200) * 96 / 600);
-    EXPECT_EQ(manager->PhysicalOffsetX(), 16);
-    EXPECT_EQ(manager->BindingMargin(), 55 - 16);
-    EXPECT_EQ(manager->ContentWidth(), manager->PageWidth() - manager->BindingMargin() - 20);
-    EXPECT_EQ(manager->ContentHeight(), manager->PageHeight() - 20);
     EXPECT_EQ(form->findChild<QFrame *>(QStringLiteral("U1"))->width(), manager->ContentWidth());
+}
+
+// A page goes onto a printer's sheet at its own place and size; where the
+// printable area is narrower it is shrunk to fit and moved as little as
+// needed, never cut and never stretched.
+TEST(PageTarget, PagesKeepTheirPlaceOrShrinkIntoThePrintableArea)
+{
+    // A device of this resolution whose unprintable edges are given in
+    // pixels of the layout sheet's 600 dpi.
+    const auto device = [](PageOrientation orientation, int dpi, int left, int top, int right, int bottom) {
+        const DeviceMetrics sheet = LayoutSheetMetrics(orientation);
+        DeviceMetrics m;
+        m.dpiX = m.dpiY = dpi;
+        m.physicalOffsetX = left * dpi / 600;
+        m.physicalOffsetY = top * dpi / 600;
+        m.printableWidth = (sheet.physicalWidth - left - right) * dpi / 600;
+        m.printableHeight = (sheet.physicalHeight - top - bottom) * dpi / 600;
+        return m;
+    };
+    const DeviceMetrics portrait = LayoutSheetMetrics(PageOrientation::Portrait);
+    const DeviceMetrics landscape = LayoutSheetMetrics(PageOrientation::Landscape);
+    ASSERT_EQ(portrait.physicalOffsetX, 100);
+    ASSERT_EQ(portrait.physicalOffsetY, 100);
+    const int w = portrait.printableWidth, h = portrait.printableHeight;
+    struct Case
+    {
+        const char *what;
+        DeviceMetrics device;
+        PageOrientation orientation;
+        QRectF target;
+    };
+    const Case cases[] = {
+        {"the layout sheet itself", portrait, PageOrientation::Portrait, QRectF(0, 0, w, h)},
+        {"no unprintable edge, 300 dpi", device(PageOrientation::Portrait, 300, 0, 0, 0, 0), PageOrientation::Portrait,
+         QRectF(50, 50, w / 2.0, h / 2.0)},
+        {"a narrower edge on the left", device(PageOrientation::Portrait, 600, 60, 100, 100, 100),
+         PageOrientation::Portrait, QRectF(40, 0, w, h)},
+        {"a wider edge on the left only: moved", device(PageOrientation::Portrait, 600, 130, 100, 40, 100),
+         PageOrientation::Portrait, QRectF(0, 0, w, h)},
+        {"landscape, no edge", device(PageOrientation::Landscape, 600, 0, 0, 0, 0), PageOrientation::Landscape,
+         QRectF(100, 100, landscape.printableWidth, landscape.printableHeight)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRectF target = PageTargetOnDevice(c.device, c.orientation);
+        EXPECT_NEAR(target.left(), c.target.left(), 1);
+        EXPECT_NEAR(target.top(), c.target.top(), 1);
+        EXPECT_NEAR(target.width(), c.target.width(), 1);
+        EXPECT_NEAR(target.height(), c.target.height(), 1);
+    }
+
+    // Wider edges: a quarter inch at the sides, half an inch at top and
+    // bottom. The page shrinks by the height it lacks, keeps its shape and
+    // stays centred on the sheet.
+    const DeviceMetrics wide = device(PageOrientation::Portrait, 600, 150, 300, 150, 300);
+    const QRectF shrunk = PageTargetOnDevice(wide, PageOrientation::Portrait);
+    EXPECT_NEAR(shrunk.height(), wide.printableHeight, 1);
+    EXPECT_NEAR(shrunk.width() / shrunk.height(), double(w) / h, 0.001);
+    EXPECT_GE(shrunk.left(), 0);
+    EXPECT_LE(shrunk.right(), wide.printableWidth);
+    EXPECT_NEAR(shrunk.center().x() + wide.physicalOffsetX, portrait.physicalWidth / 2.0, 1);
+    EXPECT_NEAR(shrunk.center().y() + wide.physicalOffsetY, portrait.physicalHeight / 2.0, 1);
 }
 
 TEST_F(ManagerTest, UnitsStackInOrderAndBreakToNewPages)
@@ -332,7 +405,7 @@ TEST_F(ManagerTest, LandscapePagesAndBack)
     EXPECT_GT(manager->GetPage(1)->Width(), manager->GetPage(1)->Height());
     // A print queue answers slowly: it is asked once for each orientation of
     // the printout, not at every page.
-    EXPECT_EQ(device->metricsAsked, 2);
+    EXPECT_EQ(device->supportsA4Asked, 2);
     EXPECT_EQ(form->findChild<QFrame *>(QStringLiteral("Wide"))->width(),
               manager->GetPage(1)->Width() - 1 - manager->BindingMargin() - 20);
 

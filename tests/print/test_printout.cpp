@@ -146,18 +146,24 @@ TEST_F(PrintoutTest, FinalPrintoutRecordsTheChecksum)
         << otherMessages.shown.last().text.toStdString();
 }
 
+// A new application, or one whose name is made only of blanks and control
+// characters (no save writes such a file), has no file to match the paper.
 TEST_F(PrintoutTest, FinalPrintoutNeedsASavedFile)
 {
     FillPartA();
-    try {
-        DocumentPrintout(*document, nullptr, &PdfPrinter(QStringLiteral("wydruk.pdf"))).Print(true, 0, -1);
-        FAIL() << "no exception";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Nie mozna dokonać końcowego wydruku jesli dokument nie został zapisany!"));
+    for (const QString &name : {QString(), QStringLiteral("   "), QStringLiteral(" \t\r\n ")}) {
+        if (!name.isEmpty())
+            ASSERT_FALSE(document->SaveAs(name));
+        try {
+            DocumentPrintout(*document, nullptr, &PdfPrinter(QStringLiteral("wydruk.pdf"))).Print(true, 0, -1);
+            ADD_FAILURE() << "no exception for \"" << name.toStdString() << '"';
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Nie mozna dokonać końcowego wydruku jesli dokument nie został zapisany!"));
+        }
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("wydruk.pdf"))));
+        EXPECT_EQ(Field(QStringLiteral("crc")), QString());
     }
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("wydruk.pdf"))));
-    EXPECT_EQ(Field(QStringLiteral("crc")), QString());
 }
 
 // A job that fails, at any point, records nothing: the file stays as it
@@ -486,4 +492,25 @@ TEST_F(PrintoutTest, TrialPrintoutOfAPageRange)
         EXPECT_TRUE(device->jobs.back().finished);
         EXPECT_EQ(device->jobs.back().pages.size(), c.printed);
     }
+}
+
+// A print job is named after the application's file, "Wniosek" while it has
+// none; the PDF file carries the name as its title.
+TEST_F(PrintoutTest, JobsAreNamedAfterTheApplicationFile)
+{
+    FillPartA();
+    RecordingPrinterDevice *device = nullptr;
+    const std::unique_ptr<TAdvPrinter> recording = MakeRecordingPrinter(&device);
+    DocumentPrintout(*document, nullptr, recording.get()).Print(false, 0, 0);
+    ASSERT_EQ(device->jobs.size(), 1u);
+    EXPECT_EQ(device->jobs[0].title, QStringLiteral("Wniosek"));
+
+    ASSERT_TRUE(document->SaveAs(path(QStringLiteral("Wniosek Fundacji Łódź.rvx"))));
+    DocumentPrintout(*document, nullptr, recording.get()).Print(true, 0, -1);
+    ASSERT_EQ(device->jobs.size(), 2u);
+    EXPECT_EQ(device->jobs[1].title, QStringLiteral("Wniosek Fundacji Łódź.rvx"));
+
+    DocumentPrintout(*document, nullptr, &PdfPrinter(QStringLiteral("tytul.pdf"))).Print(false, 0, 0);
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {path(QStringLiteral("tytul.pdf"))})
+                    .contains(QRegularExpression(QStringLiteral("Title:\\s+Wniosek Fundacji Łódź.rvx\\n"))));
 }

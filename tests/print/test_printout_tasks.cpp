@@ -5,6 +5,7 @@
 #include "tests/print/ApplicationFixture.h"
 
 #include "print/Printout.h"
+#include "print/forms/PrtZB5.h"
 #include "print/RecordingPrinter.h"
 #include "document/Configuration.h"
 #include "document/Errors.h"
@@ -678,6 +679,57 @@ TEST_F(TaskPrintoutTest, BudgetSplitAcrossLandscapePages)
     }
     EXPECT_GE(budgetPages, 3);
     EXPECT_EQ(printed, budget.items);
+}
+
+// A calculation that exactly fills the rest of its page stays whole on that
+// page; with one pixel less room its last row continues on the next page.
+TEST_F(TaskPrintoutTest, ACalculationThatExactlyFillsThePageStaysOnIt)
+{
+    document->AddJob();
+    const BudgetTexts budget = WriteBudget(*document, 0, 2, 1);
+    // Above the calculation, on a landscape page as the budget's own, a
+    // block of the given height; the calculation's part on that page.
+    struct Layout
+    {
+        int pages = 0;
+        int unitHeight = 0;
+        int contentHeight = 0;
+        QStringList itemsOnFirstPage;
+        bool continued = false; // on a further page, under the header rows
+    };
+    const auto layOut = [&](int above) {
+        TPrintManager manager(&document->Xml(), recording.get());
+        auto *before = new TestForm(&manager);
+        QFrame *block = before->AddBlock(QStringLiteral("Nad budżetem"), above);
+        before->behaviours[block].newPageBefore = true;
+        before->behaviours[block].orientation = PageOrientation::Landscape;
+        auto *form = new TPZB5(&manager);
+        form->SetJobNumber(0);
+        manager.AddPrintUnit(block);
+        manager.AddPrintUnit(form->Unit(QStringLiteral("ZB5_2")));
+        manager.PreparePages();
+        Layout layout;
+        layout.pages = manager.PageCount();
+        layout.unitHeight = form->Unit(QStringLiteral("ZB5_2"))->height();
+        layout.contentHeight = manager.ContentHeight();
+        for (const DrawnText &t : RecordPage(*manager.GetPage(1)).texts)
+            if (t.text.startsWith(QLatin1String("Pozycja ")))
+                layout.itemsOnFirstPage << t.text;
+        layout.continued = layout.pages > 2
+                           && RecordPage(*manager.GetPage(2)).hasText(QStringLiteral("Rodzaje kosztów kwalifikowalnych"));
+        return layout;
+    };
+    const Layout whole = layOut(1);
+    ASSERT_EQ(whole.pages, 2); // the empty first page, then the landscape page
+    ASSERT_EQ(whole.itemsOnFirstPage, budget.items);
+
+    const Layout exact = layOut(whole.contentHeight - whole.unitHeight);
+    EXPECT_EQ(exact.pages, 2);
+    EXPECT_EQ(exact.itemsOnFirstPage, budget.items);
+    EXPECT_FALSE(exact.continued);
+    const Layout onePixelLess = layOut(whole.contentHeight - whole.unitHeight + 1);
+    EXPECT_EQ(onePixelLess.pages, 3);
+    EXPECT_TRUE(onePixelLess.continued);
 }
 
 // The summary below the calculation is never split: when it does not fit

@@ -1,10 +1,21 @@
 #include "tests/support/FakeDesktop.h"
 
 #include "document/Formats.h"
+#include "ui/idle/IdleUpdate.h"
+#include "ui/window/MainForm.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
+
+void SettleWindow(TMain &main)
+{
+    for (int round = 0, quiet = 0; quiet < 3 && round < 5000; ++round) {
+        const int before = main.idleUpdate().passes();
+        QApplication::processEvents();
+        quiet = main.idleUpdate().passes() == before ? quiet + 1 : 0;
+    }
+}
 
 int RunWidgetTests(int argc, char **argv)
 {

@@ -124,5 +124,11 @@ struct FakeDesktop
     Desktop desktop{&messages, &files, &shell, &sounds, &clipboard};
 };
 
+class TMain;
+
+// Lets the events waiting and the idle passes they bring run until the
+// window has nothing more to do: three turns of the event loop without a pass.
+void SettleWindow(TMain &main);
+
 // A QApplication for GoogleTest programs that drive widgets; call once in main.
 int RunWidgetTests(int argc, char **argv);

@@ -5,6 +5,8 @@
 #include "tests/print/ScriptedPrintDialog.h"
 #include "tests/verification/VerificationFixture.h"
 
+#include "document/Configuration.h"
+#include "document/Guard.h"
 #include "document/XmlFields.h"
 #include "document/document.h"
 #include "grid/StringGridEx.h"
@@ -205,9 +207,11 @@ TEST_F(RunTest, StatusTextsAndCounters)
 
 TEST_F(RunTest, NoRunWithoutDocument)
 {
-    // Open, not saving the new application, and cancel the file dialog.
+    // Open a file that is not there, not saving the new application: the
+    // window is left without a document.
     fake.messages.answers = {MessageButton::No};
-    main->OpenWniosekExecute();
+    fake.files.openAnswers = {QStringLiteral("/nonexistent/missing.rvx")};
+    RunGuarded(*main->desktop().messages, [&] { main->OpenWniosekExecute(); });
     ASSERT_FALSE(main->hasDocument());
     fake.messages.shown.clear();
     clickVerify();
@@ -575,6 +579,119 @@ TEST_F(RunTest, SaveAndPrintAfterSuccess)
     EXPECT_EQ(printedWith, QStringList{QStringLiteral("0A1B2C3D")});
     EXPECT_EQ(main->verificationStatus(), 2);
     TAdvPrintDialog::SetRunner(nullptr);
+}
+
+// A final printout of an application without a file (or whose name is
+// blanks only) asks to save it first: Cancel ends it, and so does a save
+// whose file dialog is cancelled, silently; a save that writes the file goes
+// on to the print dialog.
+TEST_F(RunTest, TheSaveQuestionBeforeAFinalPrintout)
+{
+    const QString question = QStringLiteral(
+        "Plik Wniosku nie został jeszcze zapisany!\r\n\r\nAby możliwy był wydruk Wniosku, musi on najpierw zostać "
+        "zapisany na dysku.\r\nMa to na celu upewnienie się że plik Wniosku na dysku ma taką samą sumę kontrolną jak "
+        "wydrukowany Wniosek.\r\nJeżeli suma kontrolna w pliku będzie różna od sumy kontrolnej na wydruku, Wniosek "
+        "zostanie automatycznie odrzucony jako niespełniający wymogów!\r\n\r\nCzy chcesz teraz zapisać Wniosek?");
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("wniosek.rvx"));
+    const struct
+    {
+        const char *what;
+        QString fileName;
+        MessageButton answer;
+        QString chosen; // in the save dialog; empty: cancelled
+        QStringList messages;
+        int saveDialogs;
+        int printDialogs;
+    } cases[] = {
+        {"cancelled", QString(), MessageButton::Cancel, QString(), {question}, 0, 0},
+        {"blank name, cancelled", QStringLiteral("  "), MessageButton::Cancel, QString(), {question}, 0, 0},
+        {"save dialog cancelled", QString(), MessageButton::Yes, QString(), {question}, 1, 0},
+        {"saved", QString(), MessageButton::Yes, saved, {question, QStringLiteral("Dokument zapisany!")}, 1, 1},
+    };
+    ScriptedRunner runner;
+    runner.confirm = false;
+    int printDialogs = 0;
+    runner.script = [&](QPrintDialog &) { ++printDialogs; };
+    TAdvPrintDialog::SetRunner(&runner);
+    for (const auto &c : cases) {
+        fake.messages.answers = {MessageButton::No};
+        main->NewWniosekExecute();
+        if (!c.fileName.isEmpty())
+            ASSERT_FALSE(main->document()->SaveAs(c.fileName));
+        main->setVerificationStatus(2);
+        fake.messages.shown.clear();
+        fake.messages.answers = {c.answer};
+        fake.files.saveAnswers = {c.chosen};
+        fake.files.saveAsked = 0;
+        printDialogs = 0;
+        QAction *print = main->action(QStringLiteral("PrintWniosek"));
+        print->setEnabled(true);
+        print->trigger();
+        EXPECT_EQ(fake.messages.texts(), c.messages) << c.what;
+        EXPECT_EQ(fake.files.saveAsked, c.saveDialogs) << c.what;
+        EXPECT_EQ(printDialogs, c.printDialogs) << c.what;
+        EXPECT_EQ(QFile::exists(saved), !c.chosen.isEmpty()) << c.what;
+    }
+    TAdvPrintDialog::SetRunner(nullptr);
+}
+
+// One error entry is enough for "with errors": no question to save and print.
+TEST_F(RunTest, OneErrorEndsWithErrorsAndAsksNothing)
+{
+    const struct
+    {
+        const char *nip;
+        int errors;
+        int status;
+        QStringList messages;
+    } cases[] = {
+        {"123 456 32 18", 0, 2, {kSaveAndPrint}},
+        {"123 456 32 19", 1, 3, {}},
+    };
+    fillCorrectApplication();
+    for (const auto &c : cases) {
+        fill({{"A5_NIP", c.nip}});
+        fake.messages.shown.clear();
+        fake.messages.answers = {MessageButton::No};
+        clickVerify();
+        EXPECT_EQ(count("WerErrCount"), QString::number(c.errors)) << c.nip;
+        EXPECT_EQ(main->verificationStatus(), c.status) << c.nip;
+        EXPECT_EQ(fake.messages.texts(), c.messages) << c.nip;
+    }
+}
+
+// The progress bar's length: 60 items of the application, per task 40 and
+// 9 per period, 4 for the project schedule and 5 per task for the tasks'
+// schedules where the competition uses them. The bar ends full.
+TEST_F(RunTest, ProgressMaximumCountsTasksPeriodsAndSchedules)
+{
+    const struct
+    {
+        const char *useAZ4;
+        const char *useBZ4;
+        int tasks;
+        int maximum;
+    } cases[] = {
+        {"Tak", "Nie", 0, 64},
+        {"Tak", "Nie", 1, 113},        // 64 + 40 + 9
+        {"Nie", "Tak", 2, 168},        // 60 + 2 × (40 + 9 + 5)
+        {"Tak", "Tak", 3, 226},        // 64 + 3 × (40 + 9 + 5)
+    };
+    for (const auto &c : cases) {
+        FreeConfiguration();
+        ConfigItem(QStringLiteral("UseAZ4")).Value = QString::fromLatin1(c.useAZ4);
+        ConfigItem(QStringLiteral("UseBZ4")).Value = QString::fromLatin1(c.useBZ4);
+        fake.messages.answers = {MessageButton::No};
+        main->NewWniosekExecute();
+        chooseProjectType(2); // one period
+        for (int i = 0; i < c.tasks; ++i)
+            addTask();
+        clickVerify();
+        EXPECT_EQ(page().WeryfikacjaProgress->maximum(), c.maximum) << c.tasks << " tasks";
+        EXPECT_EQ(page().WeryfikacjaProgress->value(), c.maximum) << c.tasks << " tasks";
+    }
+    FreeConfiguration();
 }
 
 // Whichever way the save ends, the application in memory keeps the

@@ -428,7 +428,8 @@ TEST_F(TaskChecklistTest, MultiYearApplicationOfTwoTasks)
 // A one-year application: one period, "(Nie dotyczy)" where a field takes
 // it and where it does not, the second part of the statement not applying,
 // units of the applicant's own with nothing said of them, an empty budget,
-// and a sub-task marked only in a month that the project type lacks.
+// and a sub-task marked only in a month that the project type lacks (one
+// marked only in the project's last month passes).
 TEST_F(TaskChecklistTest, OneYearApplicationWithNotApplicableFields)
 {
     fillCorrectApplication();
@@ -451,6 +452,8 @@ TEST_F(TaskChecklistTest, OneYearApplicationWithNotApplicableFields)
     fill({{"AZ4_Telefon", "(NIE DOTYCZY)"}});
     fundBudgetItem("2.", "", 0);
     addSubTask(0, QStringLiteral("Szkolenie"), {13});
+    ASSERT_EQ(main->projectType().AZ4MonthCount, 12);
+    addSubTask(0, QStringLiteral("Podsumowanie"), {12});
 
     main->VerifyWniosek();
 
@@ -533,10 +536,12 @@ TEST_F(TaskChecklistTest, BudgetLimitsAsTheColoursShowThem)
         {"a grosz over", {{"1.", 485857}, {"6.", 242929}, {"2.", 4129774}}, {}, {administration, renovation}},
         {"all of it in a limited section", {{"6.", 100}}, {}, {renovation}},
         {"nothing requested", {}, {}, {empty}},
-        // Not the budget of an empty task: its sections are checked, and
-        // those of no amount are over a limit of a negative total, as their
-        // colours show.
-        {"a negative total", {{"2.", -100000}}, {}, {administration, units, equipment, renovation}},
+        // Not the budget of an empty task: its sections are checked, each by
+        // its share of the negative total.
+        {"a negative total", {{"2.", -100000}}, {}, {}},
+        {"a negative total, a fifth of it in section 1.", {{"1.", -2000}, {"2.", -8000}}, {}, {administration}},
+        {"a negative total, a tenth of it in section 1.", {{"1.", -1000}, {"2.", -9000}}, {}, {}},
+        {"a negative total, a section above nothing", {{"6.", 1000}, {"2.", -11000}}, {}, {}},
         {"a limit of 7,5 %", {{"6.", 7500}, {"2.", 92500}}, QStringLiteral("7,5"), {}},
         {"a limit of 7,5 % and a grosz over", {{"6.", 7501}, {"2.", 92499}}, QStringLiteral("7,5"), {renovation}},
         {"a limit that is no number", {{"6.", 900000}, {"2.", 100000}}, QStringLiteral("dużo"), {}},

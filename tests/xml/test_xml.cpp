@@ -330,8 +330,10 @@ TEST(XmlFields, CopyNodeBetweenDocuments)
     EXPECT_FALSE(shallow.hasChildren());
 
     const xml::Node deep = CopyNode(target, source, row, true);
+    // In the tree, the copies go with the document.
+    target.documentElement().appendChild(shallow);
     target.documentElement().appendChild(deep);
-    EXPECT_EQ(target.toBytes(), QByteArray("<?xml version=\"1.0\"?>\n<t><tr id=\"row\" class=\"TEMPL_repeatable\"><td a=\"1\">x &amp; y<!--c--><![CDATA[z]]></td></tr></t>\n")
+    EXPECT_EQ(target.toBytes(), QByteArray("<?xml version=\"1.0\"?>\n<t><tr id=\"row\" class=\"TEMPL_repeatable\"/><tr id=\"row\" class=\"TEMPL_repeatable\"><td a=\"1\">x &amp; y<!--c--><![CDATA[z]]></td></tr></t>\n")
                                      .replace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 }
 

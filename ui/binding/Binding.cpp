@@ -264,7 +264,7 @@ const ControlKind kControlKinds[] = {
      [](QWidget *c, const xml::Node &e) { as<QLineEdit>(c)->setText(GetNodeValue(e)); }},
     {[](QWidget *c, const xml::Node &) { return as<QPlainTextEdit>(c) != nullptr; },
      [](QWidget *c, xml::Node e, const QString &, const xml::Document &) {
-         SetNodeValue(e, ToCrLf(as<QPlainTextEdit>(c)->toPlainText()));
+         SetNodeValue(e, ToCrLf(MemoText(as<QPlainTextEdit>(c))));
      },
      [](QWidget *c, const xml::Node &e) { as<QPlainTextEdit>(c)->setPlainText(ToLf(GetNodeValue(e))); }},
     {[](QWidget *c, const xml::Node &) { return as<TStringGridEx>(c) != nullptr; },

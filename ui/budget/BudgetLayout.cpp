@@ -270,6 +270,35 @@ QString BudgetSummaryEligibleCaption(const QString &period)
     return QStringLiteral("Koszty kwalifikowalne w %1").arg(period);
 }
 
+void FitBudgetNumberColumn(TStringGridEx *grid)
+{
+    int width = grid->ColWidths(0);
+    for (int row = 0; row < grid->RowCount(); ++row) {
+        const TCell *number = grid->GetCell(0, row);
+        if (number->Col() == 0 && number->Row() == row && number->ColSpan() == 1)
+            width = std::max(width, number->MeasureText().width());
+    }
+    if (width != grid->ColWidths(0))
+        grid->SetColWidths(0, width);
+}
+
+int FitBudgetSummaryRows(TStringGridEx *summary)
+{
+    int height = 24;
+    for (int row = 0; row < summary->RowCount(); ++row) {
+        int needed = summary->DefaultRowHeight();
+        for (int col = 0; col < summary->ColCount(); ++col) {
+            const TCell *cell = summary->GetCell(col, row);
+            if (cell->Col() == col && cell->Row() == row && cell->RowSpan() == 1)
+                needed = std::max(needed, cell->MeasureText().height());
+        }
+        if (needed != summary->RowHeights(row))
+            summary->SetRowHeights(row, needed);
+        height += needed + summary->GridLineWidth();
+    }
+    return height;
+}
+
 void BuildBudgetGrid(TStringGridEx *grid, const QString &period)
 {
     grid->ClearCells();
@@ -353,8 +382,5 @@ void BuildBudgetSummary(TStringGridEx *summary, const QString &period)
         ++row;
     }
 
-    int height = 24;
-    for (int row = 0; row < summary->RowCount(); ++row)
-        height += summary->RowHeights(row) + summary->GridLineWidth();
-    summary->setFixedHeight(height);
+    summary->setFixedHeight(FitBudgetSummaryRows(summary));
 }

@@ -41,3 +41,12 @@ void BuildBudgetGrid(TStringGridEx *grid, const QString &period);
 // each with a remark; the grid's height fits its six rows. The grid must be
 // in update mode.
 void BuildBudgetSummary(TStringGridEx *summary, const QString &period);
+
+// Sizes that follow the texts, whatever font the window has and whichever
+// budget was loaded: the number column widens to its widest number
+// ("10.2.1"), and every row of the summary grows to its tallest text (the
+// eligible costs of a period of several years take two lines), the grid's
+// height following. Both only write what changes.
+void FitBudgetNumberColumn(TStringGridEx *grid);
+// Returns the height the summary needs to show every row.
+int FitBudgetSummaryRows(TStringGridEx *summary);

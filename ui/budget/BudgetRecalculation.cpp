@@ -1,6 +1,7 @@
 #include "ui/budget/BudgetRecalculation.h"
 
 #include "document/Money.h"
+#include "document/TableBounds.h"
 #include "grid/GridCell.h"
 #include "grid/StringGridEx.h"
 #include "ui/budget/BudgetLayout.h"
@@ -75,10 +76,16 @@ void removeEmptyItems(TStringGridEx *grid)
 
 void addEmptyItems(TStringGridEx *grid)
 {
+    // A budget at its largest size (a file with a larger one is refused)
+    // gets no further item.
+    const std::optional<TableSize> largest = LargestTable(grid->objectName());
     // The new row is the group's last and empty: the walk goes on below it.
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
-        if (BZ5_IsLastItemInGroup(grid, row) && !BZ5RowIsEmpty(grid, row))
+        if (BZ5_IsLastItemInGroup(grid, row) && !BZ5RowIsEmpty(grid, row)) {
+            if (largest && grid->RowCount() >= largest->rows)
+                return;
             row = BZ5_AddItemRow(grid, row);
+        }
 }
 
 void fitItemHeights(TStringGridEx *grid)

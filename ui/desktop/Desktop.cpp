@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -42,12 +45,10 @@ private:
     static QString run(QWidget *parent, const FileDialogSpec &spec, const QString &defaultTitle,
                        QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
     {
-        QFileDialog dialog(parent, spec.title.isEmpty() ? defaultTitle : spec.title);
+        QFileDialog dialog(parent, defaultTitle);
         dialog.setAcceptMode(accept);
         dialog.setFileMode(mode);
-        dialog.setNameFilter(spec.filter);
-        dialog.setDefaultSuffix(spec.defaultSuffix);
-        dialog.selectFile(spec.initialName);
+        SetUpFileDialog(dialog, spec);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().first();
@@ -145,6 +146,25 @@ public:
 
 const char *const kButtonProperty = "messageButton";
 
+// What a title bar holds beside its title: the window's icon and three
+// buttons, with their margins.
+const int kTitleBarDecorations = 130;
+
+// The window manager writes a box's title in its own font, mostly bolder
+// and larger than the box's, beside its icon and its buttons: a box with a
+// short text ("Dokument zapisany!") is made wide enough for the title to show
+// whole rather than cut to "For…RVX".
+void keepTitleWhole(QMessageBox &box)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    const int titleBar = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarDecorations;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBar, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 0, 1,
+                      grid->columnCount());
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, MessageKind kind, const QString &text,
@@ -189,7 +209,19 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, MessageKind kind, c
     }
     if (escape)
         box->setEscapeButton(escape);
+    keepTitleWhole(*box);
     return box;
+}
+
+void SetUpFileDialog(QFileDialog &dialog, const FileDialogSpec &spec)
+{
+    if (!spec.title.isEmpty())
+        dialog.setWindowTitle(spec.title);
+    dialog.setNameFilter(spec.filter);
+    dialog.setDefaultSuffix(spec.defaultSuffix);
+    // Never the program's working folder, which means nothing to the user.
+    dialog.setDirectory(spec.folder.isEmpty() ? QDir::homePath() : spec.folder);
+    dialog.selectFile(spec.initialName);
 }
 
 MessageButton AnswerOf(const QMessageBox &box, MessageButtons buttons)

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -15,6 +16,7 @@ class QWidget;
 struct FileDialogSpec
 {
     QString title;
+    QString folder; // where the dialog opens; the user's home when empty
     QString defaultSuffix = QStringLiteral("rvx");
     QString initialName = QStringLiteral("Wniosek");
     QString filter = QStringLiteral("Wniosek RVX (*.rvx)");
@@ -70,6 +72,10 @@ struct Desktop
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, MessageKind kind, const QString &text,
                                             MessageButtons buttons, MessageButton defaultButton);
 MessageButton AnswerOf(const QMessageBox &box, MessageButtons buttons);
+
+// Sets a file dialog up as the spec says: caption, filter, suffix, the
+// folder it opens in and the name it proposes.
+void SetUpFileDialog(QFileDialog &dialog, const FileDialogSpec &spec);
 
 // The real desktop: Qt's message boxes and file dialogs, xdg-open, the
 // desktop's sounds and clipboard. Lives for the whole program.

@@ -37,8 +37,9 @@ void MainExportHost::ShowWorkbook(const QString &fileName)
     QString error;
     if (m_window.desktop().shell->open(fileName, error))
         return;
+    // The file was written, but what the user asked for did not happen.
     m_window.desktop().messages->show(
-        MessageKind::Information,
+        MessageKind::Warning,
         QStringLiteral("Nie udało się otworzyć budżetu w arkuszu kalkulacyjnym.\r\nOpis błędu:\r\n%1\r\n\r\n"
                        "Budżet zapisano w pliku:\r\n%2")
             .arg(error, QDir::toNativeSeparators(fileName)));

@@ -3,6 +3,7 @@
 #include "document/Formats.h"
 #include "document/Guard.h"
 #include "document/Money.h"
+#include "document/TableBounds.h"
 #include "document/functions.h"
 #include "grid/CellEditor.h"
 #include "grid/GridCell.h"
@@ -33,7 +34,8 @@ void setColumnKinds(TStringGridEx *grid, std::initializer_list<std::pair<TCellKi
 
 // A table ends with exactly one empty row, in which the user starts a new
 // entry, and holds no other empty row. The row of an open cell editor stays:
-// its entry is still being typed.
+// its entry is still being typed. A table at its largest size (a file with a
+// larger one is refused) gets no further row.
 void tidyRows(TStringGridEx *grid)
 {
     const TCellEditor *editor = grid->CellEditor();
@@ -44,7 +46,8 @@ void tidyRows(TStringGridEx *grid)
         else
             ++row;
     }
-    if (!IsGridRowEmpty(grid, grid->RowCount() - 1))
+    const std::optional<TableSize> largest = LargestTable(grid->objectName());
+    if (!IsGridRowEmpty(grid, grid->RowCount() - 1) && (!largest || grid->RowCount() < largest->rows))
         grid->SetRowCount(grid->RowCount() + 1);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/fields/FieldEditor.h"
 
+#include "grid/GridHelpers.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -62,7 +64,7 @@ QString FieldEditor::text() const
     if (m_line)
         return m_line->text();
     if (m_plain)
-        return m_plain->toPlainText();
+        return MemoText(m_plain);
     return m_rich ? m_rich->toPlainText() : QString();
 }
 

@@ -61,7 +61,7 @@ QString textOf(QWidget *w)
     if (auto *line = qobject_cast<QLineEdit *>(w))
         return line->text();
     if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
-        return memo->toPlainText();
+        return MemoText(memo);
     return QString();
 }
 
@@ -82,8 +82,9 @@ void setTabShown(QTabWidget *tabs, QWidget *sheet, bool shown)
         tabs->setTabVisible(index, shown);
 }
 
-// A field's text read as a whole number; anything else counts as 0.
-int countOf(const QLineEdit *field)
+// A field's text read as a whole number; anything else counts as 0. Sums of
+// such counts are taken in 64 bits, where no sum of them can overflow.
+qint64 countOf(const QLineEdit *field)
 {
     int value = 0;
     return TryStrToInt(field->text().trimmed(), value) ? value : 0;
@@ -224,14 +225,16 @@ void DerivedFields::updateBeneficiarySums()
             return m_beneficiaryFields.value(QLatin1String(prefix) + QLatin1Char('_') + cell);
         };
         const auto count = [&](const QString &cell) { return countOf(field(cell)); };
-        setText(field(QStringLiteral("1_5")), QString::number(count(QStringLiteral("1_1")) + count(QStringLiteral("1_2"))
-                                                              + count(QStringLiteral("1_3")) + count(QStringLiteral("1_4"))));
+        const qint64 firstRow = count(QStringLiteral("1_1")) + count(QStringLiteral("1_2")) + count(QStringLiteral("1_3"))
+                                + count(QStringLiteral("1_4"));
         // The second row has no first column.
-        setText(field(QStringLiteral("2_5")), QString::number(count(QStringLiteral("2_2")) + count(QStringLiteral("2_3"))
-                                                              + count(QStringLiteral("2_4"))));
-        for (const QString &col : {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")})
+        const qint64 secondRow = count(QStringLiteral("2_2")) + count(QStringLiteral("2_3")) + count(QStringLiteral("2_4"));
+        setText(field(QStringLiteral("1_5")), QString::number(firstRow));
+        setText(field(QStringLiteral("2_5")), QString::number(secondRow));
+        for (const QString &col : {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")})
             setText(field(QStringLiteral("3_") + col),
                     QString::number(count(QStringLiteral("1_") + col) + count(QStringLiteral("2_") + col)));
+        setText(field(QStringLiteral("3_5")), QString::number(firstRow + secondRow));
     }
 }
 

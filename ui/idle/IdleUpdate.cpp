@@ -10,6 +10,7 @@
 #include "ui/window/MainForm.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QTimerEvent>
 
@@ -85,6 +86,7 @@ void IdleUpdate::run()
     ++m_passes;
     RunGuarded(*m_main.desktop().messages, [this] {
         captionAndActions();
+        hintUnderMouse();
         // The rest concerns the pages of fields, while they are shown.
         if (!m_main.isEditPageShown() || !m_main.pagesBuilt())
             return;
@@ -110,9 +112,7 @@ void IdleUpdate::captionAndActions()
         m_main.setWindowTitle(caption);
 
     // The control that has the keyboard focus, once.
-    QWidget *focused = QApplication::focusWidget();
-    if (focused && focused->window() != &m_main)
-        focused = nullptr;
+    QWidget *focused = m_main.focusedControl();
 
     const bool document = m_main.hasDocument();
     for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint"})
@@ -131,4 +131,21 @@ void IdleUpdate::captionAndActions()
     m_main.enableAction(QStringLiteral("EditPaste"), text && m_main.desktop().clipboard->hasText());
     for (const char *name : {"SaveWniosek", "SaveWnisekAs", "EditVerify"})
         m_main.enableAction(QString::fromLatin1(name), document);
+}
+
+void IdleUpdate::hintUnderMouse()
+{
+    // The hint of the control under the mouse, or of the nearest of its
+    // parents that has one, shows in the status bar's second panel as the
+    // actions' hints do; it is written when it changes, so that what else
+    // the panel tells stays until the mouse comes to another hint or leaves
+    // one.
+    QString hint;
+    for (QWidget *w = QApplication::widgetAt(QCursor::pos()); w && w->window() == &m_main && hint.isEmpty();
+         w = w->parentWidget())
+        hint = w->statusTip().isEmpty() ? w->toolTip() : w->statusTip();
+    if (hint == m_hintShown)
+        return;
+    m_hintShown = hint;
+    m_main.setStatusPanelText(1, hint);
 }

@@ -2,6 +2,7 @@
 
 #include <QBasicTimer>
 #include <QObject>
+#include <QString>
 
 class TMain;
 
@@ -33,9 +34,11 @@ protected:
 
 private:
     void captionAndActions();
+    void hintUnderMouse();
 
     TMain &m_main;
     QBasicTimer m_timer; // the pending pass
+    QString m_hintShown; // the hint of the control under the mouse, last shown
     bool m_running = false;
     bool m_stopped = false;
     int m_passes = 0;

@@ -4,6 +4,7 @@
 #include "document/Guard.h"
 #include "grid/GridHelpers.h"
 #include "grid/StringGridEx.h"
+#include "ui/budget/BudgetLayout.h"
 #include "ui/idle/IdleUpdate.h"
 #include "ui/notify/Notifications.h"
 #include "ui/window/MainForm.h"
@@ -21,6 +22,7 @@
 #include "ui_Page_Zalacznik4B.h"
 #include "ui_Page_Zalacznik5.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -102,6 +104,24 @@ void setFieldColour(QWidget *control, const QColor &colour, bool face)
     control->update();
 }
 
+// A combo box hands its colours on to its drop-down list; the list keeps
+// the plain ones, since only the field itself shows its state.
+void keepListPlain(QComboBox *combo)
+{
+    QWidget *list = combo->view()->window();
+    const QPalette &plain = QApplication::palette(combo->view());
+    QPalette palette = list->palette();
+    bool changed = false;
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) {
+        if (palette.color(role) != plain.color(role)) {
+            palette.setColor(role, plain.color(role));
+            changed = true;
+        }
+    }
+    if (changed)
+        list->setPalette(palette);
+}
+
 QRegion roundedShape(const QSize &size, int ellipse)
 {
     if (size.isEmpty())
@@ -134,9 +154,7 @@ void PageLayout::AdjustLayout(QWidget *container, bool animate)
 {
     if (!container)
         return;
-    QWidget *focused = QApplication::focusWidget();
-    if (focused && focused->window() != &m_main)
-        focused = nullptr;
+    QWidget *focused = m_main.focusedControl();
 
     // Where the focused field stands in the visible part of its scroll box.
     QScrollArea *anchorBox = nullptr;
@@ -188,10 +206,14 @@ void PageLayout::layoutChildren(QWidget *container, bool animate, QWidget *focus
         }
         if (auto *grid = qobject_cast<StringGrid *>(child)) {
             const int bar = scrollBarHeight(grid);
-            if (grid == m_pages.pageA->A2_Reprezentanci || grid == m_pages.pageA->A3_OsobyUpowaznione)
+            if (grid == m_pages.pageA->A2_Reprezentanci || grid == m_pages.pageA->A3_OsobyUpowaznione) {
+                WidenColumnsToTexts(grid, grid->FixedRows());
                 layoutRowGrid(grid, bar + 10, 50, 350, animate);
-            else if (grid == m_pages.pageA->A9_InfoOKorzystaniu)
+            } else if (grid == m_pages.pageA->A9_InfoOKorzystaniu) {
+                WidenColumnsToTexts(grid, grid->FixedRows());
                 layoutRowGrid(grid, bar + 10, 50, 550, animate);
+            } else if (grid == m_pages.pageAZ3->AZ3_Rachunki)
+                WidenColumnsToTexts(grid, grid->FixedRows());
             else if (grid == m_pages.pageAZ4->AZ4_Grid) {
                 if (projectScheduleLayout && m_main.hasDocument()
                     && ConfigItem(QStringLiteral("UseAZ4")).AsBoolean())
@@ -199,6 +221,10 @@ void PageLayout::layoutChildren(QWidget *container, bool animate, QWidget *focus
             } else if (grid == m_pages.pageBZ4->BZ4_Grid) {
                 keepOneEmptyLastRow(grid);
                 layoutRowGrid(grid, bar + 10, 50, 350, animate);
+            } else if (grid == m_pages.pageBZ5->BZ5_Grid) {
+                FitBudgetNumberColumn(m_pages.pageBZ5->BZ5_Grid);
+            } else if (grid == m_pages.pageBZ5->BZ5_GridSmall) {
+                applyHeight(grid, FitBudgetSummaryRows(m_pages.pageBZ5->BZ5_GridSmall), animate);
             }
             colour(grid, focused);
         } else if (qobject_cast<QComboBox *>(child)) {
@@ -305,6 +331,7 @@ void PageLayout::colour(QWidget *control, QWidget *focused)
         else if (combo->currentText().trimmed().isEmpty())
             colour = kEmptyColour;
         setFieldColour(combo, colour, true);
+        keepListPlain(combo);
     } else if (auto *grid = qobject_cast<StringGrid *>(control); grid && !qobject_cast<TStringGridEx *>(grid)) {
         const QColor colour = grid->isEnabled() ? windowColour() : buttonFace();
         if (grid->Color() != colour)

@@ -68,6 +68,12 @@ PageNavigation::PageNavigation(TMain &main, Pages &pages) : QObject(&main), m_ma
     connect(main.navigator(), &QTreeWidget::currentItemChanged, this, [this] {
         RunGuarded(*m_main.desktop().messages, [this] { NavigatorTreeViewChange(); });
     });
+    // Whatever shows a page (a result entry, a notification, a link), the
+    // navigator follows: it shows where the user is, and a node chosen then
+    // leads to its page again.
+    connect(main.mainNotebook(), &QStackedWidget::currentChanged, this, [this](int page) {
+        RunGuarded(*m_main.desktop().messages, [this, page] { showPageInNavigator(page); });
+    });
 }
 
 void PageNavigation::playNavigationSound()
@@ -302,8 +308,95 @@ void PageNavigation::attachmentNode(QTreeWidgetItem *node)
 void PageNavigation::verificationNode()
 {
     showPage(Pages::PageWalidacja);
-    // Nothing stays chosen, so that the node can be chosen again.
-    SelectTreeNodeSilently(m_main.navigator(), nullptr);
+}
+
+// --- the navigator follows the page ------------------------------------------------------
+
+int PageNavigation::taskOfNode(const QTreeWidgetItem *node) const
+{
+    // A task node reads "Zadanie <number>", an attachment of a task
+    // "Zadanie <number>: <caption>".
+    for (; node; node = node->parent()) {
+        const QString text = node->text(0);
+        if (!text.startsWith(QStringLiteral("Zadanie ")))
+            continue;
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        bool isNumber = false;
+        const int number = text.mid(kTaskNumberAt, colon < 0 ? 100 : colon - kTaskNumberAt).toInt(&isNumber);
+        if (isNumber)
+            return number - 1;
+    }
+    return -1;
+}
+
+bool PageNavigation::nodeLeadsTo(QTreeWidgetItem *node, int page) const
+{
+    if (!node)
+        return false;
+    const TDocument *document = m_main.document();
+    const int task = taskOfNode(node);
+    if (task >= 0 && task != document->CurrentJob())
+        return false;
+    QTreeWidgetItem *root = node;
+    while (root->parent())
+        root = root->parent();
+    const QString top = root->text(0);
+    if (top == kVerificationNode)
+        return page == Pages::PageWalidacja;
+    if (top == kAttachmentsNode) {
+        const TAttachment *attachment = node == root ? nullptr : document->GetAttachmentByName(node->text(0));
+        return attachment && m_pages.scrollBox(page) && m_pages.scrollBox(page)->objectName() == attachment->Panel;
+    }
+    if (top != kApplicationNode)
+        return false;
+    QTreeWidgetItem *chapter = node;
+    while (chapter->parent() && chapter->parent()->parent())
+        chapter = chapter->parent();
+    const QString text = chapter == root ? kIntroductionNode : chapter->text(0);
+    if (text == kIntroductionNode)
+        return page == Pages::PageWstep;
+    if (text == kApplicantNode)
+        return page == Pages::PageDaneWnioskodawcy;
+    if (text == kProjectNode)
+        return page == (node == chapter ? Pages::PageZadania : Pages::PageJednoZadanie);
+    return false;
+}
+
+QStringList PageNavigation::nodeOfPage(int page) const
+{
+    const TDocument *document = m_main.document();
+    switch (page) {
+    case Pages::PageWstep: return {kApplicationNode, kIntroductionNode};
+    case Pages::PageDaneWnioskodawcy: return {kApplicationNode, kApplicantNode};
+    case Pages::PageZadania: return {kApplicationNode, kProjectNode};
+    case Pages::PageJednoZadanie:
+        if (document->CurrentJob() < 0)
+            return {};
+        return {kApplicationNode, kProjectNode, QStringLiteral("Zadanie %1").arg(document->CurrentJob() + 1)};
+    case Pages::PageWalidacja: return {kVerificationNode};
+    default: break;
+    }
+    const QScrollArea *box = m_pages.scrollBox(page);
+    if (!box)
+        return {};
+    for (int i = 0; i < document->GetAttachmentsCount(); ++i) {
+        const TAttachment *attachment = document->GetAttachment(i);
+        if (attachment->Panel == box->objectName() && (attachment->JobNo < 0 || attachment->JobNo == document->CurrentJob()))
+            return {kAttachmentsNode, document->GetAttachmentName(i)};
+    }
+    return {};
+}
+
+void PageNavigation::showPageInNavigator(int page)
+{
+    if (!m_main.hasDocument())
+        return;
+    QTreeWidget *tree = m_main.navigator();
+    if (nodeLeadsTo(tree->currentItem(), page))
+        return;
+    const QStringList path = nodeOfPage(page);
+    if (path.isEmpty() || m_main.SelectNavigatorNode(path) < path.size())
+        SelectTreeNodeSilently(tree, nullptr);
 }
 
 bool PageNavigation::FormMouseWheel(QWheelEvent *event, QWidget *target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class QScrollArea;
 class QTreeWidgetItem;
@@ -48,6 +49,12 @@ private:
     void taskNode(QTreeWidgetItem *node, QTreeWidgetItem *chapter);
     void attachmentNode(QTreeWidgetItem *node);
     void verificationNode();
+    // The navigator shows the node of the page shown, unless the node
+    // chosen already leads there.
+    void showPageInNavigator(int page);
+    bool nodeLeadsTo(QTreeWidgetItem *node, int page) const;
+    QStringList nodeOfPage(int page) const;
+    int taskOfNode(const QTreeWidgetItem *node) const;
     void showPageFromTop(int page);
     void refreshTaskDescription();
     void selectTask(int index);

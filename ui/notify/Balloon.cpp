@@ -8,20 +8,76 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBitmap>
 #include <QDateTime>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStyle>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 const qint64 kBalloonLifetimeMs = 8000;
 const int kStem = 12; // height of the pointer towards the anchor
+const int kTipInset = 16; // where the pointer stands when nothing moves it
+const int kTipMargin = 10; // the pointer keeps clear of the rounded corners
+const int kStemBase = 12; // width of the pointer where it meets the body
 const int kMaxTextWidth = 200;
 const int kPadding = 8;
+const qreal kCornerRadius = 8;
+
+// The X server's number of the default screen, from the display name
+// ("host:display.screen").
+int x11ScreenNumber()
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    const qsizetype dot = display.indexOf(QLatin1Char('.'), colon + 1);
+    return dot < 0 ? 0 : display.mid(dot + 1).toInt();
+}
+
+// A compositing manager of X11 owns the selection _NET_WM_CM_S<screen>.
+bool x11CompositorRunning()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(x11ScreenNumber());
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t selection = atom->atom;
+    std::free(atom);
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool running = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return running;
+}
 
 } // namespace
+
+bool TranslucentWindowsAvailable()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return x11CompositorRunning();
+    // Wayland, Windows and macOS compose every window; the frame buffer and
+    // off-screen platforms compose none.
+    return platform.startsWith(QLatin1String("wayland")) || platform == QLatin1String("windows")
+        || platform == QLatin1String("cocoa");
+}
 
 // --- the balloon widget ---------------------------------------------------------------
 
@@ -50,13 +106,70 @@ void Balloon::showAt(const QPoint &anchor, const QString &title, const QString &
     const int width = std::max({textRect.width(), titleWidth, 60}) + 2 * kPadding;
     const int titleHeight = std::max(bfm.height(), iconSize);
     const int height = titleHeight + 4 + textRect.height() + 2 * kPadding;
-    m_body = QRect(0, kStem, width, height);
-    resize(width + 1, height + kStem + 1);
-    // The stem's tip sits at the anchor, a little in from the left edge.
-    move(anchor - QPoint(16, 0));
+    placeOnScreen(anchor, QSize(width, height));
+    shapeWithoutCompositor();
     show();
     raise();
     update();
+}
+
+void Balloon::placeOnScreen(const QPoint &anchor, const QSize &body)
+{
+    const QSize whole(body.width() + 1, body.height() + kStem + 1);
+    resize(whole);
+    QScreen *screen = QGuiApplication::screenAt(anchor);
+    if (!screen)
+        screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(anchor - QPoint(5000, 5000), QSize(10000, 10000));
+
+    // Across: the pointer a little in from the left edge, unless the screen's
+    // edge pushes the balloon aside; then the pointer moves along the body.
+    const int left = std::clamp(anchor.x() - kTipInset, room.left(),
+                                std::max(room.left(), room.right() + 1 - whole.width()));
+    const int tipX = std::clamp(anchor.x() - left, kTipMargin, body.width() - kTipMargin);
+    // Down: below the anchor, or above it where the screen ends first.
+    const bool fitsBelow = anchor.y() + whole.height() - 1 <= room.bottom();
+    m_above = !fitsBelow && anchor.y() - room.top() > room.bottom() - anchor.y();
+    m_body = m_above ? QRect(QPoint(0, 0), body) : QRect(QPoint(0, kStem), body);
+    m_tip = QPoint(tipX, m_above ? body.height() + kStem - 1 : 0);
+    const int top = std::clamp(anchor.y() - m_tip.y(), room.top(),
+                               std::max(room.top(), room.bottom() + 1 - whole.height()));
+    move(left, top);
+}
+
+QPainterPath Balloon::outline() const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(m_body).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+    // The pointer leans to the right, or to the left where the body ends
+    // beside it, and reaches one pixel into the body, so that no seam shows
+    // where they meet.
+    const qreal lean = m_tip.x() + 2 + kStemBase <= m_body.width() - kTipMargin ? 1 : -1;
+    const qreal baseY = m_above ? m_body.bottom() - 1.0 : m_body.top() + 1.0;
+    QPainterPath stem;
+    stem.moveTo(m_tip);
+    stem.lineTo(m_tip.x() + lean * (2 + kStemBase), baseY);
+    stem.lineTo(m_tip.x() + lean * 2, baseY);
+    stem.closeSubpath();
+    return path.united(stem);
+}
+
+void Balloon::shapeWithoutCompositor()
+{
+    // Without a compositor the window is cut to the balloon's outline, so
+    // that no black square corners show around it.
+    if (TranslucentWindowsAvailable()) {
+        clearMask();
+        return;
+    }
+    QBitmap shape(size());
+    shape.fill(Qt::color0);
+    QPainter p(&shape);
+    p.setPen(QPen(Qt::color1, 1));
+    p.setBrush(Qt::color1);
+    p.drawPath(outline());
+    p.end();
+    setMask(shape);
 }
 
 QRect Balloon::closeButtonRect() const
@@ -67,18 +180,15 @@ QRect Balloon::closeButtonRect() const
 void Balloon::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    const QColor fill(0xFF, 0xFF, 0xE1);
+    // Where the window is cut to the outline, its soft edge blends into the
+    // balloon's own colour rather than into black.
+    if (!mask().isEmpty())
+        p.fillRect(rect(), fill);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(m_body).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    QPainterPath stem;
-    stem.moveTo(16, 0);
-    stem.lineTo(16 + 14, kStem + 1);
-    stem.lineTo(16 + 2, kStem + 1);
-    stem.closeSubpath();
-    path = path.united(stem);
     p.setPen(QColor(0x76, 0x76, 0x76));
-    p.setBrush(QColor(0xFF, 0xFF, 0xE1));
-    p.drawPath(path);
+    p.setBrush(fill);
+    p.drawPath(outline());
 
     const bool hasIcon = m_icon != Severity::None;
     int x = m_body.left() + kPadding;
@@ -195,7 +305,18 @@ QPoint BalloonHint::GetBalloonHintAnchor(QWidget *control) const
     }
     const QPoint topLeft = coordinateOwner->mapToGlobal(r.topLeft());
     const QPoint bottomRight = coordinateOwner->mapToGlobal(r.topLeft() + QPoint(r.width(), r.height()));
-    return QPoint(topLeft.x() + (bottomRight.x() - topLeft.x()) / 2, bottomRight.y() - 5);
+    QRect onScreen(topLeft, bottomRight - QPoint(1, 1));
+    // Of a control partly scrolled out of view (a memo taller than the
+    // window), the part the user sees.
+    QRect shown = onScreen;
+    for (QWidget *w = coordinateOwner; w && !shown.isEmpty(); w = w->parentWidget()) {
+        shown &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (w->isWindow())
+            break;
+    }
+    if (!shown.isEmpty())
+        onScreen = shown;
+    return QPoint(onScreen.left() + (onScreen.width()) / 2, onScreen.bottom() + 1 - 5);
 }
 
 void BalloonHint::BalloonHintTimerTimer()

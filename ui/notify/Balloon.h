@@ -4,6 +4,7 @@
 #include "grid/BalloonHints.h"
 
 #include <QObject>
+#include <QPainterPath>
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
@@ -12,8 +13,15 @@
 class Sounds;
 class UserMessages;
 
+// Whether the desktop composes translucent windows over what lies below
+// them; without a compositor their transparent parts show black.
+bool TranslucentWindowsAvailable();
+
 // The balloon itself: a title with an icon, a text and a close button,
-// pointing at a spot just above the bottom edge of a control.
+// pointing at a spot just above the bottom edge of a control. It stands
+// wholly on the screen that holds the spot: near the screen's right edge it
+// moves left, near its bottom it opens above the spot, its pointer always
+// on the spot.
 class Balloon : public QWidget
 {
     Q_OBJECT
@@ -24,6 +32,10 @@ public:
     QString title() const { return m_title; }
     QString text() const { return m_text; }
     Severity icon() const { return m_icon; }
+    // The tip of the pointer, in the balloon's coordinates.
+    QPoint tip() const { return m_tip; }
+    // The balloon's outline, the pointer included.
+    QPainterPath outline() const;
 
 signals:
     void closeClicked();
@@ -34,11 +46,15 @@ protected:
 
 private:
     QRect closeButtonRect() const;
+    void placeOnScreen(const QPoint &anchor, const QSize &body);
+    void shapeWithoutCompositor();
     QString m_title;
     QString m_text;
     QString m_lines; // the text with LF line breaks, as it is painted
     Severity m_icon = Severity::None;
     QRect m_body;
+    QPoint m_tip;
+    bool m_above = false; // the body stands above the anchor, the pointer below it
 };
 
 // The one balloon hint of a window. It points at a control and follows it:

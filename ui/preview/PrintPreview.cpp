@@ -138,6 +138,11 @@ PrintPreview::PrintPreview(TMain &main, QScrollArea *viewPort, QComboBox *zoomCo
 
 PrintPreview::~PrintPreview() = default;
 
+void PrintPreview::windowClosing()
+{
+    m_viewPort->viewport()->removeEventFilter(this);
+}
+
 bool PrintPreview::previewShown() const
 {
     return m_main.printPreviewNotebook()->currentIndex() == 1;
@@ -187,6 +192,7 @@ void PrintPreview::PrintWniosekExecute(bool final)
         dialog.MaxPage = 9999;
         dialog.ToPage = 9999;
     }
+    dialog.DocumentFileName = m_main.documentFileName();
     if (!dialog.Execute(&m_main))
         throw SilentAbort();
     const auto [fromPage, toPage] = final ? std::pair{0, -1} : dialog.ZeroBasedRange(fromPreview ? m_page : -1);
@@ -213,6 +219,7 @@ void PrintPreview::PrintNoVerifyClick()
     dialog.MaxPage = fromPreview ? pageCount() : 9999;
     if (!fromPreview)
         dialog.ToPage = 9999;
+    dialog.DocumentFileName = m_main.documentFileName();
     if (!dialog.Execute(&m_main))
         return;
     const auto [fromPage, toPage] = dialog.ZeroBasedRange(fromPreview ? m_page : -1);

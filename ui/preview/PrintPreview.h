@@ -59,6 +59,9 @@ public:
 
     // The idle update's share: the preview's actions follow its page and zoom.
     void updateActions();
+    // The window is going: the view port's events are no longer watched, as
+    // the scroll area that holds it is taken apart before this object goes.
+    void windowClosing();
 
     TPrintManager *manager() const { return m_manager.get(); }
     int page() const { return m_page; }

@@ -542,9 +542,16 @@ void ScheduleGrids::AZ4_GridDrawCell(StringGrid *grid, QPainter &painter, int co
         const QRect span = grid->BoxRect(std::max(int(block / 1000), grid->FixedCols()), row,
                                          int(block % 1000) - 1, row);
         if (block > 0 && !span.isEmpty()) {
+            // The grid line between two months of one year runs under the
+            // year, not through it: each cell paints the line at its right
+            // too, unless the year ends there.
+            QRect own = rect;
+            if (col < int(block % 1000) - 1)
+                own.setRight(own.right() + grid->GridLineWidth());
+            drawBackground(grid, painter, own, true, false);
             inner = QRect(span.left(), rect.top(), span.width(), rect.height()).adjusted(2, 2, -2, -2);
             painter.save();
-            painter.setClipRect(rect, Qt::IntersectClip);
+            painter.setClipRect(own, Qt::IntersectClip);
             DrawGridText(&painter, grid->font(), inner, text, flags);
             painter.restore();
             fitRowToText(grid, row, inner, text, flags);

@@ -17,7 +17,6 @@
 #include "ui_Page_Zalacznik4B.h"
 #include "ui_Page_Zalacznik5.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,21 +77,6 @@ std::array<QCheckBox *, 3> subTaskBoxes(const Pages &pages)
             pages.pageB->B1_NazwaZadania_Podzadanie3};
 }
 
-bool isUserInput(const QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::InputMethod:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Leaving a field, not opening its list or menu or switching to another
 // window.
 bool isLeaving(const QEvent *event)
@@ -147,26 +131,20 @@ TaskList::TaskList(TMain &main, Pages &pages) : QObject(&main), m_main(main), m_
     m_tasksViewport = tasks->viewport();
     m_tasksViewport->installEventFilter(this);
 
-    // The name and the title: changed by the user or by loading a value.
+    // The name and the title: changed by the user or by loading a value. A
+    // name that changes while it has the focus is the user's work, however
+    // it came (typed, chosen from the list, "(Nie dotyczy)" put in): the
+    // ticks of the former name's sub-tasks go.
     connect(taskName, &QComboBox::currentTextChanged, this, [this, taskName] {
-        RunGuarded(*m_main.desktop().messages, [this, taskName] { B1_NazwaZadaniaChange(taskName); });
+        RunGuarded(*m_main.desktop().messages, [this, taskName] {
+            if (taskName->hasFocus() && !m_main.writingControls())
+                clearSubTaskTicks();
+            B1_NazwaZadaniaChange(taskName);
+        });
     });
     connect(pages.pageB->B1_TytulZadania, &QLineEdit::textChanged, this,
             guarded(&TaskList::B1_TytulZadaniaChange));
-    // What only the user does: typing a name, choosing one from the list.
-    connect(taskName->lineEdit(), &QLineEdit::textEdited, this, guarded(&TaskList::clearSubTaskTicks));
-    connect(taskName, &QComboBox::activated, this, [this, taskName] {
-        RunGuarded(*m_main.desktop().messages, [this, taskName] {
-            if (taskName->currentText().compare(m_nameBeforeInput, Qt::CaseInsensitive) != 0)
-                clearSubTaskTicks();
-            m_nameBeforeInput = taskName->currentText();
-        });
-    });
-    // The list's view exists from here on, so that this filter sees the
-    // keys and clicks that choose an item before the list handles them.
-    for (QObject *part : {static_cast<QObject *>(taskName), static_cast<QObject *>(taskName->lineEdit()),
-                          static_cast<QObject *>(taskName->view()), static_cast<QObject *>(taskName->view()->viewport())})
-        part->installEventFilter(this);
+    taskName->installEventFilter(this);
     m_taskName = taskName;
     m_taskTitle = pages.pageB->B1_TytulZadania;
     m_taskTitle->installEventFilter(this);
@@ -187,9 +165,6 @@ bool TaskList::eventFilter(QObject *watched, QEvent *event)
             RunGuarded(*m_main.desktop().messages, [this] { B1_TytulZadaniaExit(); });
         return false;
     }
-    // The task name, its line and its list.
-    if (isUserInput(event))
-        m_nameBeforeInput = m_pages.pageB->B1_NazwaZadania->currentText();
     if (watched == m_taskName && isLeaving(event))
         RunGuarded(*m_main.desktop().messages, [this] { B1_NazwaZadaniaExit(); });
     return false;
@@ -389,6 +364,8 @@ void TaskList::updateTaskList()
             setCellText(tasks, 1, row, namesAndTitles[size_t(index)].first);
             setCellText(tasks, 2, row, namesAndTitles[size_t(index)].second);
         }
+        // A long name or title shows whole: its column widens.
+        WidenColumnsToTexts(tasks, tasks->FixedRows());
         // The type cannot change any more.
         for (QRadioButton *button : typeButtons)
             button->setEnabled(button->isChecked());

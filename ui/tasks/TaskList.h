@@ -54,13 +54,12 @@ private:
     // description "<brak opisu>" and no sub-tasks when none does.
     TaskType findTaskType(const QString &name) const;
     void showTaskType(const TaskType &type);
-    // The user chose another name: the ticks of the former one go.
+    // The user changed the name: the ticks of the former one go.
     void clearSubTaskTicks();
 
     TMain &m_main;
     Pages &m_pages;
-    QString m_nameBeforeInput; // the task name before the user's latest key or click
-    QPoint m_doubleClickAt;    // in the task grid's client area
+    QPoint m_doubleClickAt; // in the task grid's client area
     // What the event filter watches, for comparison only.
     QObject *m_tasksViewport = nullptr;
     QObject *m_taskName = nullptr;

@@ -5,6 +5,7 @@
 #include "document/functions.h"
 #include "grid/BalloonHints.h"
 #include "grid/GridCell.h"
+#include "grid/GridHelpers.h"
 #include "grid/StringGrid.h"
 #include "ui/fields/Validators.h"
 
@@ -218,7 +219,7 @@ QString CheckedText(QWidget *control)
     if (auto *line = qobject_cast<QLineEdit *>(control))
         return line->text();
     if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-        return memo->toPlainText();
+        return MemoText(memo);
     if (auto *combo = qobject_cast<QComboBox *>(control))
         return combo->currentText();
     throw Exception(QStringLiteral("Checklist.CheckedText() >> \"%1\" holds no text!").arg(control->objectName()));

@@ -11,6 +11,7 @@
 #include "ui/budget/BudgetGrids.h"
 #include "ui/fields/EntryTables.h"
 #include "ui/fields/FieldRules.h"
+#include "ui/fields/MenuBarFocus.h"
 #include "ui/idle/IdleUpdate.h"
 #include "ui/idle/DerivedFields.h"
 #include "ui/navigation/Navigator.h"
@@ -283,6 +284,12 @@ Verification &TMain::verification() const
     return *FVerification;
 }
 
+QWidget *TMain::focusedControl() const
+{
+    QWidget *control = FMenuBarFocus ? FMenuBarFocus->control() : QApplication::focusWidget();
+    return control && control->window() == this ? control : nullptr;
+}
+
 const std::vector<QWidget *> &TMain::memoList() const
 {
     const_cast<TMain *>(this)->ensurePages();
@@ -335,6 +342,7 @@ void TMain::FormCreate()
     resize(900, 700);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    FMenuBarFocus = new MenuBarFocus(this);
     FIdle = new IdleUpdate(*this);
     ApplicationEventsIdle();
 }
@@ -380,6 +388,8 @@ void TMain::FormDestroy()
     FDocument.reset();
     FBinding.reset();
     FBalloonHint->HideBalloonHint(false);
+    if (FPrintPreview)
+        FPrintPreview->windowClosing();
     // The pages go while the window is still whole, so that whatever their
     // controls report on their way out reaches a window that knows it is
     // going.

@@ -25,6 +25,7 @@ class EntryTables;
 class FieldBinding;
 class FieldRules;
 class IdleUpdate;
+class MenuBarFocus;
 class MainPrintHost;
 class PrintHost;
 class PrintPreview;
@@ -124,6 +125,10 @@ public:
     const std::vector<QWidget *> &memoList() const;
     void ApplicationEventsIdle();
     IdleUpdate &idleUpdate() const { return *FIdle; }
+    // The control of this window the user works in, also while a menu
+    // opened from the keyboard holds the focus; none when the focus is
+    // elsewhere.
+    QWidget *focusedControl() const;
     void GoToControl(QWidget *control, int taskIndex);
     void ShowBalloonHint(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus);
     void HideBalloonHint(bool keepTracking = false);
@@ -241,8 +246,9 @@ private:
     void collectMemos();
     void runAction(const std::function<void()> &work);
     void changeBusy(int delta);
-    bool closeCurrentDocument(const QString &question);
+    bool offerToSaveCurrentDocument(const QString &question);
     void freeDocument();
+    FileDialogSpec rvxDialog(const QString &title) const;
     bool saveAsWithDialog();
     FieldBinding &binding();
 
@@ -285,6 +291,7 @@ private:
     DerivedFields *FDerivedFields = nullptr;
     Verification *FVerification = nullptr;
     IdleUpdate *FIdle = nullptr;
+    MenuBarFocus *FMenuBarFocus = nullptr;
     PrintPreview *FPrintPreview = nullptr;
     std::unique_ptr<Navigator> FNavigator;
     std::unique_ptr<FieldBinding> FBinding;
@@ -294,6 +301,7 @@ private:
     std::unique_ptr<WindowGridHost> FGridHost; // what the grids need of the window
 
     std::unique_ptr<TDocument> FDocument;
+    QString FClosedDocumentFile; // of the application closed last
     std::unique_ptr<TAdvPrintDialog> FPrintDialog;
     std::unique_ptr<MainPrintHost> FPrintHost; // progress and events for printing
     QHash<QString, QAction *> FActions;

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QIconEngine>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -147,6 +149,63 @@ void useIconThemes()
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
+// A picture of the theme that fades to a third of its strength when its
+// action is disabled. The style's own disabled picture of the theme's grey
+// pictures is barely lighter than the enabled one: a page button that
+// cannot be used looked like one that can.
+class FadingIconEngine : public QIconEngine
+{
+public:
+    explicit FadingIconEngine(const QIcon &icon) : m_icon(icon) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Disabled) {
+            m_icon.paint(painter, rect, Qt::AlignCenter, mode, state);
+            return;
+        }
+        painter->save();
+        painter->setOpacity(painter->opacity() * kDisabledOpacity);
+        m_icon.paint(painter, rect, Qt::AlignCenter, QIcon::Normal, state);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        if (mode != QIcon::Disabled)
+            return m_icon.pixmap(size, scale, mode, state);
+        const QPixmap normal = m_icon.pixmap(size, scale, QIcon::Normal, state);
+        QPixmap faded(normal.size());
+        faded.setDevicePixelRatio(normal.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(kDisabledOpacity);
+        painter.drawPixmap(0, 0, normal);
+        return faded;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.availableSizes(mode, state);
+    }
+    QString iconName() override { return m_icon.name(); }
+    bool isNull() override { return m_icon.isNull(); }
+    QIconEngine *clone() const override { return new FadingIconEngine(m_icon); }
+
+private:
+    static constexpr qreal kDisabledOpacity = 0.3;
+    QIcon m_icon;
+};
+
 // Names no theme has fall back to a near picture.
 QIcon actionIcon(const QString &name)
 {
@@ -156,7 +215,9 @@ QIcon actionIcon(const QString &name)
     QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull() && nearest.contains(name))
         icon = QIcon::fromTheme(nearest.value(name));
-    return icon;
+    if (icon.isNull())
+        return icon;
+    return QIcon(new FadingIconEngine(icon));
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -32,14 +34,18 @@ const QString kSaveQuestionNew = QStringLiteral(
 const QString kSaveQuestionOpen = QStringLiteral(
     "Aktualny Wniosek mógł nie zostać zapisany od czasu ostatniej modyfikacji.\r\nCzy chcesz go zapisać teraz?");
 
-FileDialogSpec rvxDialog(const QString &title)
+} // namespace
+
+FileDialogSpec TMain::rvxDialog(const QString &title) const
 {
     FileDialogSpec spec;
     spec.title = title;
+    // The folder of the application being worked on: the open one, or the
+    // one just closed to open another; else the user's home.
+    const QString file = FDocument ? FDocument->FileName() : FClosedDocumentFile;
+    spec.folder = file.trimmed().isEmpty() ? QDir::homePath() : QFileInfo(file).absolutePath();
     return spec;
 }
-
-} // namespace
 
 QString TMain::documentFileName() const
 {
@@ -73,7 +79,7 @@ bool TMain::refusedWhileBusy()
     return true;
 }
 
-bool TMain::closeCurrentDocument(const QString &question)
+bool TMain::offerToSaveCurrentDocument(const QString &question)
 {
     if (!FDocument)
         return true;
@@ -83,7 +89,6 @@ bool TMain::closeCurrentDocument(const QString &question)
         return false;
     if (answer == MessageButton::Yes)
         SaveWniosekExecute(); // a cancelled file dialog ends the whole action (SilentAbort)
-    freeDocument();
     return true;
 }
 
@@ -91,6 +96,7 @@ void TMain::freeDocument()
 {
     if (!FDocument)
         return;
+    FClosedDocumentFile = FDocument->FileName();
     // The document gives the task controls their plain names back and resets
     // the window as it goes.
     FDocument->Reset();
@@ -104,8 +110,9 @@ void TMain::NewWniosekExecute()
         return;
     if (refusedWhileBusy())
         return;
-    if (!closeCurrentDocument(kSaveQuestionNew))
+    if (!offerToSaveCurrentDocument(kSaveQuestionNew))
         return;
+    freeDocument();
     ensurePages();
     setVerificationStatus(0);
     FDocument = TDocument::CreateNew(*this, *FDesktop.messages);
@@ -118,15 +125,17 @@ void TMain::OpenWniosekExecute()
         return;
     if (refusedWhileBusy())
         return;
-    if (!closeCurrentDocument(kSaveQuestionOpen))
+    if (!offerToSaveCurrentDocument(kSaveQuestionOpen))
         return;
-    ensurePages();
-    setVerificationStatus(0);
-    // The current document is gone before the dialog opens: a cancelled
-    // dialog leaves the window without any document.
+    // The open application is closed only once another file was chosen: a
+    // cancelled dialog leaves the window, its application and its
+    // verification as they were.
     const QString fileName = FDesktop.files->openFileName(this, rvxDialog(QStringLiteral("Otwórz wniosek")));
     if (fileName.isEmpty())
         return;
+    freeDocument();
+    ensurePages();
+    setVerificationStatus(0);
     try {
         FDocument = TDocument::Open(*this, *FDesktop.messages, fileName);
         FEntryTables->SupportTableLoaded();
