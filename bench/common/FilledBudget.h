@@ -11,6 +11,8 @@
 #include "ui/budget/BudgetLayout.h"
 #include "ui/budget/BudgetRecalculation.h"
 
+#include "document/Xml.h"
+
 #include <QString>
 
 #include <memory>
@@ -21,7 +23,10 @@ struct Budget
     std::unique_ptr<TStringGridEx> summary = std::make_unique<TStringGridEx>();
 };
 
-inline std::unique_ptr<Budget> makeBudget(int rows)
+// Fills rounds of items until the grid has `rows` rows or `rounds` rounds
+// are done: after k rounds every group (each cost kind, each category
+// without cost kinds, the income) has k filled items.
+inline std::unique_ptr<Budget> makeBudget(int rows, int rounds = 1 << 30)
 {
     auto budget = std::make_unique<Budget>();
     TStringGridEx *grid = budget->grid.get();
@@ -32,7 +37,7 @@ inline std::unique_ptr<Budget> makeBudget(int rows)
     BuildBudgetSummary(budget->summary.get(), QStringLiteral("roku 2010"));
     grid->EndUpdate();
     int filled = 0;
-    while (grid->RowCount() < rows) {
+    for (int round = 0; round < rounds && grid->RowCount() < rows; ++round) {
         grid->BeginUpdate();
         // Each filled item gets an empty one below: stop filling at the size.
         int added = 0;
@@ -51,4 +56,19 @@ inline std::unique_ptr<Budget> makeBudget(int rows)
         RecalculateBudget(grid, budget->summary.get());
     }
     return budget;
+}
+
+// A budget with `items` filled items in every group and its summary, stored
+// as the budget page stores them: the root of the document holds the
+// budget's element, then the summary's, each with its table
+// (ApplicationShape::budget).
+inline std::unique_ptr<xml::Document> FilledBudgetTables(int items)
+{
+    const auto budget = makeBudget(1 << 30, items);
+    auto tables = std::make_unique<xml::Document>();
+    tables->setDocumentElement(tables->createElement(QStringLiteral("budzet")));
+    xml::Node root = tables->documentElement();
+    budget->grid->SaveToXHtml(root.appendChild(tables->createElement(QStringLiteral("div"))));
+    budget->summary->SaveToXHtml(root.appendChild(tables->createElement(QStringLiteral("div"))));
+    return tables;
 }

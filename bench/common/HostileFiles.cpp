@@ -1,11 +1,19 @@
 #include "bench/common/HostileFiles.h"
 
+#include "bench/common/LargeApplication.h"
+
 #include "document/Errors.h"
+#include "document/XmlFields.h"
+#include "document/XmlIterator.h"
 #include "document/XmlPrecheck.h"
+#include "document/document.h"
+#include "document/stringResources.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -75,24 +83,108 @@ void WriteLargestAllowed(const QString &fileName)
     out.add(QByteArray(xml::kMaxDocumentBytes - out.written(), '\n'));
 }
 
+namespace {
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("HostileFiles >> cannot read \"%1\"").arg(fileName));
+    return file.readAll();
+}
+
+// A text as long as a value may be, as the file stores it.
+QString longestValue()
+{
+    const QString words = QStringLiteral("Zażółć gęślą jaźń – opis zadania. ");
+    return words.repeated(kMaxValueLength / words.size() + 1).left(kMaxValueLength);
+}
+
+} // namespace
+
 void WriteHeaviestAccepted(const QString &fileName)
 {
+    // A small application, with the load after its last element.
+    const QString small = fileName + QStringLiteral(".small");
+    WriteLargeApplication(small, 1);
+    QByteArray application = readFile(small);
+    QFile::remove(small);
+    const QByteArray close = "</wniosek>";
+    const qsizetype end = application.lastIndexOf(close);
+    if (end < 0)
+        throw Exception(QStringLiteral("HostileFiles >> no document element"));
+    qint64 parts = 0;
+    for (const char c : application)
+        parts += c == '<' || c == '=';
+
     Writer out(fileName);
-    out.add(kHead + "<wniosek>\n");
-    // Nine tags and attributes each.
+    out.add(application.left(end));
+    // Nine tags and attributes each, leaving the two tags of every piece of
+    // text that can follow.
+    // As long as a value's text may be (Base64 of the longest value).
+    const QByteArray piece = "<t>" + QByteArray(kMaxValueLength / 3 * 4, 'x') + "</t>";
+    const qint64 pieces = xml::kMaxDocumentBytes / piece.size() + 1;
     const QByteArray tag = "<a b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\"/>";
-    for (int i = 0; i < (xml::kMaxTagsAndAttributes - 1000) / 9; ++i)
+    for (qint64 i = 0; i < (xml::kMaxTagsAndAttributes - parts - 2 * pieces - 10) / 9; ++i)
         out.add(tag);
-    // libxml2 takes no text node over 10 MB.
-    const QByteArray close = "</wniosek>\n";
-    const QByteArray piece(1000 * 1000, 'x');
-    while (out.written() + close.size() + 8 < xml::kMaxDocumentBytes) {
-        out.add("<t>");
-        for (int i = 0; i < 9 && out.written() + piece.size() + 4 + close.size() <= xml::kMaxDocumentBytes; ++i)
-            out.add(piece);
-        out.add("</t>");
-        if (out.written() + piece.size() + 7 + close.size() > xml::kMaxDocumentBytes)
-            break;
+    const QByteArray rest = application.mid(end);
+    while (out.written() + piece.size() + rest.size() <= xml::kMaxDocumentBytes)
+        out.add(piece);
+    out.add(rest);
+}
+
+void WriteHeaviestValues(const QString &fileName, const ApplicationShape &shape)
+{
+    const QString plain = fileName + QStringLiteral(".plain");
+    WriteApplication(plain, shape);
+    NullDocumentView view;
+    SilentMessages messages;
+    const auto document = TDocument::Open(view, messages, plain);
+    QFile::remove(plain);
+    xml::Document &x = document->Xml();
+
+    // The values in the order of filling: what the window shows first, then
+    // task after task.
+    const auto isValue = [](const xml::Node &element) {
+        const QString kind = element.attribute(sr::Crc);
+        const QString id = element.attribute(sr::Id);
+        return !kind.isEmpty() && kind != QLatin1String("checkbox") && !NodeHasClass(element, sr::TEMPL_Radio)
+               && id != sr::Zadania_Count && id != QLatin1String("RodzajProjektu");
+    };
+    std::vector<std::vector<xml::Node>> taskParts;
+    std::set<_xmlNode *> inTasks;
+    for (int job = 0; job < document->JobCount(); ++job) {
+        taskParts.push_back(document->JobParts(job));
+        for (const xml::Node &part : taskParts.back())
+            inTasks.insert(part.raw());
     }
-    out.add(close);
+    std::vector<xml::Node> order;
+    const auto collect = [&](const xml::Node &root) {
+        if (isValue(root))
+            order.push_back(root);
+        for (TXmlterator it(root, imAttribute, sr::Crc); !it.Eof(); it.Next())
+            if (isValue(it.Current()))
+                order.push_back(it.Current());
+    };
+    for (xml::Node child = x.documentElement().firstChildElement(); child; child = child.nextSiblingElement()) {
+        if (child.attribute(sr::Id) == sr::ChaptersB_Container || inTasks.count(child.raw()))
+            continue;
+        collect(child);
+    }
+    for (const std::vector<xml::Node> &parts : taskParts)
+        for (const xml::Node &part : parts)
+            collect(part);
+
+    // Each value filled adds its stored text to the file.
+    const QString value = longestValue();
+    qint64 size = x.toBytes().size();
+    for (const xml::Node &element : order) {
+        const qint64 before = GetNodeValue(element).toUtf8().size() * 4 / 3;
+        if (size + kMaxStoredValueLength - before + 64 * 1024 > xml::kMaxDocumentBytes)
+            break;
+        SetNodeValue(element, value);
+        size += kMaxStoredValueLength - before;
+    }
+    if (!document->SaveAs(fileName))
+        throw Exception(QStringLiteral("WriteHeaviestValues() >> not saved"));
 }

@@ -17,8 +17,17 @@ void WriteManyAttributes(const QString &fileName);
 // tags: parsed, about 2 GB of nodes.
 void WriteLargestAllowed(const QString &fileName);
 
-// A file within every limit of the look before parsing, as heavy for the
-// parser as those limits allow: just under a million tags and attributes,
-// the rest text up to the largest size allowed. It is no application (no
-// checksum), so opening it fails after parsing.
+// An application that opens (its checksum is right) and is as heavy for the
+// parser as the limits allow: just under the most tags and attributes, then
+// text up to the largest size allowed, each piece as long as a value may be,
+// in elements that no field reads.
 void WriteHeaviestAccepted(const QString &fileName);
+
+struct ApplicationShape;
+
+// An application as heavy in values as the limits allow: every value that
+// the window shows once the file is open (the applicant's, the attachments'
+// and the first task's, every cell of their tables included) as long as a
+// value may be, then the values of the further tasks of the shape, until
+// the file is as large as allowed.
+void WriteHeaviestValues(const QString &fileName, const ApplicationShape &shape);

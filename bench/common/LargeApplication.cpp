@@ -1,6 +1,8 @@
 #include "bench/common/LargeApplication.h"
 
+#include "document/Configuration.h"
 #include "document/Errors.h"
+#include "document/TableBounds.h"
 #include "document/XmlFields.h"
 #include "document/XmlIterator.h"
 #include "document/document.h"
@@ -8,6 +10,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,11 +36,15 @@ QString textFor(const xml::Node &element, int serial)
 }
 
 // A typed grid as the window stores it: a header row and `rows` rows of six
-// editable cells.
+// editable cells, or as many as the grid takes at most.
 void fillTypedGrid(xml::Document &document, xml::Node container, int rows)
 {
     container.removeChildren();
-    const int columns = 6;
+    int columns = 6;
+    if (const std::optional<TableSize> largest = LargestTable(container.attribute(sr::Id))) {
+        columns = std::min(columns, largest->cols);
+        rows = std::min(rows, largest->rows - 1);
+    }
     xml::Node table = container.appendChild(document.createElement(QStringLiteral("table")));
     table.setAttribute(QStringLiteral("border"), QStringLiteral("1"));
     table.setAttribute(QStringLiteral("width"), QStringLiteral("100%"));
@@ -92,17 +100,45 @@ void fillPlainGrid(TDocument &document, xml::Node table, int rows)
     }
 }
 
+// Every task's budget and summary replaced by the tables given.
+void fillBudgets(TDocument &document, const xml::Document &budget)
+{
+    const xml::Node grid = budget.documentElement().firstChildElement();
+    const xml::Node summary = grid.nextSiblingElement();
+    for (int job = 0; job < document.JobCount(); ++job) {
+        const std::pair<QString, xml::Node> targets[] = {{QStringLiteral("BZ5_%1_Grid").arg(job + 1), grid},
+                                                         {QStringLiteral("BZ5_%1_GridSmall").arg(job + 1), summary}};
+        for (const auto &[id, source] : targets) {
+            xml::Node element = document.JobNode(job, id);
+            if (!element || !source)
+                throw Exception(QStringLiteral("WriteApplication() >> no budget for \"%1\"").arg(id));
+            element.removeChildren();
+            for (xml::Node child = source.firstChild(); child; child = child.nextSibling())
+                element.appendChild(document.Xml().importNode(child, true));
+        }
+    }
+}
+
 } // namespace
 
 void WriteLargeApplication(const QString &fileName, int tasks)
 {
+    ApplicationShape shape;
+    shape.tasks = tasks;
+    WriteApplication(fileName, shape);
+}
+
+void WriteApplication(const QString &fileName, const ApplicationShape &shape)
+{
+    const int tasks = shape.tasks;
     NullDocumentView view;
     SilentMessages messages;
     const auto document = TDocument::CreateNew(view, messages);
+    // Nothing to copy from the controls: the tasks are added without it.
     for (int i = 0; i < tasks; ++i)
-        document->AddJob();
+        document->AddJobImpl(true, false);
     for (int job = 0; job < tasks; ++job) {
-        for (int s = 0; s < 8; ++s) {
+        for (int s = 0; s < shape.subJobs; ++s) {
             document->AddAZ4SubJob(job);
             document->SetAZ4SubJobName(job, s, QStringLiteral("Podzadanie %1.%2 – rekrutacja i szkolenia").arg(job + 1).arg(s + 1));
             for (int month = 1 + s % 3; month <= 12; month += 2)
@@ -130,10 +166,24 @@ void WriteLargeApplication(const QString &fileName, int tasks)
         else if (id.endsWith(QLatin1String("_Opis")))
             SetNodeValue(element, kLongText);
     }
+    // Given budgets take the place of the plain tables in the budget grids.
+    const auto isBudget = [&](const xml::Node &grid) {
+        return shape.budget && grid.attribute(sr::Id).startsWith(QLatin1String("BZ5_"));
+    };
     for (xml::Node grid : typedGrids)
-        fillTypedGrid(x, grid, 12);
+        if (!isBudget(grid))
+            fillTypedGrid(x, grid, shape.typedGridRows);
     for (xml::Node grid : plainGrids)
-        fillPlainGrid(*document, grid, 10);
+        fillPlainGrid(*document, grid, shape.plainGridRows);
+    if (shape.budget)
+        fillBudgets(*document, *shape.budget);
+    // A multi-year project whose every task spans as many periods as any.
+    const QString suffix = ConfigItem(QStringLiteral("ProjectMode1_IdSuffix")).Value;
+    SetNodeValue(GetNodeById(x, QStringLiteral("RodzajProjektu")), ConfigItem(QStringLiteral("ProjectMode1_name")).Value);
+    const int periods = ConfigItem(QStringLiteral("NumberOfPeriodes") + suffix).AsInteger();
+    const QString longest = ConfigItem(QStringLiteral("PeriodesSelectorPeriod%1%2").arg(periods).arg(suffix)).Value;
+    for (int job = 0; job < tasks; ++job)
+        SetNodeValue(document->JobNode(job, QStringLiteral("B1_%1_IleLat").arg(job + 1)), longest);
 
     if (!document->SaveAs(fileName))
         throw Exception(QStringLiteral("WriteLargeApplication() >> not saved"));

@@ -40,6 +40,29 @@ public:
     }
 };
 
+namespace xml {
+class Document;
+}
+
+// The shape of a generated application.
+struct ApplicationShape
+{
+    int tasks = 20;
+    int typedGridRows = 12; // rows below the header of the applicant's typed grids
+    int plainGridRows = 10; // rows of the bank accounts and of every task schedule
+    int subJobs = 8;        // sub-tasks of each task, each with months marked
+    // A budget and its summary as the budget page stores them, given to
+    // every task: a document whose root holds two elements, the budget's and
+    // the summary's, each with its table (FilledBudgetTables). Without it
+    // the budget grids get plain tables like the applicant's grids.
+    const xml::Document *budget = nullptr;
+};
+
+// Writes an application of that shape as fileName, every field filled (with
+// the program's own save): a multi-year project, every task spanning as
+// many periods as the project type offers.
+void WriteApplication(const QString &fileName, const ApplicationShape &shape);
+
 // Writes the large application as fileName (with the program's own save).
 void WriteLargeApplication(const QString &fileName, int tasks = 20);
 

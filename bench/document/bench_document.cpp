@@ -184,7 +184,7 @@ void BM_Checksum(benchmark::State &state)
 }
 
 // Opens a hostile file written once by write; it must be refused with a
-// message that holds `expected`.
+// message that holds `expected`, or open when that is empty.
 void runRefusal(benchmark::State &state, void (*write)(const QString &), const QString &expected)
 {
     QTemporaryDir folder;
@@ -201,7 +201,7 @@ void runRefusal(benchmark::State &state, void (*write)(const QString &), const Q
             error = e.message();
         }
     }
-    if (!error.contains(expected))
+    if (expected.isEmpty() ? error != QStringLiteral("(opened)") : !error.contains(expected))
         state.SkipWithError(("not refused as expected: " + error.toStdString()).c_str());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -228,7 +228,7 @@ void BM_RefuseManyAttributes(benchmark::State &state)
 
 void BM_RefuseLargestAllowed(benchmark::State &state)
 {
-    runRefusal(state, WriteLargestAllowed, QStringLiteral("ponad 400 000 znaczników i atrybutów"));
+    runRefusal(state, WriteLargestAllowed, QStringLiteral("ponad 6 000 000 znaczników i atrybutów"));
 }
 
 void BM_RefuseTooLarge(benchmark::State &state)
@@ -236,11 +236,11 @@ void BM_RefuseTooLarge(benchmark::State &state)
     runRefusal(state, writeTooLarge, QStringLiteral("Dokument XML jest zbyt duży."));
 }
 
-// Passes the look before parsing and is parsed whole: what the limits let
-// through at worst.
-void BM_RefuseHeaviestAccepted(benchmark::State &state)
+// Passes the look before parsing, is parsed whole and opens: what the
+// limits let through at worst.
+void BM_OpenHeaviestAccepted(benchmark::State &state)
 {
-    runRefusal(state, WriteHeaviestAccepted, QStringLiteral("Nie udało się odczytać sumy kontrolnej"));
+    runRefusal(state, WriteHeaviestAccepted, QString());
 }
 
 } // namespace
@@ -254,5 +254,5 @@ BENCHMARK(BM_RefuseEntityBomb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseManyAttributes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseLargestAllowed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseTooLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefuseHeaviestAccepted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHeaviestAccepted)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,16 +1,28 @@
 // The main window on the large generated application, offscreen: start-up to
 // the shown window, New, Open with the values copied into the controls, and
-// Save with the values copied out of them.
+// Save with the values copied out of them. Then opening the largest
+// application the benchmarks build and the heaviest files the limits of
+// opening accept, each with the most memory the process held meanwhile (run
+// one alone, --benchmark_filter=NAME, to have the process to itself).
+#include "bench/common/FilledBudget.h"
+#include "bench/common/HostileFiles.h"
 #include "bench/common/LargeApplication.h"
+#include "bench/common/PeakMemory.h"
 #include "bench/common/QuietDesktop.h"
 #include "ui/window/MainForm.h"
 #include "document/document.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QAction>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+
+#include <malloc.h>
 
 namespace {
 
@@ -105,6 +117,87 @@ void BM_TaskSwitch(benchmark::State &state)
     }
 }
 
+// Opening in the window a file written by write, each iteration timed;
+// peak_MB is the most memory the process held while a file opened (above
+// it, what it held before: before_MB).
+void openInWindow(benchmark::State &state, const std::function<void(const QString &)> &write)
+{
+    QuietDesktop s;
+    s.files.file = folder().filePath(QStringLiteral("ciezki.rvx"));
+    write(s.files.file);
+    TMain main(s.desktop);
+    main.resize(1024, 768);
+    main.show();
+    QApplication::processEvents();
+    double peak = 0;
+    double before = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The last file's document goes, and what it held is given back.
+        main.ApplicationEventsIdle();
+        main.action(QStringLiteral("NewWniosek"))->trigger();
+        QApplication::processEvents();
+        malloc_trim(0);
+        ResetPeakMemory();
+        before = std::max(before, PeakMemoryMB());
+        state.ResumeTiming();
+        main.action(QStringLiteral("OpenWniosek"))->trigger();
+        main.ApplicationEventsIdle();
+        QApplication::processEvents();
+        state.PauseTiming();
+        peak = std::max(peak, PeakMemoryMB());
+        const bool opened = main.hasDocument() && !main.document()->FileName().isEmpty();
+        state.ResumeTiming();
+        if (!opened) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["before_MB"] = before;
+    state.counters["file_MB"] = QFileInfo(s.files.file).size() / (1024.0 * 1024.0);
+}
+
+// The largest application a user can build that the benchmarks generate:
+// 200 tasks, each with three filled items in every cost kind of its budget,
+// eight sub-tasks with months marked and a task schedule of 50 rows, the
+// applicant's tables of 50 rows.
+void BM_OpenLargestApplication(benchmark::State &state)
+{
+    openInWindow(state, [](const QString &name) {
+        const auto budget = FilledBudgetTables(3);
+        ApplicationShape shape;
+        shape.tasks = 200;
+        shape.typedGridRows = 50;
+        shape.plainGridRows = 50;
+        shape.budget = budget.get();
+        WriteApplication(name, shape);
+    });
+}
+
+// The file as heavy in values as the limits allow: every value the window
+// shows once it is open as long as a value may be, the rest of the largest
+// size allowed in the values of further tasks.
+void BM_OpenHeaviestValues(benchmark::State &state)
+{
+    openInWindow(state, [](const QString &name) {
+        const auto budget = FilledBudgetTables(3);
+        ApplicationShape shape;
+        shape.tasks = 9;
+        shape.typedGridRows = 50;
+        shape.plainGridRows = 50;
+        shape.budget = budget.get();
+        WriteHeaviestValues(name, shape);
+    });
+}
+
+// The file as heavy for the parser as the limits allow (most tags and
+// attributes, then text up to the largest size), opening as an application.
+void BM_OpenHeaviestAccepted(benchmark::State &state)
+{
+    openInWindow(state, WriteHeaviestAccepted);
+}
+
 } // namespace
 
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
@@ -112,6 +205,9 @@ BENCHMARK(BM_New)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenIntoControls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFromControls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TaskSwitch)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargestApplication)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenHeaviestValues)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenHeaviestAccepted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -6,8 +6,8 @@
 //   vs_scroll  our time / a bare scroll of the task page in 15 steps, each
 //              painted (what a glide must do at the least; the rest of a
 //              step should cost little beside it)
-// The task switch itself is not part of the navigator's steps here: the
-// application keeps its first task selected.
+// A navigator step to another task includes the change of task it makes
+// (task_shown: the task the step ended at).
 #include "bench/common/LargeApplication.h"
 #include "bench/common/QuietDesktop.h"
 #include "ui/idle/IdleUpdate.h"
@@ -236,6 +236,7 @@ void navigatorSteps(benchmark::State &state, const QStringList &first, const QSt
             toFirst = !toFirst;
         },
         "vs_scroll", baseline);
+    state.counters["task_shown"] = w.main->document()->CurrentJob() + 1;
     w.settle();
 }
 

@@ -112,48 +112,54 @@ struct LargeApplicationPrintout
     TAdvPrinter printer;
 };
 
-// Qt alone: pages of 50 lines of text written to a PDF file.
+// Qt alone: pages of 50 lines of text written to a PDF file, once.
 double BarePdfSeconds(int pages)
 {
     QTemporaryDir dir;
     const QString line = QStringLiteral("Zażółć gęślą jaźń – wartość pola wniosku, wiersz tekstu o zwykłej długości");
-    std::vector<double> times;
-    for (int round = 0; round < 5; ++round) {
-        const auto start = Clock::now();
-        QPdfWriter writer(dir.filePath(QStringLiteral("goly.pdf")));
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setResolution(600);
-        QPainter painter(&writer);
-        painter.setFont(QFont(QStringLiteral("Liberation Serif"), 11));
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
-                writer.newPage();
-            for (int i = 0; i < 50; ++i)
-                painter.drawText(200, 300 + i * 120, line);
-        }
-        painter.end();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    const auto start = Clock::now();
+    QPdfWriter writer(dir.filePath(QStringLiteral("goly.pdf")));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(600);
+    QPainter painter(&writer);
+    painter.setFont(QFont(QStringLiteral("Liberation Serif"), 11));
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        for (int i = 0; i < 50; ++i)
+            painter.drawText(200, 300 + i * 120, line);
     }
+    painter.end();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
+// Each iteration times the work, then the bare PDF of as many pages: the two
+// are measured in turn, under the same load of the machine.
 template<typename Work>
 void RunLarge(benchmark::State &state, Work work)
 {
     LargeApplicationPrintout large;
     const int pages = DocumentPrintout(*large.document, nullptr, &large.printer).GetPrintManagerForPreview()->PageCount();
     std::vector<double> times;
+    std::vector<double> bare;
     for (auto _ : state) {
         const auto start = Clock::now();
         work(large);
         times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.PauseTiming();
+        bare.push_back(BarePdfSeconds(pages));
+        state.ResumeTiming();
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
+    const double median = Median(times);
     state.counters["pages"] = pages;
     state.counters["median_ms"] = 1000.0 * median;
-    state.counters["vs_bare_pdf"] = median / BarePdfSeconds(pages);
+    state.counters["vs_bare_pdf"] = median / Median(bare);
 }
 
 // The preview: the print forms fill their units and the pages are recorded.

@@ -1,5 +1,5 @@
-// The program's start-up up to its shown window, then the end: what a user
-// waits for when starting the program. Timed as a whole process.
+// The program's start-up up to its first painted window: what a user waits
+// for when starting the program. Timed from its spawning to that paint.
 #include "document/Formats.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Startup.h"
