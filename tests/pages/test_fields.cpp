@@ -365,6 +365,12 @@ TEST_F(FieldsTest, NoFieldTakesMoreThanTheLongestValue)
     ASSERT_TRUE(main->balloonHint().isShown());
     EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
     main->HideBalloonHint();
+    // A character typed into a full field is told as well.
+    type(street, QStringLiteral("x"));
+    EXPECT_EQ(street->text().size(), kMaxValueLength);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->balloonHint().isShown());
+    main->HideBalloonHint();
 
     QPlainTextEdit *memo = main->pages().pageA->A6_Nieodplatna;
     main->pages().pageA->A_ScrollBox->ensureWidgetVisible(memo);

@@ -100,7 +100,13 @@ void EntryListLayout::setGeometry(const QRect &rect)
     const Measured &measured = MeasuredAt(std::max(inner.width(), 0));
     for (int i = m_placed; i < int(measured.bottoms.size()); ++i) {
         const int top = i == 0 ? 0 : measured.bottoms[size_t(i) - 1] + spacing();
-        m_items[i]->setGeometry(QRect(inner.left(), inner.top() + top, inner.width(), measured.bottoms[size_t(i)] - top));
+        const QRect place(inner.left(), inner.top() + top, inner.width(), measured.bottoms[size_t(i)] - top);
+        // An entry takes its place as it is: the layout item would first ask
+        // for its size hints, which measure its text at another width.
+        if (QWidget *entry = m_items[i]->widget())
+            entry->setGeometry(place);
+        else
+            m_items[i]->setGeometry(place);
     }
     m_placed = int(measured.bottoms.size());
 }
