@@ -10,8 +10,7 @@ EntryListLayout::EntryListLayout(QWidget *parent) : QLayout(parent)
 
 EntryListLayout::~EntryListLayout()
 {
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
+    qDeleteAll(m_items);
 }
 
 void EntryListLayout::addItem(QLayoutItem *item)
