@@ -10,6 +10,20 @@
 #include <algorithm>
 #include <vector>
 
+bool IsIgnorableInTable(xml::Node node)
+{
+    switch (node.type()) {
+    case xml::NodeType::Comment:
+    case xml::NodeType::ProcessingInstruction:
+        return true;
+    case xml::NodeType::Text:
+    case xml::NodeType::CData:
+        return node.text().trimmed().isEmpty();
+    default:
+        return false;
+    }
+}
+
 namespace {
 
 struct Bound
@@ -39,21 +53,6 @@ int countOf(xml::Node table, const QString &name)
     return value;
 }
 
-// What carries nothing for the table: comments, processing instructions,
-// white space between elements.
-bool isIgnorable(xml::Node node)
-{
-    switch (node.type()) {
-    case xml::NodeType::Comment:
-    case xml::NodeType::ProcessingInstruction:
-        return true;
-    case xml::NodeType::Text:
-    case xml::NodeType::CData:
-        return node.text().trimmed().isEmpty();
-    default:
-        return false;
-    }
-}
 
 // Whether the table of the grid's element fits its bound, its cells placed
 // as the grid places them: row by row, each cell at the first column its row
@@ -61,7 +60,7 @@ bool isIgnorable(xml::Node node)
 bool fits(xml::Node element, TableSize bound)
 {
     xml::Node table = element.firstChild();
-    while (table && isIgnorable(table))
+    while (table && IsIgnorableInTable(table))
         table = table.nextSibling();
     // Without a table first the grid reads nothing.
     if (!table || !table.isElement() || table.name() != QStringLiteral("table"))
@@ -75,7 +74,7 @@ bool fits(xml::Node element, TableSize bound)
             return false;
         int col = 0;
         for (xml::Node cell = tr.Current().firstChild(); cell; cell = cell.nextSibling()) {
-            if (isIgnorable(cell))
+            if (IsIgnorableInTable(cell))
                 continue;
             while (col < bound.cols && taken[size_t(row) * bound.cols + col])
                 ++col;

@@ -27,6 +27,10 @@ struct TableSize
     int rows = 0;
 };
 
+// Whether a node inside a typed table carries nothing for it: a comment, a
+// processing instruction, white space between elements.
+bool IsIgnorableInTable(xml::Node node);
+
 // The bound of the grid of that id (a task's number in it allowed:
 // BZ5_3_Grid is BZ5_Grid; letter case ignored, as controls are found by
 // name); none for ids that are not typed grids of the program.

@@ -4,6 +4,7 @@
 #include "grid/CellEditor.h"
 #include "document/Errors.h"
 #include "document/Formats.h"
+#include "document/TableBounds.h"
 #include "grid/GridDrawing.h"
 #include "document/XmlIterator.h"
 #include "document/functions.h"
@@ -20,22 +21,6 @@
 namespace {
 
 const QString kTable = QStringLiteral("table");
-
-// A node that carries nothing for the table: a comment, a processing
-// instruction or white space between elements.
-bool isIgnorable(xml::Node node)
-{
-    switch (node.type()) {
-    case xml::NodeType::Comment:
-    case xml::NodeType::ProcessingInstruction:
-        return true;
-    case xml::NodeType::Text:
-    case xml::NodeType::CData:
-        return node.text().trimmed().isEmpty();
-    default:
-        return false;
-    }
-}
 
 int requiredCount(xml::Node table, const QString &name)
 {
@@ -489,7 +474,7 @@ void TStringGridEx::LoadFromXHtml(xml::Node container)
     try {
         // Comments and white space before the table do not hide it.
         xml::Node table = container.firstChild();
-        while (table && isIgnorable(table))
+        while (table && IsIgnorableInTable(table))
             table = table.nextSibling();
         if (table && table.isElement() && table.name() == kTable) {
             ClearCells();
@@ -509,7 +494,7 @@ void TStringGridEx::LoadFromXHtml(xml::Node container)
                     SetRowCount(r + 1);
                 int c = 0;
                 for (xml::Node child = it.Current().firstChild(); child; child = child.nextSibling()) {
-                    if (isIgnorable(child))
+                    if (IsIgnorableInTable(child))
                         continue;
                     while (qobject_cast<TCell *>(Objects(c, r)))
                         ++c;

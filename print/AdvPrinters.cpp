@@ -298,16 +298,12 @@ QPageLayout LayoutSheet(PageOrientation orientation)
                        QMarginsF(kEdgePt, kEdgePt, kEdgePt, kEdgePt), QPageLayout::Point);
 }
 
-namespace {
-
-DeviceMetrics measureLayoutSheet(PageOrientation orientation)
+DeviceMetrics MetricsOfPageLayout(const QPageLayout &layout, int resolution)
 {
-    constexpr int kResolution = 600;
-    const QPageLayout layout = LayoutSheet(orientation);
-    const QRect paint = layout.paintRectPixels(kResolution);
-    const QRect full = layout.fullRectPixels(kResolution);
     DeviceMetrics m;
-    m.dpiX = m.dpiY = kResolution;
+    m.dpiX = m.dpiY = resolution;
+    const QRect paint = layout.paintRectPixels(resolution);
+    const QRect full = layout.fullRectPixels(resolution);
     m.printableWidth = paint.width();
     m.printableHeight = paint.height();
     m.physicalOffsetX = paint.left();
@@ -318,13 +314,12 @@ DeviceMetrics measureLayoutSheet(PageOrientation orientation)
     return m;
 }
 
-} // namespace
-
 DeviceMetrics LayoutSheetMetrics(PageOrientation orientation)
 {
     // Asked for every page set up and printed.
-    static const DeviceMetrics portrait = measureLayoutSheet(PageOrientation::Portrait);
-    static const DeviceMetrics landscape = measureLayoutSheet(PageOrientation::Landscape);
+    constexpr int kResolution = 600;
+    static const DeviceMetrics portrait = MetricsOfPageLayout(LayoutSheet(PageOrientation::Portrait), kResolution);
+    static const DeviceMetrics landscape = MetricsOfPageLayout(LayoutSheet(PageOrientation::Landscape), kResolution);
     return orientation == PageOrientation::Landscape ? landscape : portrait;
 }
 

@@ -190,6 +190,9 @@ private:
 // So the preview shows the pages that any printer prints, row for row; the
 // PDF printer prints exactly this area.
 QPageLayout LayoutSheet(PageOrientation orientation);
+
+// The metrics of a device that paints that page layout at that resolution.
+DeviceMetrics MetricsOfPageLayout(const QPageLayout &layout, int resolution);
 // Its measurements at 600 pixels per inch.
 DeviceMetrics LayoutSheetMetrics(PageOrientation orientation);
 // Where a page laid out on the layout sheet is drawn on a device, in device

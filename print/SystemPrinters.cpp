@@ -32,22 +32,6 @@ QPageLayout::Orientation toQt(PageOrientation orientation)
     return orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-DeviceMetrics metricsOf(const QPageLayout &layout, int resolution)
-{
-    DeviceMetrics m;
-    m.dpiX = m.dpiY = resolution;
-    const QRect paint = layout.paintRectPixels(resolution);
-    const QRect full = layout.fullRectPixels(resolution);
-    m.printableWidth = paint.width();
-    m.printableHeight = paint.height();
-    m.physicalOffsetX = paint.left();
-    m.physicalOffsetY = paint.top();
-    m.physicalWidth = full.width();
-    m.physicalHeight = full.height();
-    m.printableHeightMm = qRound(layout.paintRect(QPageLayout::Millimeter).height());
-    return m;
-}
-
 // Whether the file is a PDF document written to its end.
 bool isCompletePdf(const QString &fileName)
 {
@@ -180,7 +164,7 @@ public:
     bool SupportsCollation() const override { return false; }
     DeviceMetrics Metrics(const PrinterSettings &settings) const override
     {
-        return metricsOf(pdfLayout(settings.orientation), kPdfResolution);
+        return MetricsOfPageLayout(pdfLayout(settings.orientation), kPdfResolution);
     }
 
     void StartJob(const QString &title, const PrinterSettings &settings) override
@@ -273,7 +257,7 @@ public:
     {
         int resolution = 0;
         const QPageLayout pageLayout = layout(settings.orientation, resolution);
-        return metricsOf(pageLayout, resolution);
+        return MetricsOfPageLayout(pageLayout, resolution);
     }
 
     void StartJob(const QString &title, const PrinterSettings &settings) override

@@ -152,8 +152,9 @@ TEST_F(PrintoutTest, FinalPrintoutNeedsASavedFile)
 {
     FillPartA();
     for (const QString &name : {QString(), QStringLiteral("   "), QStringLiteral(" \t\r\n ")}) {
-        if (!name.isEmpty())
+        if (!name.isEmpty()) {
             ASSERT_FALSE(document->SaveAs(name));
+        }
         try {
             DocumentPrintout(*document, nullptr, &PdfPrinter(QStringLiteral("wydruk.pdf"))).Print(true, 0, -1);
             ADD_FAILURE() << "no exception for \"" << name.toStdString() << '"';

@@ -617,8 +617,9 @@ TEST_F(RunTest, TheSaveQuestionBeforeAFinalPrintout)
     for (const auto &c : cases) {
         fake.messages.answers = {MessageButton::No};
         main->NewWniosekExecute();
-        if (!c.fileName.isEmpty())
+        if (!c.fileName.isEmpty()) {
             ASSERT_FALSE(main->document()->SaveAs(c.fileName));
+        }
         main->setVerificationStatus(2);
         fake.messages.shown.clear();
         fake.messages.answers = {c.answer};
