@@ -34,9 +34,15 @@ bool isChecksumValueNode(xml::Node node)
 
 [[noreturn]] void failValue(int number, xml::Node element)
 {
+    // The element as the file has it, cut to what a message box can show:
+    // a damaged file may hold megabytes in it.
+    constexpr int kShown = 200;
+    QString shown = element.toXml();
+    if (shown.size() > kShown)
+        shown = shown.left(kShown) + QChar(0x2026);
     throw Exception(QStringLiteral("TDocument.GetCRC() >> unable to rertieve node value for CRC %1!\r\n%2")
                         .arg(number)
-                        .arg(element.toXml()));
+                        .arg(shown));
 }
 
 QString keepOnly(const QString &text, bool (*keep)(QChar))

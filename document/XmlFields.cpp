@@ -12,6 +12,7 @@
 #include <libxml/tree.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -243,16 +244,47 @@ QString ValueTooLongText()
 xml::Node FindOverlongText(const xml::Document &document)
 {
     xmlNodePtr root = document.documentElement().raw();
-    // Pre-order walk with an explicit path, as in findById.
+    // The characters of the text inside each open element that is read as
+    // one value, all of its pieces joined (a memo, a table cell): a value
+    // may come cut into pieces by comments, CDATA sections or elements, and
+    // is then as long as the pieces together. Pre-order walk with an
+    // explicit path, as in findById; every text is counted once.
+    struct Open
+    {
+        xmlNodePtr element;
+        qsizetype characters;
+    };
+    std::vector<Open> joined;
+    const auto leave = [&joined](xmlNodePtr element) {
+        if (joined.empty() || joined.back().element != element)
+            return false;
+        const qsizetype characters = joined.back().characters;
+        joined.pop_back();
+        if (!joined.empty())
+            joined.back().characters += characters;
+        return characters > kMaxStoredValueLength;
+    };
     for (xmlNodePtr cur = root; cur;) {
-        if (cur->type == XML_ELEMENT_NODE && holdsOverlongText(cur))
-            return xml::Node(cur);
+        if (cur->type == XML_ELEMENT_NODE) {
+            if (holdsOverlongText(cur))
+                return xml::Node(cur);
+            if (nameIs(cur, "textarea") || nameIs(cur, "td") || nameIs(cur, "th"))
+                joined.push_back({cur, 0});
+        } else if (isTextLike(cur) && !joined.empty() && cur->content) {
+            for (const xmlChar *p = cur->content; *p; ++p)
+                joined.back().characters += (*p & 0xC0) != 0x80;
+        }
         if (cur->type == XML_ELEMENT_NODE && cur->children) {
             cur = cur->children;
             continue;
         }
-        while (cur && cur != root && !cur->next)
+        if (leave(cur))
+            return xml::Node(cur);
+        while (cur && cur != root && !cur->next) {
             cur = cur->parent;
+            if (leave(cur))
+                return xml::Node(cur);
+        }
         cur = cur && cur != root ? cur->next : nullptr;
     }
     return xml::Node();

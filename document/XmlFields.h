@@ -38,9 +38,9 @@ constexpr int kMaxValueLength = 20000;
 constexpr int kMaxStoredValueLength = (kMaxValueLength + 2) / 3 * 4;
 // The hint of every editor that left out what went beyond the longest value.
 QString ValueTooLongText();
-// The first element, in document order, whose text (a text or CDATA child)
-// or one of whose attributes is longer than kMaxStoredValueLength
-// characters; null when there is none.
+// An element whose text (a text or CDATA child) or one of whose attributes
+// is longer than kMaxStoredValueLength characters, or a memo or table cell
+// whose texts together are (as they are read); null when there is none.
 xml::Node FindOverlongText(const xml::Document &document);
 
 bool IsValueNode(xml::Node node);

@@ -254,3 +254,76 @@ TEST_F(DocumentTest, AValueLongerThanAnyFieldTakesIsRefused)
                                             "Wczytywanie wniosku zostało wstrzymane!"));
     }
 }
+
+// A value cut into pieces (by comments, CDATA sections or elements) is read
+// as the pieces joined: it is as long as they are together, and refused so,
+// however short each piece is.
+TEST_F(DocumentTest, AValueCutIntoPiecesIsMeasuredWhole)
+{
+    const QByteArray piece = QByteArray("x").repeated(10000);
+    const QByteArray pieces = piece + "<!-- -->" + piece + "<![CDATA[" + piece + "]]>";
+    struct Case
+    {
+        const char *field;
+        QByteArray from;
+        QByteArray to;
+    };
+    const Case cases[] = {
+        {"A6_Nieodplatna", R"(<textarea id="A6_Nieodplatna" crc="text"/>)",
+         R"(<textarea id="A6_Nieodplatna" crc="text">)" + pieces + "</textarea>"},
+        {"A6_Nieodplatna", R"(<textarea id="A6_Nieodplatna" crc="text"/>)",
+         R"(<textarea id="A6_Nieodplatna" crc="text"><b>)" + piece + "</b><b>" + piece + "</b><b>" + piece +
+             "</b></textarea>"},
+        {"A2_Reprezentanci", R"(<div id="A2_Reprezentanci" class="TStringGridEx"/>)",
+         R"(<div id="A2_Reprezentanci" class="TStringGridEx"><table ColCount="2" RowCount="1"><tr><td>)" + pieces +
+             "</td><td><b>" + piece + "</b>" + piece + "<i>" + piece + "</i></td></tr></table></div>"},
+    };
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    {
+        auto document = TDocument::CreateNew(view, messages);
+        ASSERT_TRUE(document->SaveAs(name));
+    }
+    const QByteArray saved = readAll(name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.to.left(60).toStdString());
+        ASSERT_TRUE(saved.contains(c.from));
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(saved).replace(c.from, c.to));
+        file.close();
+        QString error;
+        try {
+            TDocument::Open(view, messages, name);
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Pole „%1” zawiera w pliku wniosku wartość dłuższą niż 20 000 znaków.")
+                                         .arg(QLatin1String(c.field))))
+            << error.left(300).toStdString();
+    }
+}
+
+// A field whose value the checksum cannot read is named with its element as
+// the file has it, cut to what a message box shows.
+TEST_F(DocumentTest, AnUnreadableValueIsShownCut)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    {
+        auto document = TDocument::CreateNew(view, messages);
+        ASSERT_TRUE(document->SaveAs(name));
+    }
+    const QByteArray piece = "<b>" + QByteArray("x").repeated(10000) + "</b>";
+    writeAll(name, readAll(name).replace(R"(<textarea id="A6_Nieodplatna" crc="text"/>)",
+                                         R"(<textarea id="A6_Nieodplatna" crc="text">)" + piece + piece + "</textarea>"));
+    QString error;
+    try {
+        TDocument::Open(view, messages, name);
+    } catch (const Exception &e) {
+        error = e.message();
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("TDocument.GetCRC() >> unable to rertieve node value for CRC 1!\r\n"
+                                                "<textarea id=\"A6_Nieodplatna\"")))
+        << error.left(300).toStdString();
+    EXPECT_LT(error.size(), 400);
+    EXPECT_TRUE(error.endsWith(QChar(0x2026)));
+}
