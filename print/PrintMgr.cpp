@@ -592,11 +592,17 @@ void TPrintManager::Print(bool final, int fromPage, int toPage)
     try {
         std::unique_ptr<PrintProgress> progress =
             m_host->CreateProgress(QStringLiteral("Drukowanie..."), toPage - fromPage + 1);
+        // A print queue answers slowly: its page metrics are asked once for
+        // each orientation of the printout, not at every page.
+        std::optional<DeviceMetrics> metrics[2];
         for (int k = fromPage; k <= toPage; ++k) {
             TPage &page = *m_pages[k];
             printer.SetOrientation(page.Orientation);
             printer.BeginPage();
-            printPage(page, final);
+            std::optional<DeviceMetrics> &pageMetrics = metrics[page.Orientation == PageOrientation::Landscape];
+            if (!pageMetrics)
+                pageMetrics = printer.Metrics();
+            printPage(page, final, *pageMetrics);
             printer.EndPage();
             progress->StepIt();
             m_host->ProcessMessages();
@@ -609,10 +615,9 @@ void TPrintManager::Print(bool final, int fromPage, int toPage)
     printer.EndDoc();
 }
 
-void TPrintManager::printPage(TPage &page, bool final)
+void TPrintManager::printPage(TPage &page, bool final, const DeviceMetrics &m)
 {
     QPainter &canvas = m_printer->Canvas();
-    const DeviceMetrics m = m_printer->Metrics();
     const QRectF area(0, 0, m.printableWidth, m.printableHeight);
     const QRectF target = PageTargetOnDevice(m, page.Orientation);
     canvas.save();

@@ -170,7 +170,7 @@ private:
     int fillFrameUnit(QWidget *unit);
     void layoutUnits();
     void decoratePages();
-    void printPage(TPage &page, bool final);
+    void printPage(TPage &page, bool final, const DeviceMetrics &metrics);
     int bindingX(int pageNo);
 
     // What the printer answered for a page of each orientation.

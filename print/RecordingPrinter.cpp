@@ -9,6 +9,7 @@ RecordingPrinterDevice::RecordingPrinterDevice(const QString &name_)
 
 DeviceMetrics RecordingPrinterDevice::Metrics(const PrinterSettings &settings) const
 {
+    ++metricsAsked;
     const QSize sheet = QPageSize(QPageSize::A4).sizePixels(dpi);
     DeviceMetrics m;
     m.dpiX = m.dpiY = dpi;

@@ -51,6 +51,8 @@ public:
     QStringList events;
     // How often the device was asked whether it takes A4 paper.
     mutable int supportsA4Asked = 0;
+    // How often the device was asked for its page metrics.
+    mutable int metricsAsked = 0;
     std::vector<Job> jobs;
 
     QString Name() const override { return name; }

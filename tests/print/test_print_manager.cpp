@@ -409,7 +409,9 @@ TEST_F(ManagerTest, LandscapePagesAndBack)
     EXPECT_EQ(form->findChild<QFrame *>(QStringLiteral("Wide"))->width(),
               manager->GetPage(1)->Width() - 1 - manager->BindingMargin() - 20);
 
+    device->metricsAsked = 0;
     manager->Print(true);
+    EXPECT_EQ(device->metricsAsked, 2);
     const QStringList expected = {
         QStringLiteral("StartJob"),   QStringLiteral("StartPage 1 portrait"),  QStringLiteral("EndPage"),
         QStringLiteral("StartPage 2 landscape"), QStringLiteral("EndPage"), QStringLiteral("StartPage 3 portrait"),
