@@ -815,10 +815,10 @@ void TCell::SaveToXHtml(xml::Node rowElement) const
         style << QStringLiteral("background-color: ") + colorText(m_color);
     int width = 0;
     for (int c = m_col; c < m_col + m_colSpan; ++c)
-        width += m_grid->ColWidths(c);
+        width += m_grid->StoredColWidth(c);
     int height = 0;
     for (int r = m_row; r < m_row + m_rowSpan; ++r)
-        height += m_grid->RowHeights(r);
+        height += m_grid->StoredRowHeight(r);
     style << QStringLiteral("width: %1px").arg(width) << QStringLiteral("height: %1px").arg(height);
     if (m_alignment & CellAlignment::Top)
         style << QStringLiteral("vertical-align: top");

@@ -83,7 +83,7 @@ void WidenColumnsToTexts(StringGrid *grid, int fromRow)
                 width = std::max(width, cell->MeasureText().width());
         }
         if (width != grid->ColWidths(col))
-            grid->SetColWidths(col, width);
+            grid->ShowColWidth(col, width);
     }
 }
 

@@ -42,6 +42,7 @@ bool isInside(const QWidget *widget, const QWidget *root)
 StringGrid::StringGrid(QWidget *parent) : QAbstractScrollArea(parent)
 {
     m_colWidths.assign(m_colCount, m_defaultColWidth);
+    m_storedColWidths.assign(m_colCount, -1);
     m_rows.resize(5);
     for (RowData &r : m_rows) {
         r.items.resize(m_colCount);
@@ -89,6 +90,7 @@ void StringGrid::SetColCount(int value)
         return;
     m_colCount = value;
     m_colWidths.resize(value, m_defaultColWidth);
+    m_storedColWidths.resize(value, -1);
     for (RowData &r : m_rows)
         r.items.resize(value);
     if (m_fixedCols > value - 1)
@@ -207,6 +209,7 @@ void StringGrid::SetColWidths(int col, int width)
 {
     if (col < 0 || col >= m_colCount)
         return;
+    m_storedColWidths[col] = -1;
     width = std::clamp(width, 0, kMaxExtent);
     if (m_colWidths[col] == width)
         return;
@@ -225,6 +228,7 @@ void StringGrid::SetRowHeights(int row, int height)
 {
     if (row < 0 || row >= RowCount())
         return;
+    m_rows[row].storedHeight = -1;
     height = std::clamp(height, 0, kMaxExtent);
     if (m_rows[row].height == height)
         return;
@@ -234,10 +238,43 @@ void StringGrid::SetRowHeights(int row, int height)
     InvalidateGrid();
 }
 
+void StringGrid::ShowColWidth(int col, int width)
+{
+    if (col < 0 || col >= m_colCount)
+        return;
+    const int stored = StoredColWidth(col);
+    SetColWidths(col, width);
+    m_storedColWidths[col] = stored;
+}
+
+void StringGrid::ShowRowHeight(int row, int height)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    const int stored = StoredRowHeight(row);
+    SetRowHeights(row, height);
+    m_rows[row].storedHeight = stored;
+}
+
+int StringGrid::StoredColWidth(int col) const
+{
+    if (col < 0 || col >= m_colCount)
+        return 0;
+    return m_storedColWidths[col] >= 0 ? m_storedColWidths[col] : m_colWidths[col];
+}
+
+int StringGrid::StoredRowHeight(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return 0;
+    return m_rows[row].storedHeight >= 0 ? m_rows[row].storedHeight : m_rows[row].height;
+}
+
 void StringGrid::SetDefaultColWidth(int width)
 {
     m_defaultColWidth = std::clamp(width, 0, kMaxExtent);
     std::fill(m_colWidths.begin(), m_colWidths.end(), m_defaultColWidth);
+    std::fill(m_storedColWidths.begin(), m_storedColWidths.end(), -1);
     UpdateScrollBars();
     UpdateEditorGeometry();
     InvalidateGrid();

@@ -101,6 +101,13 @@ public:
     void SetColWidths(int col, int width);
     int RowHeights(int row) const;
     void SetRowHeights(int row, int height);
+    // A size the window gives a column or row so that its texts show whole
+    // on this screen. The table keeps, for the file and the printout, the
+    // size it was built or read with, which these return.
+    void ShowColWidth(int col, int width);
+    void ShowRowHeight(int row, int height);
+    int StoredColWidth(int col) const;
+    int StoredRowHeight(int row) const;
     int DefaultColWidth() const { return m_defaultColWidth; }
     void SetDefaultColWidth(int width); // every column takes it
     int DefaultRowHeight() const { return m_defaultRowHeight; }
@@ -266,6 +273,7 @@ protected:
     {
         std::vector<Slot> items;
         int height = 0;
+        int storedHeight = -1; // before ShowRowHeight, else -1
     };
     std::vector<RowData> m_rows;
 
@@ -284,6 +292,7 @@ private:
     int m_fixedCols = 1;
     int m_fixedRows = 1;
     std::vector<int> m_colWidths;
+    std::vector<int> m_storedColWidths; // before ShowColWidth, else -1
     int m_defaultColWidth = 64;
     int m_defaultRowHeight = 24;
     GridHost *m_host = &quietGridHost();

@@ -431,6 +431,11 @@ TEST_F(BudgetTest, NumbersAndTheSummaryShowWholeAtTheSmallestWindow)
     }
     EXPECT_GT(summary->RowHeights(1), summary->DefaultRowHeight()) << "the period's two lines";
     EXPECT_GE(summary->viewport()->height(), rows) << "the summary hides a row";
+    // What this screen needs is not the application's: the file and the
+    // printout keep the sizes the tables came with.
+    EXPECT_EQ(grid->StoredColWidth(0), 30);
+    for (int r = 0; r < summary->RowCount(); ++r)
+        EXPECT_EQ(summary->StoredRowHeight(r), summary->DefaultRowHeight());
 }
 
 TEST_F(BudgetTest, BuildingRaisesNoChangeAndKeepsTheHandlers)

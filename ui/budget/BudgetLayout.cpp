@@ -279,7 +279,7 @@ void FitBudgetNumberColumn(TStringGridEx *grid)
             width = std::max(width, number->MeasureText().width());
     }
     if (width != grid->ColWidths(0))
-        grid->SetColWidths(0, width);
+        grid->ShowColWidth(0, width);
 }
 
 int FitBudgetSummaryRows(TStringGridEx *summary)
@@ -293,7 +293,7 @@ int FitBudgetSummaryRows(TStringGridEx *summary)
                 needed = std::max(needed, cell->MeasureText().height());
         }
         if (needed != summary->RowHeights(row))
-            summary->SetRowHeights(row, needed);
+            summary->ShowRowHeight(row, needed);
         height += needed + summary->GridLineWidth();
     }
     return height;
