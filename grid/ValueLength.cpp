@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 // The length of a memo's text as the file stores it: line breaks as CR LF.
@@ -20,15 +22,22 @@ class MemoLengthLimit : public QObject
 {
 public:
     MemoLengthLimit(QPlainTextEdit *memo, std::function<void()> tooLong)
-        : QObject(memo), m_memo(memo), m_tooLong(std::move(tooLong))
+        : QObject(memo), m_memo(memo), m_tooLong(std::move(tooLong)), m_characters(memo->document()->characterCount())
     {
         connect(memo->document(), &QTextDocument::contentsChange, this, &MemoLengthLimit::contentsChanged);
     }
 
 private:
-    void contentsChanged(int position, int, int added)
+    void contentsChanged(int position, int removed, int added)
     {
         QTextDocument *document = m_memo->document();
+        // A guard that answered the change before this one (the code page's)
+        // may have taken characters out of what came in; the document does
+        // not tell of edits made while it tells of one. What came in is what
+        // the document grew by, so that nothing after it is taken.
+        const int before = m_characters;
+        m_characters = document->characterCount();
+        added = std::clamp(m_characters - before + removed, 0, added);
         int excess = storedLength(document) - kMaxValueLength;
         if (m_cutting || added <= 0 || excess <= 0)
             return;
@@ -45,6 +54,7 @@ private:
         m_cutting = true;
         cut.removeSelectedText();
         m_cutting = false;
+        m_characters = document->characterCount();
         if (m_tooLong)
             m_tooLong();
     }
@@ -52,6 +62,7 @@ private:
     QPlainTextEdit *m_memo;
     std::function<void()> m_tooLong;
     bool m_cutting = false;
+    int m_characters; // the document's, after the last change
 };
 
 } // namespace

@@ -383,6 +383,18 @@ TEST_F(FieldsTest, NoFieldTakesMoreThanTheLongestValue)
     QApplication::processEvents();
     ASSERT_TRUE(main->balloonHint().isShown());
     EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
+    main->HideBalloonHint();
+
+    // A paste into the middle, with characters the file cannot hold: those
+    // go, then the rest of the paste beyond the longest value; what stood
+    // after the caret stays.
+    memo->setPlainText(QString(kMaxValueLength - 20, QLatin1Char('x')) + QStringLiteral("ZOSTAJE"));
+    QTextCursor caret = memo->textCursor();
+    caret.setPosition(kMaxValueLength - 20);
+    memo->setTextCursor(caret);
+    memo->insertPlainText(QString(5, QChar(0x2192)) + QString(95, QLatin1Char('y')));
+    EXPECT_EQ(memo->toPlainText(), QString(kMaxValueLength - 20, QLatin1Char('x')) + QString(13, QLatin1Char('y'))
+                                       + QStringLiteral("ZOSTAJE"));
 }
 
 TEST_F(FieldsTest, APasteIntoAMemoTallerThanTheWindowIsToldAtTheVisiblePartOfTheMemo)
