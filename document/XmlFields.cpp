@@ -3,6 +3,7 @@
 #include "document/Cp1250.h"
 #include "document/Errors.h"
 #include "document/Formats.h"
+#include "document/LineBreaks.h"
 #include "document/XmlPrecheck.h"
 #include "document/base64.h"
 #include "document/stringResources.h"
@@ -232,6 +233,17 @@ bool holdsOverlongText(xmlNodePtr element)
     return false;
 }
 
+// Whether a memo's value is longer, as the window holds and saves it (every
+// line break as CR LF, two characters), than a field takes. A file may hold
+// lone line feeds, which the program never writes; only a value that could
+// be so long is read.
+bool memoOverlong(xmlNodePtr element, qsizetype characters)
+{
+    if (characters <= kMaxValueLength / 2)
+        return false;
+    return ToCrLf(GetNodeValue(xml::Node(element))).size() > kMaxValueLength;
+}
+
 } // namespace
 
 QString ValueTooLongText()
@@ -262,11 +274,16 @@ xml::Node FindOverlongText(const xml::Document &document)
         joined.pop_back();
         if (!joined.empty())
             joined.back().characters += characters;
-        return characters > kMaxStoredValueLength;
+        return characters > kMaxStoredValueLength || (nameIs(element, "textarea") && memoOverlong(element, characters));
     };
     for (xmlNodePtr cur = root; cur;) {
         if (cur->type == XML_ELEMENT_NODE) {
             if (holdsOverlongText(cur))
+                return xml::Node(cur);
+            // A memo's span reads its one text.
+            if (nameIs(cur, "span") && isTextLike(cur->children) && !cur->children->next && cur->children->content
+                && memoOverlong(cur, static_cast<qsizetype>(
+                                         std::strlen(reinterpret_cast<const char *>(cur->children->content)))))
                 return xml::Node(cur);
             if (nameIs(cur, "textarea") || nameIs(cur, "td") || nameIs(cur, "th"))
                 joined.push_back({cur, 0});

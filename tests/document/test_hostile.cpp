@@ -227,16 +227,32 @@ TEST_F(DocumentTest, TheReparseInsideSaveNeverAppliesTheFileLimits)
 }
 
 // A value longer than any field takes is refused on opening, naming its
-// field; one as long as a field takes opens.
+// field; one as long as a field takes opens. A memo's line break takes two
+// characters there, as the window holds and saves it, also where the file
+// has a lone line feed.
 TEST_F(DocumentTest, AValueLongerThanAnyFieldTakesIsRefused)
 {
     const QString name = path(QStringLiteral("wniosek.rvx"));
-    for (const int length : {kMaxValueLength, kMaxValueLength + 1}) {
-        SCOPED_TRACE(length);
+    const QString sentence = QStringLiteral("Zażółć gęślą jaźń. ");
+    const auto text = [&](int length) { return sentence.repeated(length / 19 + 1).left(length); };
+    const struct
+    {
+        const char *field;
+        QString value;
+        bool refused;
+    } cases[] = {
+        {"A1_PelnaNazwa", text(kMaxValueLength), false},
+        {"A1_PelnaNazwa", text(kMaxValueLength + 1), true},
+        {"A6_Nieodplatna", text(kMaxValueLength - 20) + QStringLiteral("\r\n").repeated(10), false},
+        {"A6_Nieodplatna", text(kMaxValueLength - 10) + QStringLiteral("\n").repeated(10), true},
+        {"A6_Nieodplatna", text(kMaxValueLength - 10) + QStringLiteral("\r").repeated(10), true},
+        {"A4_Podstawa1", text(kMaxValueLength - 10) + QStringLiteral("\n").repeated(10), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value.size()));
         {
             auto document = TDocument::CreateNew(view, messages);
-            SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa")),
-                         QStringLiteral("Zażółć gęślą jaźń. ").repeated(length / 19 + 1).left(length));
+            SetNodeValue(GetNodeById(document->Xml(), QString::fromLatin1(c.field)), c.value);
             ASSERT_TRUE(document->SaveAs(name));
         }
         QString error;
@@ -245,13 +261,14 @@ TEST_F(DocumentTest, AValueLongerThanAnyFieldTakesIsRefused)
         } catch (const Exception &e) {
             error = e.message();
         }
-        if (length == kMaxValueLength)
+        if (!c.refused)
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         else
-            EXPECT_EQ(error, QStringLiteral("Pole „A1_PelnaNazwa” zawiera w pliku wniosku wartość dłuższą niż 20 000 znaków. "
+            EXPECT_EQ(error, QStringLiteral("Pole „%1” zawiera w pliku wniosku wartość dłuższą niż 20 000 znaków. "
                                             "Żadne pole wniosku nie przyjmuje tak długiej wartości.\r\n"
                                             "Plik może być uszkodzony lub zmodyfikowany.\r\n"
-                                            "Wczytywanie wniosku zostało wstrzymane!"));
+                                            "Wczytywanie wniosku zostało wstrzymane!")
+                                 .arg(QLatin1String(c.field)));
     }
 }
 
