@@ -21,8 +21,8 @@ class FixedFiles : public FileDialogs
 {
 public:
     QString file;
-    QString openFileName(QWidget *, const FileDialogSpec &) override { return file; }
-    QString saveFileName(QWidget *, const FileDialogSpec &) override { return file; }
+    QString openFileName(QWidget *, const FileDialogRequest &) override { return file; }
+    QString saveFileName(QWidget *, const FileDialogRequest &) override { return file; }
 };
 
 class NoShell : public Shell

@@ -54,22 +54,22 @@ TEST_F(FileDialogFolderTest, DialogsOpenBesideTheApplicationElseInTheHome)
     // Nothing open yet: the home.
     trigger("OpenWniosek");
     EXPECT_EQ(fake.files.openAsked, 1);
-    EXPECT_EQ(fake.files.lastSpec.folder, QDir::homePath());
+    EXPECT_EQ(fake.files.lastRequest.folder, QDir::homePath());
 
     // An unsaved application has no folder of its own.
     trigger("NewWniosek");
     fake.files.saveAnswers = {path("wniosek.rvx")};
     trigger("SaveWniosek");
-    EXPECT_EQ(fake.files.lastSpec.folder, QDir::homePath());
+    EXPECT_EQ(fake.files.lastRequest.folder, QDir::homePath());
 
     // A saved one: its folder, for Save As and for Open alike.
     trigger("SaveWnisekAs");
     EXPECT_EQ(fake.files.saveAsked, 2);
-    EXPECT_EQ(fake.files.lastSpec.folder, dir.path());
+    EXPECT_EQ(fake.files.lastRequest.folder, dir.path());
     fake.messages.answers = {MessageButton::No}; // do not save it again
     trigger("OpenWniosek");
     EXPECT_EQ(fake.files.openAsked, 2);
-    EXPECT_EQ(fake.files.lastSpec.folder, dir.path());
+    EXPECT_EQ(fake.files.lastRequest.folder, dir.path());
 }
 
 // Until a PDF file was confirmed, the print dialog proposes one beside the
@@ -96,16 +96,16 @@ TEST_F(FileDialogFolderTest, PrintDialogProposesThePdfBesideTheApplication)
 TEST(FileDialogSetUp, OpensInTheFolderItIsGivenElseInTheHome)
 {
     QTemporaryDir dir;
-    FileDialogSpec spec;
-    spec.title = QStringLiteral("Otwórz wniosek");
-    spec.folder = dir.path();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Otwórz wniosek");
+    request.folder = dir.path();
     QFileDialog dialog;
-    SetUpFileDialog(dialog, spec);
+    SetUpFileDialog(dialog, request);
     EXPECT_EQ(dialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
-    EXPECT_EQ(dialog.windowTitle(), spec.title);
+    EXPECT_EQ(dialog.windowTitle(), request.title);
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("rvx"));
 
     QFileDialog other;
-    SetUpFileDialog(other, FileDialogSpec{});
+    SetUpFileDialog(other, FileDialogRequest{});
     EXPECT_EQ(other.directory().absolutePath(), QDir::homePath());
 }

@@ -70,8 +70,8 @@ TEST_F(FileActionsTest, SaveAsksForANameThenSaysSaved)
     trigger("SaveWniosek");
     EXPECT_EQ(fake.files.saveAsked, 1);
     EXPECT_TRUE(fake.messages.shown.isEmpty());
-    EXPECT_EQ(fake.files.lastSpec.filter, QStringLiteral("Wniosek RVX (*.rvx)"));
-    EXPECT_EQ(fake.files.lastSpec.initialName, QStringLiteral("Wniosek"));
+    EXPECT_EQ(fake.files.lastRequest.filter, QStringLiteral("Wniosek RVX (*.rvx)"));
+    EXPECT_EQ(fake.files.lastRequest.initialName, QStringLiteral("Wniosek"));
 
     fake.files.saveAnswers = {path("abc.rvx")};
     trigger("SaveWniosek");

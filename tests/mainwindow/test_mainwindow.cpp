@@ -81,11 +81,11 @@ TEST_F(MainWindowTest, ActionsOnTheDocumentAreEnabledAfterNew)
 
 TEST_F(MainWindowTest, ActionTable)
 {
-    struct Spec
+    struct Expected
     {
         const char *name, *caption, *shortcut, *hint;
     };
-    const Spec specs[] = {
+    const Expected actions[] = {
         {"NewWniosek", "&Nowy wniosek", "", "Tworzy nowy wniosek RVX"},
         {"OpenWniosek", "&Otwórz wniosek", "Ctrl+O", "Otwiera istniejący plik wniosku RVX"},
         {"SaveWniosek", "Zapi&sz wniosek", "Ctrl+S", "Zapisuje wniosek RVX."},
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, ActionTable)
         {"ExportBudzetToExcel", "Eksportuj Budżet do Excela", "", ""},
     };
     EXPECT_EQ(main->actionNames().size(), 26);
-    for (const Spec &s : specs) {
+    for (const Expected &s : actions) {
         QAction *a = main->action(QString::fromLatin1(s.name));
         ASSERT_TRUE(a) << s.name;
         EXPECT_EQ(a->text(), QString::fromUtf8(s.caption)) << s.name;

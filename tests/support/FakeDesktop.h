@@ -55,18 +55,18 @@ public:
     std::deque<QString> saveAnswers;
     int openAsked = 0;
     int saveAsked = 0;
-    FileDialogSpec lastSpec;
+    FileDialogRequest lastRequest;
 
-    QString openFileName(QWidget *, const FileDialogSpec &spec) override
+    QString openFileName(QWidget *, const FileDialogRequest &request) override
     {
         ++openAsked;
-        lastSpec = spec;
+        lastRequest = request;
         return take(openAnswers);
     }
-    QString saveFileName(QWidget *, const FileDialogSpec &spec) override
+    QString saveFileName(QWidget *, const FileDialogRequest &request) override
     {
         ++saveAsked;
-        lastSpec = spec;
+        lastRequest = request;
         return take(saveAnswers);
     }
 

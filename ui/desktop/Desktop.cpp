@@ -32,23 +32,23 @@ public:
 class QtFileDialogs : public FileDialogs
 {
 public:
-    QString openFileName(QWidget *parent, const FileDialogSpec &spec) override
+    QString openFileName(QWidget *parent, const FileDialogRequest &request) override
     {
-        return run(parent, spec, QStringLiteral("Otwórz wniosek"), QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+        return run(parent, request, QStringLiteral("Otwórz wniosek"), QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
     }
-    QString saveFileName(QWidget *parent, const FileDialogSpec &spec) override
+    QString saveFileName(QWidget *parent, const FileDialogRequest &request) override
     {
-        return run(parent, spec, QStringLiteral("Zapisz wniosek"), QFileDialog::AcceptSave, QFileDialog::AnyFile);
+        return run(parent, request, QStringLiteral("Zapisz wniosek"), QFileDialog::AcceptSave, QFileDialog::AnyFile);
     }
 
 private:
-    static QString run(QWidget *parent, const FileDialogSpec &spec, const QString &defaultTitle,
+    static QString run(QWidget *parent, const FileDialogRequest &request, const QString &defaultTitle,
                        QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
     {
         QFileDialog dialog(parent, defaultTitle);
         dialog.setAcceptMode(accept);
         dialog.setFileMode(mode);
-        SetUpFileDialog(dialog, spec);
+        SetUpFileDialog(dialog, request);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().first();
@@ -213,15 +213,15 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, MessageKind kind, c
     return box;
 }
 
-void SetUpFileDialog(QFileDialog &dialog, const FileDialogSpec &spec)
+void SetUpFileDialog(QFileDialog &dialog, const FileDialogRequest &request)
 {
-    if (!spec.title.isEmpty())
-        dialog.setWindowTitle(spec.title);
-    dialog.setNameFilter(spec.filter);
-    dialog.setDefaultSuffix(spec.defaultSuffix);
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
     // Never the program's working folder, which means nothing to the user.
-    dialog.setDirectory(spec.folder.isEmpty() ? QDir::homePath() : spec.folder);
-    dialog.selectFile(spec.initialName);
+    dialog.setDirectory(request.folder.isEmpty() ? QDir::homePath() : request.folder);
+    dialog.selectFile(request.initialName);
 }
 
 MessageButton AnswerOf(const QMessageBox &box, MessageButtons buttons)

@@ -13,7 +13,7 @@ class QWidget;
 // Everything that talks to the desktop sits behind one of these small
 // interfaces, so that tests can drive the window without a person.
 
-struct FileDialogSpec
+struct FileDialogRequest
 {
     QString title;
     QString folder; // where the dialog opens; the user's home when empty
@@ -27,8 +27,8 @@ class FileDialogs
 public:
     virtual ~FileDialogs() = default;
     // The chosen file, or an empty text when the user cancelled.
-    virtual QString openFileName(QWidget *parent, const FileDialogSpec &spec) = 0;
-    virtual QString saveFileName(QWidget *parent, const FileDialogSpec &spec) = 0;
+    virtual QString openFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
 };
 
 class Shell
@@ -73,9 +73,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, MessageKind kind, c
                                             MessageButtons buttons, MessageButton defaultButton);
 MessageButton AnswerOf(const QMessageBox &box, MessageButtons buttons);
 
-// Sets a file dialog up as the spec says: caption, filter, suffix, the
+// Sets a file dialog up as the request asks: caption, filter, suffix, the
 // folder it opens in and the name it proposes.
-void SetUpFileDialog(QFileDialog &dialog, const FileDialogSpec &spec);
+void SetUpFileDialog(QFileDialog &dialog, const FileDialogRequest &request);
 
 // The real desktop: Qt's message boxes and file dialogs, xdg-open, the
 // desktop's sounds and clipboard. Lives for the whole program.

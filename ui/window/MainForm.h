@@ -248,7 +248,7 @@ private:
     void changeBusy(int delta);
     bool offerToSaveCurrentDocument(const QString &question);
     void freeDocument();
-    FileDialogSpec rvxDialog(const QString &title) const;
+    FileDialogRequest rvxDialog(const QString &title) const;
     bool saveAsWithDialog();
     FieldBinding &binding();
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-struct ActionSpec
+struct ActionDefinition
 {
     const char *name;
     const char *caption;
@@ -69,7 +69,7 @@ const std::pair<const char *, void (TMain::*)()> kHandlers[] = {
     {"ExportBudzetToExcel", &TMain::ExportBudzetToExcelExecute},
 };
 
-const ActionSpec kActions[] = {
+const ActionDefinition kActions[] = {
     {"NewWniosek", "&Nowy wniosek", "", "Tworzy nowy wniosek RVX", "document-new"},
     {"OpenWniosek", "&Otwórz wniosek", "Ctrl+O", "Otwiera istniejący plik wniosku RVX", "document-open"},
     {"SaveWniosek", "Zapi&sz wniosek", "Ctrl+S", "Zapisuje wniosek RVX.", "document-save"},
@@ -225,16 +225,16 @@ QIcon actionIcon(const QString &name)
 void TMain::buildActions()
 {
     useIconThemes();
-    for (const ActionSpec &spec : kActions) {
-        auto *a = new QAction(QString::fromUtf8(spec.caption), this);
-        const QString name = QString::fromLatin1(spec.name);
+    for (const ActionDefinition &definition : kActions) {
+        auto *a = new QAction(QString::fromUtf8(definition.caption), this);
+        const QString name = QString::fromLatin1(definition.name);
         a->setObjectName(name);
-        if (*spec.shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        if (*definition.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(definition.shortcut)));
         a->setShortcutContext(Qt::WindowShortcut);
-        a->setStatusTip(QString::fromUtf8(spec.hint));
+        a->setStatusTip(QString::fromUtf8(definition.hint));
         a->setToolTip(QString(a->text()).remove(QLatin1Char('&')));
-        a->setIcon(actionIcon(QString::fromLatin1(spec.icon)));
+        a->setIcon(actionIcon(QString::fromLatin1(definition.icon)));
         addAction(a);
         FActions.insert(name, a);
         FActionOrder << name;

@@ -36,15 +36,15 @@ const QString kSaveQuestionOpen = QStringLiteral(
 
 } // namespace
 
-FileDialogSpec TMain::rvxDialog(const QString &title) const
+FileDialogRequest TMain::rvxDialog(const QString &title) const
 {
-    FileDialogSpec spec;
-    spec.title = title;
+    FileDialogRequest request;
+    request.title = title;
     // The folder of the application being worked on: the open one, or the
     // one just closed to open another; else the user's home.
     const QString file = FDocument ? FDocument->FileName() : FClosedDocumentFile;
-    spec.folder = file.trimmed().isEmpty() ? QDir::homePath() : QFileInfo(file).absolutePath();
-    return spec;
+    request.folder = file.trimmed().isEmpty() ? QDir::homePath() : QFileInfo(file).absolutePath();
+    return request;
 }
 
 QString TMain::documentFileName() const
