@@ -417,15 +417,17 @@ TEST_F(BudgetTest, NumbersAndTheSummaryShowWholeAtTheSmallestWindow)
 
     for (int r = 0; r < grid->RowCount(); ++r) {
         const TCell *number = grid->GetCell(0, r);
-        if (number->Row() == r && number->ColSpan() == 1)
+        if (number->Row() == r && number->ColSpan() == 1) {
             EXPECT_LE(number->MeasureText().width(), grid->ColWidths(0)) << grid->Cells(0, r).toStdString();
+        }
     }
     int rows = 0;
     for (int r = 0; r < summary->RowCount(); ++r) {
         for (int c = 0; c < summary->ColCount(); ++c) {
             const TCell *cell = summary->GetCell(c, r);
-            if (cell->Row() == r && cell->Col() == c)
+            if (cell->Row() == r && cell->Col() == c) {
                 EXPECT_LE(cell->MeasureText().height(), summary->RowHeights(r)) << cell->Text().toStdString();
+            }
         }
         rows += summary->RowHeights(r) + summary->GridLineWidth();
     }

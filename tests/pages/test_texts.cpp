@@ -144,8 +144,9 @@ TEST_F(TextsTest, TheEntryTablesShowEveryTypedValueWhole)
         for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
             for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
                 const TCell *cell = grid->GetCell(col, row);
-                if (!cell->Multiline())
+                if (!cell->Multiline()) {
                     EXPECT_LE(cell->MeasureText().width(), grid->ColWidths(col)) << cell->Text().toStdString();
+                }
             }
         }
     }
