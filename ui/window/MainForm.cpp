@@ -1,4 +1,6 @@
 #include "ui/window/MainForm.h"
+#include "ui/window/EditPage.h"
+#include "ui/binding/TaskControlNames.h"
 
 #include "document/Guard.h"
 #include "document/UserMessages.h"
@@ -117,42 +119,16 @@ void TMain::buildFrame()
 
 QWidget *TMain::buildEditPage()
 {
-    // Menu, toolbar, navigator | pages with the notification strip on top.
-    EditPage = new QWidget;
-    EditPage->setObjectName(QStringLiteral("Edit"));
-    auto *editLayout = new QVBoxLayout(EditPage);
-    editLayout->setContentsMargins(0, 0, 0, 0);
-    editLayout->setSpacing(0);
-    ActionMainMenuBar = new QMenuBar(EditPage);
-    ActionMainMenuBar->setObjectName(QStringLiteral("ActionMainMenuBar"));
-    ActionMainMenuBar->setNativeMenuBar(false);
-    editLayout->addWidget(ActionMainMenuBar);
-    ActionToolBar = new QToolBar(EditPage);
-    ActionToolBar->setObjectName(QStringLiteral("ActionToolBar"));
-    editLayout->addWidget(ActionToolBar);
-
-    MainSplitter = new QSplitter(Qt::Horizontal, EditPage);
-    MainSplitter->setObjectName(QStringLiteral("MainSplitter"));
-    MainSplitter->setChildrenCollapsible(false);
-    editLayout->addWidget(MainSplitter, 1);
-
-    TreePanel = new QWidget;
-    TreePanel->setObjectName(QStringLiteral("TreePanel"));
-    TreePanel->setMinimumWidth(50);
-    auto *treeLayout = new QVBoxLayout(TreePanel);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    NavigatorTreeView = new QTreeWidget(TreePanel);
-    NavigatorTreeView->setObjectName(QStringLiteral("NavigatorTreeView"));
-    NavigatorTreeView->setHeaderHidden(true);
-    treeLayout->addWidget(NavigatorTreeView);
-    MainSplitter->addWidget(TreePanel);
+    const EditPageControls controls = BuildEditPage();
+    EditPage = controls.page;
+    ActionMainMenuBar = controls.menuBar;
+    ActionToolBar = controls.toolBar;
+    MainSplitter = controls.splitter;
+    TreePanel = controls.treePanel;
+    NavigatorTreeView = controls.navigatorTree;
+    MainNotebookPanel = controls.notebookPanel;
+    MainNotebook = controls.notebook;
     FNavigator = std::make_unique<Navigator>(NavigatorTreeView);
-
-    MainNotebookPanel = new QWidget;
-    MainNotebookPanel->setObjectName(QStringLiteral("MainNotebookPanel"));
-    auto *notebookLayout = new QVBoxLayout(MainNotebookPanel);
-    notebookLayout->setContentsMargins(0, 0, 0, 0);
-    notebookLayout->setSpacing(0);
     NotificationStrip::Window window;
     window.currentTask = [this] { return currentTaskIndex(); };
     window.goTo = [this](QWidget *control, int task) {
@@ -160,13 +136,7 @@ QWidget *TMain::buildEditPage()
             GoToControl(control, task);
     };
     FNotifications = new NotificationStrip(*FDesktop.sounds, window, MainNotebookPanel);
-    notebookLayout->addWidget(FNotifications);
-    MainNotebook = new QStackedWidget(MainNotebookPanel);
-    MainNotebook->setObjectName(QStringLiteral("MainNotebook"));
-    notebookLayout->addWidget(MainNotebook, 1);
-    MainSplitter->addWidget(MainNotebookPanel);
-    MainSplitter->setStretchFactor(1, 1);
-    MainSplitter->setSizes({230, 670});
+    controls.notebookColumn->insertWidget(0, FNotifications);
     FPages = std::make_unique<Pages>(MainNotebook);
     FPageLinks = new PageLinks(*this, *FPages);
 

@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
@@ -26,6 +25,7 @@ class FieldBinding;
 class FieldRules;
 class IdleUpdate;
 class MenuBarFocus;
+class TaskControlNames;
 class MainPrintHost;
 class PrintHost;
 class PrintPreview;
@@ -295,8 +295,7 @@ private:
     PrintPreview *FPrintPreview = nullptr;
     std::unique_ptr<Navigator> FNavigator;
     std::unique_ptr<FieldBinding> FBinding;
-    // The controls of the task pages that carry a task's number, found once.
-    std::vector<QPointer<QWidget>> FTaskControls;
+    std::unique_ptr<TaskControlNames> FTaskControlNames;
     class WindowGridHost;
     std::unique_ptr<WindowGridHost> FGridHost; // what the grids need of the window
 

@@ -9,22 +9,19 @@
 #include "ui/preview/PrintPreview.h"
 #include "ui/export/MainExportHost.h"
 #include "ui/verification/Verification.h"
+#include "ui/window/ActionBars.h"
 
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QIconEngine>
-#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <QStandardPaths>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -98,133 +95,11 @@ const ActionDefinition kActions[] = {
     {"ExportBudzetToExcel", "Eksportuj Budżet do Excela", "", "", "x-office-spreadsheet"},
 };
 
-// A menu or toolbar entry: an action name, "|" for a separator, and
-// optionally a caption that replaces the action's own on that entry.
-struct Entry
-{
-    const char *action;
-    const char *caption = nullptr;
-};
-
-QAction *entryAction(QObject *owner, QAction *action, const char *caption)
-{
-    if (!caption)
-        return action;
-    // A proxy with its own caption that triggers the real action and follows
-    // its enabled and checked state.
-    auto *proxy = new QAction(QString::fromUtf8(caption), owner);
-    proxy->setObjectName(action->objectName() + QStringLiteral("_Item"));
-    proxy->setIcon(action->icon());
-    proxy->setStatusTip(action->statusTip());
-    // The entry shows its action's shortcut; the key itself reaches the
-    // action, which serves the whole window.
-    proxy->setShortcut(action->shortcut());
-    proxy->setShortcutContext(Qt::WidgetShortcut);
-    proxy->setEnabled(action->isEnabled());
-    proxy->setCheckable(action->isCheckable());
-    QObject::connect(proxy, &QAction::triggered, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, proxy, [proxy, action] {
-        proxy->setEnabled(action->isEnabled());
-        proxy->setChecked(action->isChecked());
-        proxy->setVisible(action->isVisible());
-    });
-    return proxy;
-}
-
-// The pictures of the actions come from the desktop's icon theme, or from the
-// one the set-up installs where the desktop has none (no desktop at all
-// offers no search path either) or lacks a picture.
-void useIconThemes()
-{
-    QStringList paths = QIcon::themeSearchPaths();
-    const QStringList installed =
-        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                  QStandardPaths::LocateDirectory);
-    for (const QString &folder : installed)
-        if (!paths.contains(folder))
-            paths << folder;
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    if (QIcon::themeName().isEmpty())
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-}
-
-// A picture of the theme that fades to a third of its strength when its
-// action is disabled. The style's own disabled picture of the theme's grey
-// pictures is barely lighter than the enabled one: a page button that
-// cannot be used looked like one that can.
-class FadingIconEngine : public QIconEngine
-{
-public:
-    explicit FadingIconEngine(const QIcon &icon) : m_icon(icon) {}
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        if (mode != QIcon::Disabled) {
-            m_icon.paint(painter, rect, Qt::AlignCenter, mode, state);
-            return;
-        }
-        painter->save();
-        painter->setOpacity(painter->opacity() * kDisabledOpacity);
-        m_icon.paint(painter, rect, Qt::AlignCenter, QIcon::Normal, state);
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        if (mode != QIcon::Disabled)
-            return m_icon.pixmap(size, scale, mode, state);
-        const QPixmap normal = m_icon.pixmap(size, scale, QIcon::Normal, state);
-        QPixmap faded(normal.size());
-        faded.setDevicePixelRatio(normal.devicePixelRatio());
-        faded.fill(Qt::transparent);
-        QPainter painter(&faded);
-        painter.setOpacity(kDisabledOpacity);
-        painter.drawPixmap(0, 0, normal);
-        return faded;
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return m_icon.actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return m_icon.availableSizes(mode, state);
-    }
-    QString iconName() override { return m_icon.name(); }
-    bool isNull() override { return m_icon.isNull(); }
-    QIconEngine *clone() const override { return new FadingIconEngine(m_icon); }
-
-private:
-    static constexpr qreal kDisabledOpacity = 0.3;
-    QIcon m_icon;
-};
-
-// Names no theme has fall back to a near picture.
-QIcon actionIcon(const QString &name)
-{
-    static const QHash<QString, QString> nearest = {
-        {QStringLiteral("zoom-fit-width"), QStringLiteral("format-justify-fill")},
-    };
-    QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull() && nearest.contains(name))
-        icon = QIcon::fromTheme(nearest.value(name));
-    if (icon.isNull())
-        return icon;
-    return QIcon(new FadingIconEngine(icon));
-}
-
 } // namespace
 
 void TMain::buildActions()
 {
-    useIconThemes();
+    UseIconThemes();
     for (const ActionDefinition &definition : kActions) {
         auto *a = new QAction(QString::fromUtf8(definition.caption), this);
         const QString name = QString::fromLatin1(definition.name);
@@ -234,7 +109,7 @@ void TMain::buildActions()
         a->setShortcutContext(Qt::WindowShortcut);
         a->setStatusTip(QString::fromUtf8(definition.hint));
         a->setToolTip(QString(a->text()).remove(QLatin1Char('&')));
-        a->setIcon(actionIcon(QString::fromLatin1(definition.icon)));
+        a->setIcon(ActionIcon(QString::fromLatin1(definition.icon)));
         addAction(a);
         FActions.insert(name, a);
         FActionOrder << name;
@@ -252,52 +127,8 @@ void TMain::buildActions()
 
 void TMain::buildMenusAndToolbars()
 {
-    auto fill = [this](auto *target, std::initializer_list<Entry> entries) {
-        for (const Entry &e : entries) {
-            if (QLatin1String(e.action) == QLatin1String("|"))
-                target->addSeparator();
-            else
-                target->addAction(entryAction(this, action(QString::fromLatin1(e.action)), e.caption));
-        }
-    };
-
-    // Page "Edit".
-    QMenu *file = ActionMainMenuBar->addMenu(QStringLiteral("P&lik"));
-    fill(file, {{"NewWniosek"}, {"OpenWniosek"}, {"SaveWniosek"}, {"SaveWnisekAs"}, {"|"},
-                {"PrintPreview", "&Podgląd wydruku"}, {"TestPrint"}, {"PrintWniosek", "&Drukuj..."}, {"|"},
-                {"ExitApplication"}});
-    QMenu *edit = ActionMainMenuBar->addMenu(QStringLiteral("&Edycja"));
-    fill(edit, {{"EditCut"}, {"EditCopy"}, {"EditPaste", "Wk&lej"}, {"EditClear", "&Usuń"},
-                {"EditSelectAll", "&Zaznacz wszystko"}, {"|"}, {"EditNieDotyczy", "W&staw \"(Nie dotyczy)\""}, {"|"},
-                {"EditVerify", "W&eryfikacja"}});
-    fill(ActionToolBar, {{"NewWniosek"}, {"OpenWniosek"}, {"SaveWniosek"}, {"|"}, {"PrintWniosek"}, {"TestPrint"},
-                         {"PrintPreview"}, {"|"}, {"EditCut"}, {"EditCopy"}, {"EditPaste"}, {"EditClear"}, {"|"},
-                         {"EditNieDotyczy", "Ws&taw \"(Nie dotyczy)\""}, {"|"}, {"EditVerify", "W&eryfikacja"}});
-    ActionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    // The last two toolbar entries carry their captions beside the icon.
-    const QList<QAction *> toolActions = ActionToolBar->actions();
-    for (QAction *a : toolActions) {
-        if (a->objectName() == QLatin1String("EditNieDotyczy_Item") || a->objectName() == QLatin1String("EditVerify_Item")) {
-            if (auto *button = qobject_cast<QToolButton *>(ActionToolBar->widgetForAction(a)))
-                button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        }
-    }
-
-    // Page "PrintPreview".
-    QMenu *pfile = ActionMainMenuBar1->addMenu(QStringLiteral("&Plik"));
-    fill(pfile, {{"ClosePrintPreview"}, {"|"}, {"SaveWniosek"}, {"|"}, {"TestPrint", "&Wydruk próbny"},
-                 {"PrintWniosek", "&Drukuj..."}, {"|"}, {"ExitApplication"}});
-    QMenu *view = ActionMainMenuBar1->addMenu(QStringLiteral("&Widok podglądu"));
-    fill(view, {{"PreviewFirstPage", "Pi&erwsza strona"}, {"PreviewPrevPage", "Pop&rzednia strona"},
-                {"PreviewNextPage", "&Następna strona"}, {"PreviewLastPage", "Os&tatnia strona"}, {"|"},
-                {"PreviewZoomPlus", "P&owiększ"}, {"PreviewZoomMinus", "Po&mniejsz"}, {"|"},
-                {"PreviewZoomWidth", "Do&stosuj do szerokości strony"}, {"PreviewZoomPage", "Po&każ całą stronę"},
-                {"PreviewZoom100", "Pow&iększenie 100%"}});
-    fill(ActionToolBar1, {{"PreviewFirstPage"}, {"PreviewPrevPage"}, {"PreviewNextPage"}, {"PreviewLastPage"}, {"|"},
-                          {"PrintWniosek"}, {"TestPrint"}, {"|"}, {"PreviewZoom100"}, {"PreviewZoomPage"},
-                          {"PreviewZoomWidth"}, {"|"}, {"PreviewZoomMinus"}, {"PreviewZoomPlus"}});
-    ActionToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    fill(ActionToolBar2, {{"ClosePrintPreview"}});
+    FillActionBars({ActionMainMenuBar, ActionToolBar, ActionMainMenuBar1, ActionToolBar1, ActionToolBar2}, this,
+                   [this](const QString &name) { return action(name); });
 }
 
 QAction *TMain::action(const QString &name) const

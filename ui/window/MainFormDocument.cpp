@@ -4,6 +4,7 @@
 #include "ui/window/MainForm.h"
 
 #include "ui/binding/Binding.h"
+#include "ui/binding/TaskControlNames.h"
 #include "ui/budget/BudgetGrids.h"
 #include "grid/StringGridEx.h"
 #include "ui/fields/EntryTables.h"
@@ -265,26 +266,11 @@ void TMain::CopyXmlToControlsParts(const std::vector<xml::Node> &parts, const xm
 
 void TMain::RenameJobControls(int currentJob, int newJob)
 {
-    if (currentJob == newJob)
-        return;
-    // The pages' controls are made once with the pages: they are looked for
-    // once, not at every change of task.
-    if (FTaskControls.empty()) {
-        for (QScrollArea *box :
-             {pageScrollBox(PageJednoZadanie), pageScrollBox(PageZalacznik4B), pageScrollBox(PageZalacznik5)}) {
-            for (QWidget *control : box->widget()->findChildren<QWidget *>())
-                if (control->objectName().startsWith(QLatin1Char('B')))
-                    FTaskControls.emplace_back(control);
-        }
-    }
-    for (const QPointer<QWidget> &control : FTaskControls) {
-        if (!control)
-            continue;
-        const QString name = control->objectName();
-        control->setObjectName(JobControlName(name, currentJob, newJob));
-        if (FBinding)
-            FBinding->renamed(control, name);
-    }
+    if (!FTaskControlNames)
+        FTaskControlNames = std::make_unique<TaskControlNames>(std::vector<QWidget *>{
+            pageScrollBox(PageJednoZadanie)->widget(), pageScrollBox(PageZalacznik4B)->widget(),
+            pageScrollBox(PageZalacznik5)->widget()});
+    FTaskControlNames->Rename(currentJob, newJob, FBinding.get());
 }
 
 void TMain::ShowJobPage()
