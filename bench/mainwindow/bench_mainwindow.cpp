@@ -158,6 +158,17 @@ void openInWindow(benchmark::State &state, const std::function<void(const QStrin
     state.counters["file_MB"] = QFileInfo(s.files.file).size() / (1024.0 * 1024.0);
 }
 
+// Tasks with that budget, and every table with 50 rows.
+ApplicationShape fullShape(int tasks, const xml::Document &budget)
+{
+    ApplicationShape shape;
+    shape.tasks = tasks;
+    shape.typedGridRows = 50;
+    shape.plainGridRows = 50;
+    shape.budget = &budget;
+    return shape;
+}
+
 // The largest application a user can build that the benchmarks generate:
 // 200 tasks, each with three filled items in every cost kind of its budget,
 // eight sub-tasks with months marked and a task schedule of 50 rows, the
@@ -166,12 +177,7 @@ void BM_OpenLargestApplication(benchmark::State &state)
 {
     openInWindow(state, [](const QString &name) {
         const auto budget = FilledBudgetTables(3);
-        ApplicationShape shape;
-        shape.tasks = 200;
-        shape.typedGridRows = 50;
-        shape.plainGridRows = 50;
-        shape.budget = budget.get();
-        WriteApplication(name, shape);
+        WriteApplication(name, fullShape(200, *budget));
     });
 }
 
@@ -182,12 +188,7 @@ void BM_OpenHeaviestValues(benchmark::State &state)
 {
     openInWindow(state, [](const QString &name) {
         const auto budget = FilledBudgetTables(3);
-        ApplicationShape shape;
-        shape.tasks = 9;
-        shape.typedGridRows = 50;
-        shape.plainGridRows = 50;
-        shape.budget = budget.get();
-        WriteHeaviestValues(name, shape);
+        WriteHeaviestValues(name, fullShape(9, *budget));
     });
 }
 
@@ -208,13 +209,3 @@ BENCHMARK(BM_TaskSwitch)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLargestApplication)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenHeaviestValues)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenHeaviestAccepted)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

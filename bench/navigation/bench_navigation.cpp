@@ -280,13 +280,3 @@ BENCHMARK(BM_IdlePassWhileAMemoGrows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavigatorStepToATask)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavigatorStepToATaskChapter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChapterGlide)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

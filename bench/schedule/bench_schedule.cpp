@@ -187,13 +187,3 @@ void BM_ToggleMarkAndRelayout(benchmark::State &state)
 
 BENCHMARK(BM_FillProjectSchedule)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToggleMarkAndRelayout)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

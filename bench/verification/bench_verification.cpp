@@ -184,13 +184,3 @@ void BM_ResultListGrowth(benchmark::State &state)
 
 BENCHMARK(BM_Verification)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(BM_ResultListGrowth)->Arg(100)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -69,17 +69,25 @@ QByteArray mutate(const QByteArray &original, std::mt19937 &rng)
     return b;
 }
 
-} // namespace
-
-TEST(Robustness, DamagedFilesNeverCrashTheWindow)
+// A window with the desktop's fakes, driven through its actions.
+class Robustness : public ::testing::Test
 {
-    QTemporaryDir dir;
-    FakeDesktop fake;
-    TMain main(fake.desktop);
-    auto trigger = [&](const char *name) {
+protected:
+    void trigger(const char *name)
+    {
         main.ApplicationEventsIdle();
         main.action(QString::fromLatin1(name))->trigger();
-    };
+    }
+
+    QTemporaryDir dir;
+    FakeDesktop fake;
+    TMain main{fake.desktop};
+};
+
+} // namespace
+
+TEST_F(Robustness, DamagedFilesNeverCrashTheWindow)
+{
     trigger("NewWniosek");
     const QString good = dir.filePath(QStringLiteral("good.rvx"));
     fake.files.saveAnswers = {good};
@@ -128,15 +136,8 @@ QByteArray withTable(const QByteArray &file, const QString &gridId, const std::f
 // A table's size comes from the file: a table larger than the program builds
 // for its grid is refused at once when the file is opened, and the window
 // never builds a larger one.
-TEST(Robustness, TablesLargerThanTheProgramBuildsAreRefused)
+TEST_F(Robustness, TablesLargerThanTheProgramBuildsAreRefused)
 {
-    QTemporaryDir dir;
-    FakeDesktop fake;
-    TMain main(fake.desktop);
-    auto trigger = [&](const char *name) {
-        main.ApplicationEventsIdle();
-        main.action(QString::fromLatin1(name))->trigger();
-    };
     trigger("NewWniosek");
     main.document()->AddJob();
     main.document()->SelectJob(0, true);

@@ -17,6 +17,8 @@
 #include "ui/window/MainForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStackedWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -68,11 +70,20 @@ TEST(LargeApplication, IsSavedOpenedVerifiedAndPrinted)
         ASSERT_TRUE(QFile::exists(name));
     };
 
-    // Saved from the window, opened and saved again: the same bytes.
+    // Saved from the window, opened, every page looked at and saved again:
+    // the same bytes (what the window widens to show texts whole on this
+    // screen stays on the screen).
     open(written);
     const QString first = dir.filePath(QStringLiteral("pierwszy.rvx"));
     saveAs(first);
     open(first);
+    main.show();
+    for (int page = 0; page < main.mainNotebook()->count(); ++page) {
+        main.mainNotebook()->setCurrentIndex(page);
+        main.setRelayoutPending(true);
+        main.ApplicationEventsIdle();
+        QApplication::processEvents();
+    }
     const QString second = dir.filePath(QStringLiteral("drugi.rvx"));
     saveAs(second);
     const QByteArray saved = bytesOf(first);

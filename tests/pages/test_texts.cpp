@@ -1,8 +1,6 @@
 // Every caption and every value a user typed shows whole at the window's
 // smallest size: nothing is cut at the edge of its field, column, cell or
 // box.
-#include "bench/common/FilledBudget.h"
-#include "bench/common/LargeApplication.h"
 #include "document/document.h"
 #include "grid/CellEditor.h"
 #include "grid/GridCell.h"
@@ -17,10 +15,7 @@
 
 #include <QLineEdit>
 
-#include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -220,43 +215,3 @@ TEST_F(TextsTest, NoGridLineRunsThroughTheYearsOfTheProjectSchedule)
     EXPECT_GE(yearEnd, 2) << "no year ends in view";
 }
 
-// Widening a column or a row to show its texts whole on this screen changes
-// nothing in the application: a file opened, its pages looked at, and saved
-// is the file it was.
-TEST(TextsOfAFile, LookingAtThePagesLeavesTheSavedFileAsItWas)
-{
-    QTemporaryDir dir;
-    const auto budget = FilledBudgetTables(3);
-    ApplicationShape shape;
-    shape.tasks = 2;
-    shape.budget = budget.get();
-    const QString written = dir.filePath(QStringLiteral("wniosek.rvx"));
-    WriteApplication(written, shape);
-    FakeDesktop fake;
-    TMain main(fake.desktop);
-    main.resize(main.minimumSize());
-    main.show();
-    const auto saveAs = [&](const QString &name) {
-        fake.files.saveAnswers = {name};
-        main.ApplicationEventsIdle();
-        main.action(QStringLiteral("SaveWnisekAs"))->trigger();
-    };
-    fake.messages.answers = {MessageButton::No};
-    fake.files.openAnswers = {written};
-    main.ApplicationEventsIdle();
-    main.action(QStringLiteral("OpenWniosek"))->trigger();
-    ASSERT_TRUE(main.hasDocument());
-    const QString unseen = dir.filePath(QStringLiteral("1.rvx"));
-    saveAs(unseen);
-    for (int page = 0; page < main.mainNotebook()->count(); ++page) {
-        main.mainNotebook()->setCurrentIndex(page);
-        main.setRelayoutPending(true);
-        main.ApplicationEventsIdle();
-        QApplication::processEvents();
-    }
-    const QString seen = dir.filePath(QStringLiteral("2.rvx"));
-    saveAs(seen);
-    QFile a(unseen), b(seen);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(a.readAll() == b.readAll());
-}
