@@ -28,6 +28,16 @@ public:
     }
 };
 
+// The print dialogs of the program run by that runner while this lives.
+class RunnerInUse
+{
+public:
+    explicit RunnerInUse(PrintDialogRunner &runner) { TAdvPrintDialog::SetRunner(&runner); }
+    ~RunnerInUse() { TAdvPrintDialog::SetRunner(nullptr); }
+    RunnerInUse(const RunnerInUse &) = delete;
+    RunnerInUse &operator=(const RunnerInUse &) = delete;
+};
+
 // A control of Qt's dialog (or of the program's additions) by its name.
 template<typename T>
 T *control(QPrintDialog &dialog, const char *name)

@@ -308,10 +308,7 @@ TEST_F(CupsTest, DialogKeepsIgnoredChoicesOutForEveryPrinter)
     dialog.MinPage = 1;
     dialog.MaxPage = 9;
     ScriptedRunner runner;
-    TAdvPrintDialog::SetRunner(&runner);
-    struct RestoreRunner {
-        ~RestoreRunner() { TAdvPrintDialog::SetRunner(nullptr); }
-    } restore;
+    const RunnerInUse inUse(runner);
 
     runner.confirm = false;
     runner.script = [&](QPrintDialog &d) {
@@ -336,10 +333,7 @@ TEST_F(CupsTest, DialogCopiesFollowTheChosenPrinter)
     printer.SetPrinterByName(QStringLiteral("TestOptions"));
     TAdvPrintDialog dialog(&printer);
     ScriptedRunner runner;
-    TAdvPrintDialog::SetRunner(&runner);
-    struct RestoreRunner {
-        ~RestoreRunner() { TAdvPrintDialog::SetRunner(nullptr); }
-    } restore;
+    const RunnerInUse inUse(runner);
 
     runner.script = [&](QPrintDialog &d) {
         auto *printers = control<QComboBox>(d, "printers");
@@ -413,10 +407,7 @@ TEST_F(CupsTest, DialogOpensOnTheConfirmedPdfFileDespiteADefaultQueue)
     printer.SetOutputFileName(file);
     TAdvPrintDialog dialog(&printer);
     ScriptedRunner runner;
-    TAdvPrintDialog::SetRunner(&runner);
-    struct RestoreRunner {
-        ~RestoreRunner() { TAdvPrintDialog::SetRunner(nullptr); }
-    } restore;
+    const RunnerInUse inUse(runner);
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);

@@ -564,7 +564,7 @@ TEST_F(RunTest, SaveAndPrintAfterSuccess)
     // checksum the printout starts from.
     ScriptedRunner runner;
     runner.confirm = false;
-    TAdvPrintDialog::SetRunner(&runner);
+    const RunnerInUse inUse(runner);
     QAction *print = main->action(QStringLiteral("PrintWniosek"));
     QStringList printedWith;
     QObject::connect(print, &QAction::triggered, [&] { printedWith << printoutCrcInMemory(); });
@@ -578,7 +578,6 @@ TEST_F(RunTest, SaveAndPrintAfterSuccess)
     EXPECT_EQ(printoutCrcInMemory(), QStringLiteral("0A1B2C3D"));
     EXPECT_EQ(printedWith, QStringList{QStringLiteral("0A1B2C3D")});
     EXPECT_EQ(main->verificationStatus(), 2);
-    TAdvPrintDialog::SetRunner(nullptr);
 }
 
 // A final printout of an application without a file (or whose name is
@@ -613,7 +612,7 @@ TEST_F(RunTest, TheSaveQuestionBeforeAFinalPrintout)
     runner.confirm = false;
     int printDialogs = 0;
     runner.script = [&](QPrintDialog &) { ++printDialogs; };
-    TAdvPrintDialog::SetRunner(&runner);
+    const RunnerInUse inUse(runner);
     for (const auto &c : cases) {
         fake.messages.answers = {MessageButton::No};
         main->NewWniosekExecute();
@@ -634,7 +633,6 @@ TEST_F(RunTest, TheSaveQuestionBeforeAFinalPrintout)
         EXPECT_EQ(printDialogs, c.printDialogs) << c.what;
         EXPECT_EQ(QFile::exists(saved), !c.chosen.isEmpty()) << c.what;
     }
-    TAdvPrintDialog::SetRunner(nullptr);
 }
 
 // One error entry is enough for "with errors": no question to save and print.
