@@ -37,13 +37,6 @@ void EntryListLayout::Forget(int fromIndex)
     m_placed = std::min(m_placed, fromIndex);
 }
 
-void EntryListLayout::Remeasure()
-{
-    Forget(0);
-    m_measured.fill({});
-    invalidate();
-}
-
 const EntryListLayout::Measured &EntryListLayout::MeasuredAt(int width) const
 {
     auto found = std::find_if(m_measured.begin(), m_measured.end(), [width](const Measured &m) { return m.width == width; });

@@ -31,9 +31,6 @@ public:
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
 
-    // Every entry is measured and placed anew (their texts or fonts changed).
-    void Remeasure();
-
 private:
     // The bottoms of the entries shown, from the first on, at a width of
     // the layout: the list is asked at a few widths in turn (with and
