@@ -126,10 +126,18 @@ void TCellInplaceEdit::SetMultiline(bool value)
     if (m_multiline == value)
         return;
     const QString text = Text();
+    QWidget *before = ActiveEdit();
+    const bool focused = before->hasFocus();
     m_multiline = value;
-    m_line->setVisible(!value);
-    m_memo->setVisible(value);
-    setFocusProxy(ActiveEdit());
+    QWidget *now = ActiveEdit();
+    // The edit that takes over has the focus before the other one hides: a
+    // focused control that hides hands the focus on to the next control of
+    // the window, out of the grid, and the page scrolls after it.
+    now->show();
+    setFocusProxy(now);
+    if (focused)
+        now->setFocus(Qt::OtherFocusReason);
+    before->hide();
     SetText(text);
 }
 

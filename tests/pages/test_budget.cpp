@@ -15,6 +15,7 @@
 #include "ui/budget/BudgetLayout.h"
 #include "grid/BudgetRows.h"
 #include "ui/tasks/ProjectType.h"
+#include "ui/tasks/TaskList.h"
 #include "ui/window/MainForm.h"
 
 #include "ui_Page_JednoZadanie.h"
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -914,6 +917,65 @@ TEST_F(BudgetTest, EveryCommittedEntryRecalculates)
     summary->CellEditor()->Hide();
     EXPECT_EQ(nonEligible->Text(), QStringLiteral("(Nie dotyczy)"));
     EXPECT_EQ(b.B9_CalkowityKoszt->text(), QStringLiteral("100,00 zł"));
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+    main->hide();
+}
+
+// Enter on an entry that wraps in its cell turns the cell's editor into the
+// multi-line one in place: the focus stays in that cell, the next word
+// typed goes there, and the page stays where it was.
+TEST_F(BudgetTest, EnterOnAWrappingEntryKeepsTheFocusAndThePage)
+{
+    main->document()->AddJob();
+    main->document()->AddJob();
+    main->taskList().SelectJob(2);
+    main->resize(1366, 700);
+    main->show();
+    main->mainNotebook()->setCurrentIndex(TMain::PageZalacznik5);
+    QApplication::setActiveWindow(main.get());
+    main->ApplicationEventsIdle();
+    QApplication::processEvents();
+    QScrollArea *page = main->pageScrollBox(TMain::PageZalacznik5);
+    ASSERT_TRUE(page);
+    ASSERT_GT(page->verticalScrollBar()->maximum(), 0) << "the page does not scroll";
+    TCellEditor *editor = grid->CellEditor();
+    TCell *target = cell(2, QStringLiteral("2.1.1"));
+    ASSERT_FALSE(target->Multiline());
+    target->ShowEditor();
+    QApplication::processEvents();
+    page->ensureWidgetVisible(editor);
+    main->ApplicationEventsIdle();
+    QApplication::processEvents();
+    const int scrolled = page->verticalScrollBar()->value();
+    auto type = [](const QString &text) {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    };
+    auto settle = [&] {
+        QApplication::processEvents();
+        main->ApplicationEventsIdle();
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(QApplication::focusWidget(), editor->Edit()->LineEdit());
+    type(QStringLiteral("80 godz. x 100 zł"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(target->Multiline()) << "the entry fits one line of the cell";
+    EXPECT_TRUE(editor->IsOpen());
+    EXPECT_EQ(editor->Cell(), target);
+    EXPECT_EQ(QApplication::focusWidget(), editor->Edit()->Memo());
+    EXPECT_EQ(page->verticalScrollBar()->value(), scrolled);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    type(QStringLiteral(" faktura"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(target->Text(), QStringLiteral("80 godz. x 100 zł faktura"));
+    for (int r = 0; r < summary->RowCount(); ++r)
+        for (int c = 0; c < summary->ColCount(); ++c)
+            EXPECT_FALSE(summary->Cells(c, r).contains(QStringLiteral("faktura"))) << c << "," << r;
+    EXPECT_FALSE(summary->CellEditor()->IsOpen());
+    EXPECT_EQ(page->verticalScrollBar()->value(), scrolled);
     EXPECT_TRUE(fake.messages.shown.isEmpty());
     main->hide();
 }
