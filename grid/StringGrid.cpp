@@ -1013,17 +1013,7 @@ void StringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
         // tabs and leaves it past either end; Ctrl+Tab, and Tab in a grid
         // without tabs, leaves at once.
         const bool back = key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
-        if (ctrl || !(m_options & GridOption::Tabs))
-            LeaveGrid(!back);
-        else if (back && m_col > m_fixedCols)
-            FocusCell(m_col - 1, m_row);
-        else if (back && m_row > m_fixedRows)
-            FocusCell(m_colCount - 1, m_row - 1);
-        else if (!back && m_col < m_colCount - 1)
-            FocusCell(m_col + 1, m_row);
-        else if (!back && m_row < RowCount() - 1)
-            FocusCell(m_fixedCols, m_row + 1);
-        else
+        if (ctrl || !(m_options & GridOption::Tabs) || !TabToEditableCell(!back))
             LeaveGrid(!back);
         break;
     }
@@ -1036,6 +1026,27 @@ void StringGrid::GridKeyDown(int &key, Qt::KeyboardModifiers modifiers)
         return;
     }
     key = 0;
+}
+
+bool StringGrid::TabToEditableCell(bool forward)
+{
+    // Tab stops where the user can type, as the tab order of a window skips
+    // what takes no input: a cell that is read-only, or covered by another.
+    const int width = m_colCount - m_fixedCols;
+    const int count = width * (RowCount() - m_fixedRows);
+    if (width <= 0 || count <= 0)
+        return false;
+    const int here = (std::max(m_row, m_fixedRows) - m_fixedRows) * width + (std::max(m_col, m_fixedCols) - m_fixedCols);
+    const int step = forward ? 1 : -1;
+    for (int at = here + step; at >= 0 && at < count; at += step) {
+        const int col = m_fixedCols + at % width;
+        const int row = m_fixedRows + at / width;
+        if (CanEditCell(col, row)) {
+            FocusCell(col, row);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool StringGrid::LeaveGrid(bool forward)

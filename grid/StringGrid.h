@@ -228,6 +228,10 @@ protected:
     // position that can be edited becomes current and shows.
     virtual void EnterByTab(bool forward);
     virtual bool CanEditCell(int, int) { return true; }
+    // Tab (forward) or Shift+Tab within the grid: the next (previous)
+    // position that can be edited becomes current; false past the last
+    // (first) one.
+    bool TabToEditableCell(bool forward);
     // Whether the simple line editor may open (typed grids have their own).
     virtual bool CanShowInplaceEditor() const { return (m_options & GridOption::Editing) != 0; }
     virtual QString GetEditText(int col, int row) const { return Cells(col, row); }

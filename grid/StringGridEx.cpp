@@ -364,10 +364,18 @@ void TStringGridEx::keyPressEvent(QKeyEvent *event)
             GridKeyPress(ch);
         if (FCellEditor->IsOpen() || (ch.isNull() && !f2))
             return;
-        if (!f2 && ch.unicode() != 13 && ch.unicode() < 32)
+        const bool typed = !f2 && (ch.unicode() >= 32 || ch.unicode() == 8);
+        if (!f2 && !typed && ch.unicode() != 13)
             return;
         TCell *cell = GetCell(Col(), Row());
-        if (cell->ReadOnly() || cell->Kind() == TCellKind::Empty)
+        if (cell->ReadOnly() || cell->Kind() == TCellKind::Empty) {
+            // What is typed on a cell that takes no input is refused aloud,
+            // never dropped unheard.
+            if (typed)
+                Host().beep();
+            return;
+        }
+        if (ch.unicode() == 8)
             return;
         cell->ShowEditor();
         if (!f2 && ch.unicode() >= 32)

@@ -201,3 +201,38 @@ TEST_F(Focus, TabEntersAtTheFirstEditableCellShiftTabAtTheLastBothInView)
         }
     }
 }
+
+TEST_F(Focus, TabAndShiftTabPassOverCellsThatTakeNoEntry)
+{
+    // The last column takes no entry: Tab goes from the middle column on to
+    // the next row, and past the last cell that takes one out of the grid.
+    struct Case
+    {
+        int col;
+        int row;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString where; // "grid" at col,row below, else the control reached
+        int toCol;
+        int toRow;
+    };
+    const Case cases[] = {
+        {1, 1, Qt::Key_Tab, Qt::NoModifier, "grid", 0, 2},
+        {0, 2, Qt::Key_Backtab, Qt::ShiftModifier, "grid", 1, 1},
+        {1, 2, Qt::Key_Tab, Qt::NoModifier, "after", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.col << "," << c.row << " key " << c.key);
+        build(true);
+        for (int row = 1; row < grid->RowCount(); ++row)
+            typedGrid()->GetCell(2, row)->SetReadOnly(true);
+        editAt(c.col, c.row);
+        press(c.key, c.modifiers);
+        ASSERT_EQ(focus(), c.where);
+        if (c.where == QStringLiteral("grid")) {
+            EXPECT_EQ(grid->Col(), c.toCol);
+            EXPECT_EQ(grid->Row(), c.toRow);
+            EXPECT_TRUE(editorOpen());
+        }
+    }
+}

@@ -980,6 +980,68 @@ TEST_F(BudgetTest, EnterOnAWrappingEntryKeepsTheFocusAndThePage)
     main->hide();
 }
 
+// Tab and Shift+Tab walk the cells of the budget that take an entry, past
+// an item's share and computed total; a key typed on a cell that takes none
+// is refused with the beep, never dropped unheard.
+TEST_F(BudgetTest, TabSkipsTheCellsThatTakeNoEntryAndTypingOnOneBeeps)
+{
+    main->show();
+    main->mainNotebook()->setCurrentIndex(TMain::PageZalacznik5);
+    QApplication::setActiveWindow(main.get());
+    QApplication::processEvents();
+    TCellEditor *editor = grid->CellEditor();
+    struct Case
+    {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int fromCol;
+        const char *fromItem;
+        QStringList reached; // item:column after each key
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, 1, "1.1.1", {"1.1.1:2", "1.1.1:3", "1.1.1:6", "1.1.1:7", "1.1.1:8", "2.1.1:1"}},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, 1, "2.1.1",
+         {"1.1.1:8", "1.1.1:7", "1.1.1:6", "1.1.1:3", "1.1.1:2", "1.1.1:1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TCell *from = cell(c.fromCol, QString::fromLatin1(c.fromItem));
+        if (editor->Cell() != from || !editor->IsOpen())
+            from->ShowEditor();
+        QApplication::processEvents();
+        QStringList reached;
+        for (int i = 0; i < c.reached.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.key), c.modifiers);
+            QApplication::processEvents();
+            reached << QStringLiteral("%1:%2").arg(grid->Cells(0, grid->Row())).arg(grid->Col());
+            EXPECT_TRUE(editor->IsOpen()) << reached.last().toStdString();
+            EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget())) << reached.last().toStdString();
+        }
+        EXPECT_EQ(reached, c.reached);
+    }
+    grid->CommitEdit();
+
+    // The share of category 1 spans its items: clicked there, the grid
+    // holds no editor, and the digits typed beep and change nothing.
+    const int item = row(QStringLiteral("1.1.1"));
+    TCell *share = grid->GetCell(4, item);
+    ASSERT_TRUE(share->ReadOnly());
+    const QString shown = share->Text();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellRect(4, item).center());
+    QApplication::processEvents();
+    ASSERT_EQ(grid->GetCell(grid->Col(), grid->Row()), share);
+    ASSERT_FALSE(editor->IsOpen());
+    fake.sounds.beeps = 0;
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+    QApplication::processEvents();
+    EXPECT_EQ(fake.sounds.beeps, 2);
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(share->Text(), shown);
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+    main->hide();
+}
+
 TEST_F(BudgetTest, TheBudgetSurvivesSaveOpenAndTaskSwitches)
 {
     QTemporaryDir dir;
