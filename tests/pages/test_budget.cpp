@@ -943,6 +943,7 @@ TEST_F(BudgetTest, EnterOnAWrappingEntryKeepsTheFocusAndThePage)
     ASSERT_FALSE(target->Multiline());
     target->ShowEditor();
     QApplication::processEvents();
+    // The page at its top, the cell in view.
     page->ensureWidgetVisible(editor);
     main->ApplicationEventsIdle();
     QApplication::processEvents();
