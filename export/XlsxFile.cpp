@@ -15,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace sheet {
 
@@ -348,7 +347,7 @@ void WriteXlsxFile(Workbook &book, const QString &fileName)
     OwnTemporaryFile part(target.absolutePath(), target.fileName());
     if (!part.IsOpen()) {
         const QString why = writeFailure(part.Error());
-        throw ESheetError(cannotWrite(fileName, why.isEmpty() ? QString::fromLocal8Bit(std::strerror(part.Error())) : why));
+        throw ESheetError(cannotWrite(fileName, why.isEmpty() ? SystemErrorText(part.Error()) + QLatin1Char('.') : why));
     }
 
     OpenBook lxw(workbook_new(part.EncodedName().constData()));
@@ -376,8 +375,9 @@ void WriteXlsxFile(Workbook &book, const QString &fileName)
     // Only a complete file takes the name; a file there before is replaced
     // at once, never truncated first.
     if (std::rename(part.EncodedName().constData(), QFile::encodeName(fileName).constData()) != 0) {
-        const QString why = writeFailure(errno);
-        throw ESheetError(cannotWrite(fileName, why.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : why));
+        const int error = errno;
+        const QString why = writeFailure(error);
+        throw ESheetError(cannotWrite(fileName, why.isEmpty() ? SystemErrorText(error) + QLatin1Char('.') : why));
     }
     part.Release();
 }
