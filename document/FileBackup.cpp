@@ -5,14 +5,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,61 +62,109 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// The hidden name of a file being written: a dot, the file's own name, a dot
-// and six random letters or digits (mkostemp's pattern). Saves and backups
-// killed midway leave files of this form behind.
-QByteArray hiddenTemporaryPattern(const QString &folder, const QString &fileName)
+// The start of the hidden names of files being written for a target: a dot,
+// the target's name and the program's marker. A name too long for the file
+// system gives up characters at its end, so that a file of a name near the
+// limit can still be saved.
+const QByteArray kMarker = QByteArrayLiteral(".formulant-");
+constexpr qsizetype kRandomLetters = 6;
+constexpr qsizetype kLongestName = NAME_MAX;
+
+QByteArray ownPrefix(const QString &targetName)
 {
-    return encoded(folder + QLatin1Char('/') + QLatin1Char('.') + fileName) + ".XXXXXX";
+    QString name = QLatin1Char('.') + targetName;
+    QByteArray prefix = encoded(name);
+    while (prefix.size() + kMarker.size() + kRandomLetters > kLongestName && name.size() > 1) {
+        name.chop(name.size() > 2 && name.back().isLowSurrogate() ? 2 : 1);
+        prefix = encoded(name);
+    }
+    return prefix + kMarker;
+}
+
+bool isRandomPart(QByteArrayView letters)
+{
+    if (letters.size() != kRandomLetters)
+        return false;
+    for (char c : letters)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+bool isOwnName(QByteArrayView name, const QList<QByteArray> &prefixes)
+{
+    if (name.size() <= kMarker.size() + kRandomLetters || !isRandomPart(name.last(kRandomLetters)))
+        return false;
+    const QByteArrayView head = name.chopped(kRandomLetters);
+    if (prefixes.isEmpty())
+        return head.startsWith('.') && head.endsWith(kMarker) && head.size() > kMarker.size() + 1;
+    for (const QByteArray &prefix : prefixes)
+        if (head == prefix)
+            return true;
+    return false;
 }
 
 // The backup as a second name of the old file, so that the file's own name
 // keeps the old application until the new one replaces it in one rename.
 // Where the file system has no links, a copy. The new backup is made under a
 // hidden name and renamed over the old one, so the backup name holds the
-// older backup or the new one at every moment. A backup that cannot be made
-// is no reason to refuse the save.
+// older backup or the new one at every moment. The old file is held under a
+// shared lock while its hidden second name exists, so that no other save's
+// clean-up removes that name midway. A backup that cannot be made is no
+// reason to refuse the save.
 void makeBackup(const QString &fileName, const QString &backup)
 {
+    const int source = ::open(encoded(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (source < 0)
+        return;
+    // Another program may hold the file locked; the backup is made all the
+    // same.
+    ::flock(source, LOCK_SH | LOCK_NB);
     const QFileInfo info(backup);
-    QByteArray temporary = hiddenTemporaryPattern(info.absolutePath(), info.fileName());
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::close(fd);
-    // The unique name is ours; the link needs it free.
-    ::unlink(temporary.constData());
-    const QString temporaryName = QFile::decodeName(temporary);
-    if (::link(encoded(fileName).constData(), temporary.constData()) != 0 && !QFile::copy(fileName, temporaryName)) {
+    QByteArray temporary = encoded(info.absolutePath() + QLatin1Char('/')) + ownPrefix(info.fileName()) + "XXXXXX";
+    const QByteArray pattern = temporary;
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    bool made = false;
+    if (fd >= 0) {
+        // The unique name is ours; the link needs it free. The link is made
+        // of the very file held locked, not of whatever its name holds now.
+        ::close(fd);
+        fd = -1;
         ::unlink(temporary.constData());
-        return;
+        const QByteArray held = "/proc/self/fd/" + QByteArray::number(source);
+        made = ::linkat(AT_FDCWD, held.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0
+            || ::link(encoded(fileName).constData(), temporary.constData()) == 0;
+        if (!made) {
+            // A copy, locked before its first byte.
+            temporary = pattern;
+            fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+            if (fd >= 0) {
+                ::flock(fd, LOCK_SH);
+                made = true;
+                char buffer[65536];
+                for (ssize_t n; made && (n = ::read(source, buffer, sizeof buffer)) != 0;)
+                    made = n > 0 ? writeAll(fd, QByteArray::fromRawData(buffer, n)) : errno == EINTR;
+                made = made && ::fsync(fd) == 0;
+                if (!made)
+                    ::unlink(temporary.constData());
+            }
+        }
     }
-    reached(SaveStep::BackupWritten);
-    if (::rename(temporary.constData(), encoded(backup).constData()) != 0) {
-        ::unlink(temporary.constData());
-        return;
+    if (made) {
+        reached(SaveStep::BackupWritten);
+        if (::rename(temporary.constData(), encoded(backup).constData()) == 0)
+            reached(SaveStep::BackupMade);
+        else
+            ::unlink(temporary.constData());
     }
-    reached(SaveStep::BackupMade);
+    if (fd >= 0)
+        ::close(fd);
+    ::close(source);
 }
 
-// Hidden files that saves and backups of this file killed midway left in its
-// folder: only names of the program's own pattern for the file or its
-// backup, and only plain files.
-void removeLeftovers(const QString &folder, const QString &fileName, const QString &backupName)
+time_t secondsSince(const timespec &moment)
 {
-    const QString letters = QStringLiteral("\\.[A-Za-z0-9]{6}$");
-    const QRegularExpression own(QStringLiteral("^\\.(?:%1|%2)").arg(QRegularExpression::escape(fileName),
-                                                                      QRegularExpression::escape(backupName))
-                                 + letters);
-    const QDir dir(folder);
-    for (const QString &entry : dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!own.match(entry).hasMatch())
-            continue;
-        struct stat status {};
-        const QByteArray path = encoded(dir.filePath(entry));
-        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
-            ::unlink(path.constData());
-    }
+    return std::time(nullptr) - moment.tv_sec;
 }
 
 [[noreturn]] void fail(const QString &fileName, bool hadPrevious, const QString &reason)
@@ -124,7 +176,96 @@ void removeLeftovers(const QString &folder, const QString &fileName, const QStri
     throw Exception(message);
 }
 
+// Nothing to do: the write that went past the limit fails with EFBIG once
+// the signal is handled.
+void fileSizeLimitReached(int) {}
+
 } // namespace
+
+OwnTemporaryFile::OwnTemporaryFile(const QString &folder, const QString &targetName)
+    : m_name(encoded(folder + QLatin1Char('/')) + ownPrefix(targetName) + "XXXXXX")
+{
+    m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = errno;
+        return;
+    }
+    // A clean-up that gets in between the file's making and this lock finds
+    // it empty and new, and leaves it.
+    while (::flock(m_fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
+OwnTemporaryFile::~OwnTemporaryFile()
+{
+    if (m_fd < 0)
+        return;
+    ::unlink(m_name.constData());
+    ::close(m_fd);
+}
+
+QString OwnTemporaryFile::FileName() const
+{
+    return QFile::decodeName(m_name);
+}
+
+bool OwnTemporaryFile::WasRemoved() const
+{
+    struct stat status {};
+    return m_fd >= 0 && ::fstat(m_fd, &status) == 0 && status.st_nlink == 0;
+}
+
+void OwnTemporaryFile::Release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames, LeftoverRule rule)
+{
+    QList<QByteArray> prefixes;
+    for (const QString &target : targetNames)
+        prefixes << ownPrefix(target);
+    DIR *dir = ::opendir(encoded(folder).constData());
+    if (!dir)
+        return 0;
+    const int at = ::dirfd(dir);
+    const uid_t user = ::geteuid();
+    int removed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isOwnName(QByteArrayView(entry->d_name), prefixes))
+            continue;
+        struct stat named {};
+        if (::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
+            || named.st_uid != user)
+            continue;
+        const int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A write holds its file locked while it lives; the lock is taken
+        // only to see that nobody holds it, and kept while the name goes.
+        struct stat held {};
+        const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino
+            && (rule == LeftoverRule::WriterGone || held.st_size > 0 || secondsSince(held.st_mtim) >= 3600);
+        if (dead && ::unlinkat(at, entry->d_name, 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+void KeepRunningPastTheFileSizeLimit()
+{
+    // A handler of its own rather than SIG_IGN: the programs this one starts
+    // (the spreadsheet, the print system) get the default back on exec.
+    struct sigaction action {};
+    action.sa_handler = fileSizeLimitReached;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 void SetSaveStepHookForTests(void (*hook)(SaveStep))
 {
@@ -191,23 +332,17 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
 
     // The new text goes to a hidden file of the same folder (a rename never
     // crosses file systems) and onto the disk before any name changes.
-    QByteArray temporary = hiddenTemporaryPattern(folder, target.fileName());
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    OwnTemporaryFile temporary(folder, target.fileName());
+    if (!temporary.IsOpen())
         fail(fileName, exists,
              QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (%2).")
-                 .arg(QDir::toNativeSeparators(folder), SystemErrorText(errno)));
+                 .arg(QDir::toNativeSeparators(folder), SystemErrorText(temporary.Error())));
     // The new file gets the old one's permissions, or the usual ones of a
     // document.
     const mode_t mode = exists ? (previous.st_mode & 07777) : 0644;
-    bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    int error = written ? 0 : errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.constData());
+    const int fd = temporary.Descriptor();
+    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+        const int error = errno;
         fail(fileName, exists,
              QStringLiteral("Zapis danych na dysk nie powiódł się (%1). Sprawdź, czy na dysku jest wolne miejsce.")
                  .arg(SystemErrorText(error)));
@@ -219,12 +354,19 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
     if (exists && QFileInfo(backup).absoluteFilePath() != target.absoluteFilePath())
         makeBackup(fileName, backup);
 
-    if (::rename(temporary.constData(), encoded(fileName).constData()) != 0) {
+    if (::rename(temporary.EncodedName().constData(), encoded(fileName).constData()) != 0) {
         const int error = errno;
-        ::unlink(temporary.constData());
+        // The folder is there, but the new file was taken away under its
+        // hidden name: told as it was, not as a missing folder.
+        if (error == ENOENT && temporary.WasRemoved() && QFileInfo(folder).isDir())
+            fail(fileName, exists,
+                 QStringLiteral("Nie można zastąpić pliku nową wersją (plik tymczasowy \"%1\" został usunięty w "
+                                "trakcie zapisu).")
+                     .arg(QDir::toNativeSeparators(temporary.FileName())));
         fail(fileName, exists, QStringLiteral("Nie można zastąpić pliku nową wersją (%1).").arg(SystemErrorText(error)));
     }
+    temporary.Release();
     reached(SaveStep::Replaced);
     syncFolder(folder);
-    removeLeftovers(folder, target.fileName(), QFileInfo(backup).fileName());
+    RemoveOwnLeftovers(folder, {target.fileName(), QFileInfo(backup).fileName()});
 }

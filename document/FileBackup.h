@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The name under which the previous version of a file is kept: the file name
 // without its extension (from the last "." of the name on), then ".bak";
@@ -16,11 +17,11 @@ QString BackupFileName(const QString &fileName);
 // place: at every moment the name holds the old or the new file, and the
 // backup name the previous backup or the new one. On success the old content
 // is in the backup, the new content under fileName, and the hidden files
-// that earlier saves of this file killed midway left behind (".name.XXXXXX"
-// and ".backup.XXXXXX", six letters or digits) are removed. On any failure (a
-// full disk, a folder without write access) the old file is still under its
+// that earlier saves of this file or its backup killed midway left behind
+// are removed (RemoveOwnLeftovers). On any failure (a full disk, a folder
+// without write access, a file-size limit) the old file is still under its
 // name and an Exception with a Polish message is thrown, which tells the
-// system's reason.
+// real reason.
 void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes);
 
 // The reason of a failed file operation (an errno value) in Polish: the
@@ -28,6 +29,62 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes);
 // common faults and the error's number for the rest. Lower case, to stand
 // inside a sentence.
 QString SystemErrorText(int error);
+
+// A file of this program being written under a hidden name beside the file it
+// is to become: a dot, the target's name, ".formulant-" and six letters or
+// digits. The marker is the program's own, so no other program's file (an
+// editor's backup, a copy tool's file in transfer) bears such a name. The
+// file is held under a shared advisory lock (flock) from before its first
+// byte until it is renamed into place or removed, so that no clean-up takes
+// it for a leftover while it is written. It is removed when destroyed,
+// unless it was renamed into place and Release() was called.
+class OwnTemporaryFile
+{
+public:
+    OwnTemporaryFile(const QString &folder, const QString &targetName);
+    ~OwnTemporaryFile();
+    OwnTemporaryFile(const OwnTemporaryFile &) = delete;
+    OwnTemporaryFile &operator=(const OwnTemporaryFile &) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // The errno of a file that could not be made.
+    int Error() const { return m_error; }
+    int Descriptor() const { return m_fd; }
+    const QByteArray &EncodedName() const { return m_name; }
+    QString FileName() const;
+    // Whether the file lost its name while open (something removed it).
+    bool WasRemoved() const;
+    // The file has taken its target's name: closed, not removed.
+    void Release();
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+// Which leftovers a clean-up may remove.
+enum class LeftoverRule {
+    // Those that nobody holds locked and that were written into or are an
+    // hour old: a write dies holding its lock, and one that has just made
+    // its file may not have locked it yet, but has written nothing.
+    Unlocked,
+    // Every one nobody holds locked: the folder is private to one writer
+    // that is known to be gone.
+    WriterGone,
+};
+
+// Removes from folder the hidden files that writes of this program killed
+// midway left behind: only names of OwnTemporaryFile's pattern for one of
+// targetNames (for any target where the list is empty), only plain files of
+// this user, and only as the rule allows. Returns how many were removed.
+int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames,
+                       LeftoverRule rule = LeftoverRule::Unlocked);
+
+// Makes a write past the process's file-size limit (ulimit -f) fail with
+// EFBIG, which every save and export reports in Polish, in place of the
+// signal that would end the program with its unsaved application.
+void KeepRunningPastTheFileSizeLimit();
 
 // The steps of WriteFileKeepingBackup after which a crash may stop it.
 enum class SaveStep {

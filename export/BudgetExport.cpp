@@ -1,6 +1,7 @@
 #include "export/BudgetExport.h"
 
 #include "document/Errors.h"
+#include "document/FileBackup.h"
 #include "export/ExportHost.h"
 #include "export/Workbook.h"
 #include "grid/BudgetRows.h"
@@ -8,12 +9,20 @@
 #include "grid/StringGridEx.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cmath>
+#include <ctime>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -631,6 +640,63 @@ QString WorkbookFileBaseName(const QString &taskName)
     return name.isEmpty() ? QStringLiteral("Budżet") : name;
 }
 
+namespace {
+
+// Each export writes into a folder of its own under the system's temporary
+// folder, named by this pattern, and holds the folder locked (flock) until
+// its workbook is written or the export has failed.
+const QString kExportFolderPattern = QStringLiteral("formulant-budzet-XXXXXX");
+
+class HeldFolder
+{
+public:
+    explicit HeldFolder(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_SH) != 0 && errno == EINTR) {
+            }
+    }
+    ~HeldFolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldFolder(const HeldFolder &) = delete;
+    HeldFolder &operator=(const HeldFolder &) = delete;
+
+private:
+    int m_fd;
+};
+
+// What exports killed midway left behind: the hidden parts in the folders of
+// exports that nobody holds any more, and those folders once empty. A
+// folder that holds a written workbook keeps it; an empty one that nobody
+// holds is removed only when an hour old, since an export that has just made
+// its folder may not hold it yet.
+void removeLeftoversOfKilledExports()
+{
+    const QDir temporary(QDir::tempPath());
+    const QString pattern = QString(kExportFolderPattern).replace(QStringLiteral("XXXXXX"), QStringLiteral("??????"));
+    for (const QString &name : temporary.entryList({pattern}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        const QByteArray path = QFile::encodeName(temporary.filePath(name));
+        struct stat named {};
+        if (::lstat(path.constData(), &named) != 0 || !S_ISDIR(named.st_mode) || named.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            const bool old = std::time(nullptr) - named.st_mtim.tv_sec >= 3600;
+            if (RemoveOwnLeftovers(QFile::decodeName(path), {}, LeftoverRule::WriterGone) > 0 || old)
+                ::rmdir(path.constData()); // only an empty folder goes
+        }
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 QString ExportBudzetToExcel(const QString &FileName, const QString &JobText, TStringGridEx *BudgetGrid,
                             TStringGridEx *SummaryGrid, const QString &PeriodText, const QString &TaskName,
                             ExportHost &host)
@@ -655,9 +721,11 @@ QString ExportBudzetToExcel(const QString &FileName, const QString &JobText, TSt
 
         // Each export gets a folder of its own: two budgets of tasks of one
         // name never meet, and the file is opened after the export returns.
-        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/formulant-budzet-XXXXXX"));
+        removeLeftoversOfKilledExports();
+        QTemporaryDir folder(QDir::tempPath() + QLatin1Char('/') + kExportFolderPattern);
         if (!folder.isValid())
             throw Exception(QStringLiteral("Nie można utworzyć folderu na plik budżetu: %1").arg(folder.errorString()));
+        const HeldFolder held(folder.path());
         fileName = folder.filePath(WorkbookFileBaseName(TaskName) + QStringLiteral(".xlsx"));
         book.SaveAs(fileName);
         folder.setAutoRemove(false);

@@ -13,6 +13,8 @@ class TStringGridEx;
 // income, the summary and the page set-up. The workbook is written as
 // "<task name>.xlsx" in a new folder of its own under the system's
 // temporary folder and shown through the host; its full name is returned.
+// Before it, what exports killed midway left in the temporary folder (their
+// hidden part files, and their folders once empty) is removed.
 //
 // FileName is the application's file (empty while unsaved), JobText the
 // task line of two lines, PeriodText the project type's period ("roku

@@ -1,5 +1,6 @@
 #include "export/XlsxFile.h"
 
+#include "document/FileBackup.h"
 #include "export/NumberFormats.h"
 #include "export/RowFit.h"
 #include "export/Workbook.h"
@@ -8,14 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 #include <minizip/unzip.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace sheet {
 
@@ -343,12 +342,15 @@ void writeLayout(lxw_worksheet *ws, const Worksheet &sheet, const Window &window
 void WriteXlsxFile(Workbook &book, const QString &fileName)
 {
     const QFileInfo target(fileName);
-    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.%1.XXXXXX").arg(target.fileName()));
-    if (!part.open())
-        throw ESheetError(cannotWrite(fileName, part.errorString()));
-    part.close();
+    // The part is the program's own, held locked while the library writes
+    // it under its name, and removed unless it takes the workbook's name.
+    OwnTemporaryFile part(target.absolutePath(), target.fileName());
+    if (!part.IsOpen()) {
+        const QString why = writeFailure(part.Error());
+        throw ESheetError(cannotWrite(fileName, why.isEmpty() ? SystemErrorText(part.Error()) + QLatin1Char('.') : why));
+    }
 
-    OpenBook lxw(workbook_new(QFile::encodeName(part.fileName()).constData()));
+    OpenBook lxw(workbook_new(part.EncodedName().constData()));
     if (!lxw.get())
         throw ESheetError(cannotWrite(fileName, QStringLiteral("brak pamięci")));
     Formats formats(lxw.get());
@@ -366,17 +368,18 @@ void WriteXlsxFile(Workbook &book, const QString &fileName)
     const QString failure = writeFailure(errno);
     if (closed != LXW_NO_ERROR)
         throw ESheetError(cannotWrite(fileName, failure.isEmpty() ? QStringLiteral("błąd zapisu pliku.") : failure));
-    if (!partsAreWhole(part.fileName()))
+    if (!partsAreWhole(part.FileName()))
         throw ESheetError(cannotWrite(
             fileName, failure.isEmpty() ? QStringLiteral("nie wszystkie dane zostały zapisane na dysku – sprawdź, czy jest na nim "
                                                          "wolne miejsce.") : failure));
     // Only a complete file takes the name; a file there before is replaced
     // at once, never truncated first.
-    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0) {
-        const QString why = writeFailure(errno);
-        throw ESheetError(cannotWrite(fileName, why.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : why));
+    if (std::rename(part.EncodedName().constData(), QFile::encodeName(fileName).constData()) != 0) {
+        const int error = errno;
+        const QString why = writeFailure(error);
+        throw ESheetError(cannotWrite(fileName, why.isEmpty() ? SystemErrorText(error) + QLatin1Char('.') : why));
     }
-    part.setAutoRemove(false);
+    part.Release();
 }
 
 } // namespace sheet

@@ -6,12 +6,19 @@
 #include "document/FileBackup.h"
 #include "document/document.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
+
 #include <csignal>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -569,6 +576,252 @@ TEST_F(DocumentTest, CrashDuringSaveKeepsFileAndBackupAndNextSaveRemovesLeftover
     QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     left.sort();
     EXPECT_EQ(left, expected);
+}
+
+namespace {
+
+// Gives a file the modification time of hours ago.
+void makeOld(const QString &name)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
+}
+
+// Holds a file under an advisory lock as a save in progress holds its own.
+class LockedFile
+{
+public:
+    explicit LockedFile(const QString &name) : m_fd(open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        EXPECT_EQ(flock(m_fd, LOCK_SH), 0);
+    }
+    ~LockedFile() { close(m_fd); }
+
+private:
+    int m_fd;
+};
+
+QStringList entriesOf(const QString &folder)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+// Beside the file live other programs' hidden files of a like name: a
+// user's own backup, a copy tool's file in transfer, a hard link. A save
+// leaves them all, and of its own leftovers only those that no save holds
+// and that it can tell from a save that has just begun.
+TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "old application");
+    const struct
+    {
+        const char *name;
+        bool old;
+        bool locked;
+        bool empty;
+        bool removed;
+    } cases[] = {
+        // Not the program's names.
+        {".wniosek.rvx.backup", false, false, false, false},
+        {".wniosek.rvx.Ab12Cd", false, false, false, false},
+        {".wniosek.bak.orig01", true, false, false, false},
+        {".wniosek.rvx.formulant-Ab12C", true, false, false, false},
+        {".wniosek.rvx.formulant-Ab12Cd.txt", true, false, false, false},
+        {".inny.rvx.formulant-Ab12Cd", true, false, false, false},
+        // The program's own: written into and held by nobody (a killed save).
+        {".wniosek.rvx.formulant-Kil1ed", false, false, false, true},
+        {".wniosek.bak.formulant-Kil2ed", false, false, false, true},
+        // Held by a save that is writing it.
+        {".wniosek.rvx.formulant-Wr1tes", true, true, false, false},
+        // Just made by a save that has not locked it yet; or an hour old.
+        {".wniosek.rvx.formulant-Fresh1", false, false, true, false},
+        {".wniosek.rvx.formulant-Stale1", true, false, true, true},
+    };
+    std::vector<std::unique_ptr<LockedFile>> locks;
+    for (const auto &c : cases) {
+        const QString file = path(QLatin1String(c.name));
+        writeFile(file, c.empty ? QByteArray() : QByteArray("not to be lost"));
+        if (c.old)
+            makeOld(file);
+        if (c.locked)
+            locks.push_back(std::make_unique<LockedFile>(file));
+    }
+    // A hard link of the application under a name of the program's pattern
+    // of old, and a folder and a link under the program's own pattern.
+    ASSERT_EQ(link(QFile::encodeName(name).constData(), QFile::encodeName(path(QStringLiteral(".wniosek.rvx.Hard1k"))).constData()), 0);
+    QDir(folder.path()).mkdir(QStringLiteral(".wniosek.rvx.formulant-Folder"));
+    QFile::link(name, path(QStringLiteral(".wniosek.rvx.formulant-Link01")));
+
+    WriteFileKeepingBackup(name, "new application");
+
+    QStringList expected{"wniosek.rvx", "wniosek.bak", ".wniosek.rvx.Hard1k", ".wniosek.rvx.formulant-Folder",
+                         ".wniosek.rvx.formulant-Link01"};
+    for (const auto &c : cases)
+        if (!c.removed)
+            expected << QLatin1String(c.name);
+    expected.sort();
+    EXPECT_EQ(entriesOf(folder.path()), expected);
+    EXPECT_EQ(readFile(path(QStringLiteral(".wniosek.rvx.Hard1k"))), QByteArray("old application"));
+    EXPECT_EQ(readFile(path(QStringLiteral(".wniosek.rvx.backup"))), QByteArray("not to be lost"));
+}
+
+// The hidden name of a save's new text is longer than the file's own: a
+// file whose name is as long as the file system allows still saves, with its
+// backup, and leaves nothing behind.
+TEST_F(DocumentTest, AFileOfTheLongestNameSaves)
+{
+    const QString longest = QString(251, QLatin1Char('w')) + QStringLiteral(".rvx");
+    const QString name = path(longest);
+    writeFile(name, "old");
+    WriteFileKeepingBackup(name, "new");
+    WriteFileKeepingBackup(name, "newer");
+    EXPECT_EQ(readFile(name), QByteArray("newer"));
+    EXPECT_EQ(readFile(BackupFileName(name)), QByteArray("new"));
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{QString(251, QLatin1Char('w')) + QStringLiteral(".bak"), longest}));
+}
+
+// Two windows save the same file at once, again and again: every save
+// succeeds, and no hidden file is left.
+TEST_F(DocumentTest, ConcurrentSavesOfOneFileAllSucceed)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "first");
+    constexpr int kSaves = 400;
+    std::atomic<int> failed{0};
+    QString firstFailure;
+    std::mutex guard;
+    auto saveRepeatedly = [&](char which) {
+        for (int i = 0; i < kSaves; ++i) {
+            try {
+                WriteFileKeepingBackup(name, QByteArray(1000 + i, which));
+            } catch (const Exception &e) {
+                if (failed++ == 0) {
+                    const std::lock_guard<std::mutex> lock(guard);
+                    firstFailure = e.message();
+                }
+            }
+        }
+    };
+    std::thread one(saveRepeatedly, 'a');
+    std::thread other(saveRepeatedly, 'b');
+    one.join();
+    other.join();
+    EXPECT_EQ(failed.load(), 0) << firstFailure.toStdString();
+    const QByteArray last = readFile(name);
+    EXPECT_TRUE(last == QByteArray(1000 + kSaves - 1, 'a') || last == QByteArray(1000 + kSaves - 1, 'b'));
+    WriteFileKeepingBackup(name, "last");
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+}
+
+namespace {
+
+QString foldersTakenAway;
+
+// Takes away what a save writes, between the write of the new text and the
+// rename that puts it in place: its hidden file, or the whole folder.
+void removeTheTemporaryFile(SaveStep step)
+{
+    if (step != SaveStep::TemporaryWritten)
+        return;
+    for (const QFileInfo &file : QDir(foldersTakenAway).entryInfoList({QStringLiteral(".wniosek.rvx.*")},
+                                                                      QDir::Files | QDir::Hidden))
+        QFile::remove(file.filePath());
+}
+
+void moveTheFolderAway(SaveStep step)
+{
+    if (step == SaveStep::TemporaryWritten)
+        QDir().rename(foldersTakenAway, foldersTakenAway + QStringLiteral("-przeniesiony"));
+}
+
+} // namespace
+
+// A save that fails tells why: a hidden file taken away is not a missing
+// folder.
+TEST_F(DocumentTest, AFailedSaveTellsItsRealCause)
+{
+    const QString inner = path(QStringLiteral("wnioski"));
+    ASSERT_TRUE(QDir().mkdir(inner));
+    const QString name = inner + QStringLiteral("/wniosek.rvx");
+    foldersTakenAway = inner;
+    const struct
+    {
+        void (*hook)(SaveStep);
+        QString reason;
+    } cases[] = {
+        {removeTheTemporaryFile, QStringLiteral("(plik tymczasowy \"%1/.wniosek.rvx.formulant-")},
+        {moveTheFolderAway, QStringLiteral("(folder nie istnieje)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        QDir().rename(inner + QStringLiteral("-przeniesiony"), inner);
+        writeFile(name, "old");
+        SetSaveStepHookForTests(c.hook);
+        QString message;
+        try {
+            WriteFileKeepingBackup(name, "new");
+        } catch (const Exception &e) {
+            message = e.message();
+        }
+        SetSaveStepHookForTests(nullptr);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nNie można "
+                                                      "zastąpić pliku nową wersją ")
+                                           .arg(name)))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(c.reason.arg(inner))) << message.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(inner + QStringLiteral("-przeniesiony/wniosek.rvx")));
+}
+
+// Under a file-size limit (ulimit -f), set in a child process as a user
+// would set it in the shell, Save As fails with the reason and the program
+// goes on; no hidden file stays.
+TEST_F(DocumentTest, SaveAsPastTheFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    const auto document = TDocument::CreateNew(view, messages);
+    view.addControl(QStringLiteral("A6_Nieodplatna")).text = QString(20000, QLatin1Char('x'));
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(out[0]);
+        KeepRunningPastTheFileSizeLimit();
+        const rlimit limit{16384, 16384};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        QByteArray text = "saved past the limit";
+        try {
+            document->SaveAs(name);
+        } catch (const Exception &e) {
+            text = e.message().toUtf8();
+        }
+        _exit(write(out[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 3);
+    }
+    close(out[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(QString::fromUtf8(text),
+              QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nZapis danych na dysk nie powiódł się "
+                             "(plik przekroczył największy rozmiar, na jaki pozwala system). Sprawdź, czy na dysku jest "
+                             "wolne miejsce.")
+                  .arg(name));
+    EXPECT_EQ(entriesOf(folder.path()), QStringList());
 }
 
 TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)

@@ -22,6 +22,7 @@
 #include "ui/budget/BudgetRecalculation.h"
 #include "ui/tasks/ProjectType.h"
 #include "ui/window/MainForm.h"
+#include "ui/window/Startup.h"
 
 #include "ui_Page_Zadania.h"
 #include "ui_Page_Zalacznik5.h"
@@ -37,7 +38,12 @@
 #include <cmath>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -868,6 +874,138 @@ TEST(BudgetSheet, TheFileIsNamedAfterTheTask)
     for (const auto &c : cases)
         EXPECT_EQ(WorkbookFileBaseName(QString::fromUtf8(c.task)), QString::fromUtf8(c.file)) << c.task;
     EXPECT_EQ(WorkbookFileBaseName(QString(300, QLatin1Char('z'))).size(), 100);
+}
+
+// Under a file-size limit (ulimit -f), set in a child process that starts
+// as the program does, the export fails with the reason and the program
+// goes on; no part file stays.
+TEST(BudgetSheet, AFileSizeLimitStopsTheExportNotTheProgram)
+{
+    TemporaryFolder temporary;
+    NewBudget budget;
+    RecordingHost host;
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(out[0]);
+        PrepareApplication();
+        // The budget's sheet part alone is larger.
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        QByteArray text = "exported past the limit";
+        try {
+            exportBudget(budget.grid.get(), budget.summary.get(), host);
+        } catch (const Exception &e) {
+            text = e.message().toUtf8();
+        }
+        _exit(write(out[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 3);
+    }
+    close(out[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const QString message = QString::fromUtf8(text);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można zapisać pliku \""))) << text.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("Szkolenia.xlsx\": plik przekroczyłby dopuszczalny rozmiar.")))
+        << text.toStdString();
+    EXPECT_EQ(temporary.entries(), QStringList());
+}
+
+namespace {
+
+// Holds a folder locked as an export that is writing into it holds its own.
+class HeldExportFolder
+{
+public:
+    explicit HeldExportFolder(const QString &path)
+        : m_fd(open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        EXPECT_EQ(flock(m_fd, LOCK_SH), 0);
+    }
+    ~HeldExportFolder() { close(m_fd); }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+// An export killed midway leaves its folder and hidden part file in the
+// temporary folder; the next export removes them, and nothing else: not a
+// folder whose export is still writing, nor a written workbook, nor another
+// program's files, nor a folder just made.
+TEST(BudgetSheet, AnExportRemovesTheLeftoversOfKilledExports)
+{
+    TemporaryFolder temporary;
+    const QDir root(temporary.path());
+    const struct
+    {
+        const char *folder;
+        const char *file; // none for an empty folder
+        const char *content;
+        bool held;
+        bool old;
+        bool removed;
+    } cases[] = {
+        // Killed: the part cut short, or not yet written into.
+        {"formulant-budzet-Kil1ed", ".Szkolenia.xlsx.formulant-Ab12Cd", "PK cut short", false, false, true},
+        {"formulant-budzet-Kil2ed", ".Szkolenia.xlsx.formulant-Ef34Gh", "", false, false, true},
+        {"formulant-budzet-Kil3ed", nullptr, "", false, true, true},
+        // Being written by another export.
+        {"formulant-budzet-Wr1tes", ".Szkolenia.xlsx.formulant-Ij56Kl", "", true, true, false},
+        // Written: the workbook the spreadsheet program may have open.
+        {"formulant-budzet-Done01", "Szkolenia.xlsx", "PK whole", false, true, false},
+        // Just made by an export that does not hold it yet.
+        {"formulant-budzet-Fresh1", nullptr, "", false, false, false},
+        // Not the program's.
+        {"formulant-budzet-Other1", ".Szkolenia.xlsx.Ab12Cd", "PK", false, true, false},
+        {"inny-Kil1ed", ".Szkolenia.xlsx.formulant-Ab12Cd", "PK", false, true, false},
+    };
+    std::vector<std::unique_ptr<HeldExportFolder>> held;
+    for (const auto &c : cases) {
+        const QString folder = root.filePath(QLatin1String(c.folder));
+        ASSERT_TRUE(root.mkdir(QLatin1String(c.folder)));
+        if (c.file) {
+            QFile file(QDir(folder).filePath(QLatin1String(c.file)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        if (c.old) {
+            const timeval hoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+            ASSERT_EQ(utimes(QFile::encodeName(folder).constData(), hoursAgo), 0);
+        }
+        if (c.held)
+            held.push_back(std::make_unique<HeldExportFolder>(folder));
+    }
+
+    NewBudget budget;
+    RecordingHost host;
+    const QString written = exportBudget(budget.grid.get(), budget.summary.get(), host);
+
+    QStringList expected{QFileInfo(written).dir().dirName()};
+    for (const auto &c : cases)
+        if (!c.removed)
+            expected << QLatin1String(c.folder);
+    expected.sort();
+    QStringList left = temporary.entries();
+    left.sort();
+    EXPECT_EQ(left, expected);
+    for (const auto &c : cases) {
+        if (!c.removed && c.file) {
+            EXPECT_TRUE(root.exists(QStringLiteral("%1/%2").arg(QLatin1String(c.folder), QLatin1String(c.file))))
+                << c.folder;
+        }
+    }
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,7 @@
 #include "ui/window/Startup.h"
 
+#include "document/FileBackup.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -8,6 +10,7 @@
 void PrepareApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Formulant RVX"));
+    KeepRunningPastTheFileSizeLimit();
     static QTranslator qtPolish;
     if (qtPolish.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
