@@ -86,6 +86,30 @@ QString StoredText(xml::Node element)
     return QString();
 }
 
+xml::Node FindUnreadableChecksumValue(const xml::Document &document)
+{
+    static const QString checkbox = QStringLiteral("checkbox");
+    for (TXmlterator it(document.documentElement(), imAttribute, sr::Crc); !it.Eof(); it.Next())
+        if (it.Current().attribute(sr::Crc) != checkbox && !isChecksumValueNode(it.Current()))
+            return it.Current();
+    return {};
+}
+
+void RefuseUnreadableChecksumValues(const xml::Document &document)
+{
+    xml::Node element = FindUnreadableChecksumValue(document);
+    if (!element)
+        return;
+    while (element.parent().isElement() && !element.hasAttribute(sr::Id))
+        element = element.parent();
+    const QString id = element.attribute(sr::Id);
+    throw Exception(QStringLiteral("Pole „%1” zawiera w pliku wniosku wartość przedzieloną komentarzem lub "
+                                   "znacznikami, której nie da się odczytać. Program zapisuje każdą wartość w "
+                                   "całości.\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n"
+                                   "Wczytywanie wniosku zostało wstrzymane!")
+                        .arg(id.isEmpty() ? element.name() : id.left(100)));
+}
+
 QString ComputeChecksum(const xml::Document &document)
 {
     static const QString subjob = QStringLiteral("subjob");

@@ -25,6 +25,14 @@
 // CRC n!" with the element's XML when an element holds no single value.
 QString ComputeChecksum(const xml::Document &document);
 
+// The first element of the checksum whose value is not one text (cut by a
+// comment or by elements), so that ComputeChecksum cannot read it; null when
+// every one reads. The program writes every value whole.
+xml::Node FindUnreadableChecksumValue(const xml::Document &document);
+// Opening a file: such a value refuses it, naming the field (or the table)
+// that holds it.
+void RefuseUnreadableChecksumValues(const xml::Document &document);
+
 // The stored text of an element: an input's "value", a textarea's text, the
 // text of an element whose only child is text, or of its only value child.
 QString StoredText(xml::Node element);

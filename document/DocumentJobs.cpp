@@ -343,6 +343,8 @@ TAttachment *TDocument::AddAttachment(const QString &caption, int kind, const QS
         if (jobNo != -1)
             NumberJobIds(copy, jobNo + 1);
         m_xml.documentElement().appendChild(copy);
+        if (m_attachmentsPutBack)
+            m_attachmentsPutBack->push_back({id, xmlId, jobNo + 1, name});
     }
     if (!m_treeDeferred)
         RebuildAttachmentsTreeGUI();

@@ -16,6 +16,15 @@ struct NavigatorNode
     QList<NavigatorNode> children;
 };
 
+// The captions by which the window shows a field to the user: the field's
+// own ("Miejscowość") and that of the part of the page it stands in ("Nazwa
+// i adres Wnioskodawcy"). Either is empty where the window has none.
+struct FieldCaptions
+{
+    QString field;
+    QString part;
+};
+
 // Everything the application document asks of the main window. The document
 // never sees a widget: the main window implements this interface, tests
 // implement it with a fake that records what was asked.
@@ -87,6 +96,15 @@ public:
     // (JobNumbering.h). The window's references to these controls must keep
     // working under the new names.
     virtual void RenameJobControls(int currentJob, int newJob) = 0;
+
+    // The captions of the control named name, as the controls are named now
+    // (a field of the selected task carries the task's number); none where
+    // the window has no such control.
+    virtual FieldCaptions CaptionsOfControl(const QString &name) const
+    {
+        (void)name;
+        return {};
+    }
 
     // Brings the part-B page into view: its scroll area to the top left, the
     // navigation sound, the page of the tasks shown.

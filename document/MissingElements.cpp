@@ -11,6 +11,24 @@ namespace {
 
 constexpr int kNamedAtMost = 20;
 
+// The checksums are the program's record of a save and of a printout, not
+// fields: a file without them is never completed.
+bool isChecksum(const QString &id)
+{
+    return id == QLatin1String("crc") || id == QLatin1String("printout_crc");
+}
+
+// Inserts copy into target in its template place: after the element that
+// stands before it (previous), or first.
+void insertInPlace(xml::Node target, xml::Node copy, xml::Node previous)
+{
+    const xml::Node next = previous ? previous.nextSibling() : target.firstChild();
+    if (next)
+        target.insertBefore(copy, next);
+    else
+        target.appendChild(copy);
+}
+
 class Restorer
 {
 public:
@@ -30,7 +48,7 @@ public:
             if (NodeHasClass(child, sr::TEMPL_repeatable))
                 continue;
             const QString id = child.attribute(sr::Id);
-            if (id.isEmpty())
+            if (id.isEmpty() || isChecksum(id))
                 continue;
             const QString wanted = jobNumber > 0 ? NumberJobId(id, jobNumber) : id;
             if (const xml::Node found = m_ids.value(wanted)) {
@@ -43,19 +61,14 @@ public:
             TDocument::RemoveRepeatableNodes(copy);
             if (jobNumber > 0)
                 NumberJobIds(copy, jobNumber);
-            // In its template place: after the sibling before it, or first.
-            const xml::Node next = previous ? previous.nextSibling() : target.firstChild();
-            if (next)
-                target.insertBefore(copy, next);
-            else
-                target.appendChild(copy);
+            insertInPlace(target, copy, previous);
             previous = copy;
-            m_restored << wanted;
+            m_restored.push_back({wanted, id, jobNumber, {}});
         }
     }
 
     xml::Node find(const QString &id) const { return m_ids.value(id); }
-    const QStringList &restored() const { return m_restored; }
+    const std::vector<RestoredElement> &restored() const { return m_restored; }
 
 private:
     void index(xml::Node node)
@@ -71,12 +84,13 @@ private:
     xml::Document &m_application;
     const xml::Document &m_template;
     QHash<QString, xml::Node> m_ids;
-    QStringList m_restored;
+    std::vector<RestoredElement> m_restored;
 };
 
 } // namespace
 
-QStringList RestoreMissingElements(xml::Document &application, const xml::Document &templateXml, int jobCount)
+std::vector<RestoredElement> RestoreMissingElements(xml::Document &application, const xml::Document &templateXml,
+                                                    int jobCount)
 {
     const xml::Node templateRoot = templateXml.documentElement();
     const xml::Node root = application.documentElement();
@@ -110,16 +124,81 @@ QStringList RestoreMissingElements(xml::Document &application, const xml::Docume
     return restorer.restored();
 }
 
-QString MissingElementsText(const QStringList &restored, const QString &checksumBefore, const QString &checksumAfter)
+xml::Node PutBackTemplateElement(xml::Document &application, const xml::Document &templateXml, const QString &id)
 {
-    QString names = QStringList(restored.mid(0, kNamedAtMost)).join(QStringLiteral(", "));
-    if (restored.size() > kNamedAtMost)
-        names += QStringLiteral(", …");
+    if (const xml::Node found = GetNodeById(application, id))
+        return found;
+    const xml::Node source = GetNodeById(templateXml, id);
+    if (!source || source == templateXml.documentElement())
+        return {};
+    const xml::Node sourceParent = source.parent();
+    xml::Node target;
+    if (sourceParent == templateXml.documentElement())
+        target = application.documentElement();
+    else if (sourceParent.hasAttribute(sr::Id))
+        target = GetNodeById(application, sourceParent.attribute(sr::Id));
+    if (!target)
+        return {};
+    // After the nearest template sibling before it that the file holds.
+    xml::Node previous;
+    for (xml::Node before = source.previousSibling(); before && !previous; before = before.previousSibling())
+        if (before.isElement() && before.hasAttribute(sr::Id))
+            if (const xml::Node found = GetNodeById(application, before.attribute(sr::Id)); found && found.parent() == target)
+                previous = found;
+    xml::Node copy = CopyNode(application, templateXml, source, true);
+    TDocument::RemoveRepeatableNodes(copy);
+    insertInPlace(target, copy, previous);
+    return copy;
+}
+
+QString RestoredElementName(const RestoredElement &element, const FieldCaptions &captions)
+{
+    // A caption as one line, without the colon that leads to its field.
+    const auto shown = [](QString text) {
+        text = text.simplified();
+        while (text.endsWith(QLatin1Char(':')))
+            text = text.chopped(1).trimmed();
+        return text;
+    };
+    if (!element.attachment.isEmpty())
+        return QStringLiteral("załącznik „%1” (%2)").arg(element.attachment, element.id);
+    const QString field = shown(captions.field);
+    const QString part = shown(captions.part);
+    QString name = field.isEmpty() ? QString() : QStringLiteral("„%1”").arg(field);
+    if (!part.isEmpty()) {
+        name += (name.isEmpty() ? QStringLiteral("w części „%1”") : QStringLiteral(" w części „%1”")).arg(part);
+        if (element.jobNumber > 0)
+            name += QStringLiteral(" zadania %1").arg(element.jobNumber);
+    } else if (!name.isEmpty() && element.jobNumber > 0) {
+        name += QStringLiteral(" w zadaniu %1").arg(element.jobNumber);
+    }
+    return name.isEmpty() ? element.id : QStringLiteral("%1 (%2)").arg(name, element.id);
+}
+
+QStringList TDocument::NamesOfRestored(const std::vector<RestoredElement> &restored) const
+{
+    QStringList names;
+    for (const RestoredElement &element : restored) {
+        // The controls show the selected task: a field of any task is
+        // captioned as that task's control of the same field.
+        const QString control = element.jobNumber > 0 && m_currentJob >= 0
+                                    ? NumberJobId(element.templateId, m_currentJob + 1)
+                                    : element.id;
+        names << RestoredElementName(element, element.attachment.isEmpty() ? m_view.CaptionsOfControl(control)
+                                                                            : FieldCaptions());
+    }
+    return names;
+}
+
+QString MissingElementsText(const QStringList &names, const QString &checksumBefore, const QString &checksumAfter)
+{
+    QString shown = QStringList(names.mid(0, kNamedAtMost)).join(QStringLiteral("\r\n"));
+    if (names.size() > kNamedAtMost)
+        shown += QStringLiteral("\r\n…");
     QString text = QStringLiteral("W pliku wniosku brakowało elementów, które zawiera wzorzec wniosku (%1):\r\n%2\r\n\r\n"
                                   "Zostały one odtworzone z wzorca jako puste. Plik mógł zostać uszkodzony lub "
                                   "zmodyfikowany: sprawdź te pola przed zapisaniem wniosku.")
-                       .arg(restored.size())
-                       .arg(names);
+                       .arg(QString::number(names.size()), shown);
     if (checksumAfter != checksumBefore)
         text += QStringLiteral("\r\n\r\nOdtworzenie elementów zmieniło sumę kontrolną wniosku:\r\n"
                                "  [%1] - Suma kontrolna obliczona z pliku\r\n"

@@ -31,6 +31,9 @@ const QString kVersionIds[4] = {QStringLiteral("VersionMajor"), QStringLiteral("
                                 QStringLiteral("VersionRelease"), QStringLiteral("VersionBuild")};
 
 const QString kLoadStopped = QStringLiteral("Wczytywanie wniosku zostało wstrzymane!");
+const QString kVersionUnreadable = QStringLiteral("Nie udało się odczytać numeru wersji z pliku wniosku!\r\n"
+                                                 "Numer ten jest konieczny aby dało się poprawnie wczytać Wniosek.\r\n")
+    + kLoadStopped;
 
 // The checksum read from the file is shown cut to a sensible length.
 QString checksumLines(const QString &stored, const QString &computed)
@@ -233,6 +236,7 @@ void TDocument::LoadSteps(const QString &fileName)
                                        "Plik może być uszkodzony lub zmodyfikowany.\r\n")
                         + kLoadStopped);
     const QString storedCrc = GetNodeValue(crcNode).trimmed();
+    RefuseUnreadableChecksumValues(m_xml);
     const QString computedCrc = GetCRC();
 
     // The program's version is built in and always readable.
@@ -242,11 +246,14 @@ void TDocument::LoadSteps(const QString &fileName)
     for (int i = 0; i < 4; ++i) {
         const xml::Node node = GetNodeById(m_xml, kVersionIds[i]);
         if (!node)
-            throw Exception(QStringLiteral("Nie udało się odczytać numeru wersji z pliku wniosku!\r\n"
-                                           "Numer ten jest konieczny aby dało się poprawnie wczytać Wniosek.\r\n")
-                            + kLoadStopped);
-        if (!readInteger(GetNodeValue(node), fileVersion[i]))
+            throw Exception(kVersionUnreadable);
+        if (!readInteger(GetNodeValue(node), fileVersion[i])) {
+            // Only the build may be anything: an unreadable major, minor or
+            // release would pass for 0 and match the program's.
+            if (i < 3)
+                throw Exception(kVersionUnreadable);
             fileVersion[i] = 0;
+        }
     }
 
     if (fileVersion[0] != program.major || fileVersion[1] != program.minor || fileVersion[2] != program.release) {
@@ -267,11 +274,14 @@ void TDocument::LoadSteps(const QString &fileName)
     // A table's size is taken from the file: none may be larger than the
     // program builds for its grid.
     CheckTableSizes(m_xml);
+    m_attachmentsPutBack.emplace();
     AddApplicationAttachments();
     ReadTaskCount();
     // The checksum message speaks of the file as it was read; what putting
     // the missing elements back changed is told with them.
-    const QStringList restored = RestoreMissingElements(m_xml, m_templateXml, m_jobCount);
+    std::vector<RestoredElement> restored = RestoreMissingElements(m_xml, m_templateXml, m_jobCount);
+    restored.insert(restored.end(), m_attachmentsPutBack->begin(), m_attachmentsPutBack->end());
+    m_attachmentsPutBack.reset();
     // The first task is selected and the whole application shown; a value
     // that cannot be shown refuses the file.
     if (m_jobCount > 0) {
@@ -281,9 +291,9 @@ void TDocument::LoadSteps(const QString &fileName)
     SyncGuiToXml();
 
     ShowChecksumMessage(storedCrc, computedCrc, printoutCrc);
-    if (!restored.isEmpty())
-        m_messages.ask(MessageKind::Warning, MissingElementsText(restored, computedCrc, GetCRC()), MessageButton::Ok,
-                       MessageButton::Ok);
+    if (!restored.empty())
+        m_messages.ask(MessageKind::Warning, MissingElementsText(NamesOfRestored(restored), computedCrc, GetCRC()),
+                       MessageButton::Ok, MessageButton::Ok);
 }
 
 void TDocument::ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc)
@@ -360,7 +370,14 @@ void TDocument::ReadTaskCount()
     int chapters = 0;
     while (chapters < count && chapterIds.count(QStringLiteral("B_%1_Chapter").arg(chapters + 1)))
         ++chapters;
-    if (chapters == count && held > count)
+    // As many chapters as tasks, one of them not numbered so: the task
+    // without its chapter is named. Otherwise the file is told by the
+    // chapters it holds.
+    if (chapters < count && held == count)
+        throw Exception(QStringLiteral("W pliku wniosku brakuje opisu zadania %1, choć liczba zadań zapisana w pliku "
+                                       "to %2.\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n%3")
+                            .arg(QString::number(chapters + 1), QString::number(count), kLoadStopped));
+    if (chapters < count || held > count)
         chapters = held;
     // A task's attachments beyond the count would come back, with what they
     // held, as the attachments of the next task added.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "document/MissingElements.h"
 #include "document/Xml.h"
 
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -182,6 +184,9 @@ private:
     void ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc);
     void ReadTaskCount();
     void RefuseOverlongValues() const;
+    // The elements put back named for the user, with the captions the
+    // window shows for their controls.
+    QStringList NamesOfRestored(const std::vector<RestoredElement> &restored) const;
 
     // The chapter of a task: guess when it is that chapter (the task's place
     // in the container), else wherever the document has it.
@@ -201,4 +206,7 @@ private:
     int m_currentJob = -1;
     // While a file's tasks are added, the navigator is built once after them.
     bool m_treeDeferred = false;
+    // While a file is opened: the attachments it lacked whole, which adding
+    // them made again from the template.
+    std::optional<std::vector<RestoredElement>> m_attachmentsPutBack;
 };

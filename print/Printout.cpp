@@ -19,6 +19,7 @@
 #include "print/forms/PrtZB4.h"
 #include "print/forms/PrtZB5.h"
 #include "print/forms/PrtMain.h"
+#include "document/MissingElements.h"
 #include "document/Configuration.h"
 #include "document/Errors.h"
 #include "document/XmlFields.h"
@@ -256,6 +257,8 @@ void DocumentPrintout::Print(bool final, int fromPage, int toPage)
     }
 
     if (final) {
+        // A file never printed may have come without the element.
+        PutBackTemplateElement(m_document.Xml(), m_document.TemplateXml(), QStringLiteral("printout_crc"));
         WriteField(QStringLiteral("printout_crc"), m_document.GetCRC());
         m_document.Save();
     }

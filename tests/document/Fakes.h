@@ -174,6 +174,14 @@ public:
     void ProjectScheduleChanged() override { calls << QStringLiteral("ProjectScheduleChanged"); }
     void ShowJobPage() override { calls << QStringLiteral("ShowJobPage"); }
 
+    // The captions of controls by their current names.
+    std::map<QString, FieldCaptions> captions;
+    FieldCaptions CaptionsOfControl(const QString &name) const override
+    {
+        const auto found = captions.find(name);
+        return found == captions.end() ? FieldCaptions() : found->second;
+    }
+
     void RenameJobControls(int currentJob, int newJob) override
     {
         calls << QStringLiteral("RenameJobControls %1 %2").arg(currentJob).arg(newJob);

@@ -163,6 +163,9 @@ TEST_F(DocumentTest, OpenMessagesAndRefusals)
                                                  "zadań, których opis zawiera plik (%2).\r\n"
                                                  "Plik może być uszkodzony lub zmodyfikowany.\r\n")
         + kStopped;
+    const QString versionUnreadable = QStringLiteral("Nie udało się odczytać numeru wersji z pliku wniosku!\r\nNumer "
+                                                     "ten jest konieczny aby dało się poprawnie wczytać Wniosek.\r\n")
+        + kStopped;
     struct Case
     {
         const char *file;
@@ -197,19 +200,22 @@ TEST_F(DocumentTest, OpenMessagesAndRefusals)
         {"version_other_major.rvx",
          {{MessageKind::Error, wrongText(QStringLiteral("FFFFFFFF"), c)}},
          versionError(QStringLiteral("2.0.000.001"))},
-        {"version_not_number.rvx",
-         {{MessageKind::Information, rightText(c, c)}},
-         versionError(QStringLiteral("0.0.000.001"))},
+        // A version number that is no number is not read as 0, which could
+        // pass for this version's; only the build may be anything.
+        {"version_not_number.rvx", {}, versionUnreadable},
+        {"version_release_not_number.rvx", {}, versionUnreadable},
+        {"value_split_by_comment.rvx",
+         {},
+         QStringLiteral("Pole „A1_PelnaNazwa” zawiera w pliku wniosku wartość przedzieloną komentarzem lub "
+                        "znacznikami, której nie da się odczytać. Program zapisuje każdą wartość w całości.\r\n"
+                        "Plik może być uszkodzony lub zmodyfikowany.\r\n")
+             + kStopped},
         {"missing_crc.rvx",
          {},
          QStringLiteral("Nie udało się odczytać sumy kontrolnej z pliku wniosku!\r\nPlik może być uszkodzony lub "
                         "zmodyfikowany.\r\n")
              + kStopped},
-        {"missing_version.rvx",
-         {},
-         QStringLiteral("Nie udało się odczytać numeru wersji z pliku wniosku!\r\nNumer ten jest konieczny aby dało "
-                        "się poprawnie wczytać Wniosek.\r\n")
-             + kStopped},
+        {"missing_version.rvx", {}, versionUnreadable},
         {"task_count_missing.rvx", {}, QStringLiteral("TDocument.Load() >> \"Zadania_Count\" node not found!")},
         {"task_count_negative.rvx", {}, invalidCount.arg(QStringLiteral("-1"))},
         {"task_count_text.rvx", {}, invalidCount.arg(QStringLiteral("dwa"))},
@@ -217,6 +223,14 @@ TEST_F(DocumentTest, OpenMessagesAndRefusals)
         {"task_count_above_chapters.rvx", {}, countMismatch.arg(2).arg(1)},
         {"task_count_below_chapters.rvx", {}, countMismatch.arg(1).arg(2)},
         {"task_count_below_attachments.rvx", {}, countMismatch.arg(1).arg(2)},
+        // The chapters a file holds are told as they are, the first missing
+        // too; as many as the tasks, the one missing is named.
+        {"task_chapters_without_first.rvx", {}, countMismatch.arg(3).arg(2)},
+        {"task_chapter_first_missing.rvx",
+         {},
+         QStringLiteral("W pliku wniosku brakuje opisu zadania 1, choć liczba zadań zapisana w pliku to 2.\r\n"
+                        "Plik może być uszkodzony lub zmodyfikowany.\r\n")
+             + kStopped},
     };
     for (const Case &tc : cases) {
         SCOPED_TRACE(tc.file);
@@ -352,9 +366,17 @@ TEST_F(DocumentTest, MissingTemplateElementsArePutBack)
     {
         const auto document = TDocument::CreateNew(view, messages);
         document->AddJob();
+        document->AddJob();
         ASSERT_TRUE(document->SaveAs(name));
     }
     const QByteArray complete = readFile(name);
+    // The window's captions, as its controls are named with the first task
+    // shown.
+    view.captions[QStringLiteral("A1_PelnaNazwa")] = {QStringLiteral("Pełna nazwa Wnioskodawcy (zgodnie z wpisem\ndo "
+                                                                     "rejestru):"),
+                                                      QStringLiteral("Nazwa i adres Wnioskodawcy")};
+    view.captions[QStringLiteral("B12_1_NieDotyczy")] = {QStringLiteral("Nie dotyczy"), QStringLiteral("Oświadczenie")};
+    view.captions[QStringLiteral("BZ5_1_Podpis")] = {QString(), QStringLiteral("Budżet zadania")};
     const QString crc = valueOf(xml::Document::parse(complete), QStringLiteral("crc"));
     auto without = [&complete](std::initializer_list<const char *> ids) {
         xml::Document document = xml::Document::parse(complete);
@@ -373,8 +395,10 @@ TEST_F(DocumentTest, MissingTemplateElementsArePutBack)
         EXPECT_EQ(messages.shown[1].kind, MessageKind::Warning);
         EXPECT_EQ(messages.shown[1].text,
                   QStringLiteral("W pliku wniosku brakowało elementów, które zawiera wzorzec wniosku (1):\r\n"
-                                 "A1_PelnaNazwa\r\n\r\nZostały one odtworzone z wzorca jako puste. Plik mógł zostać "
-                                 "uszkodzony lub zmodyfikowany: sprawdź te pola przed zapisaniem wniosku."));
+                                 "„Pełna nazwa Wnioskodawcy (zgodnie z wpisem do rejestru)” w części „Nazwa i adres "
+                                 "Wnioskodawcy” (A1_PelnaNazwa)\r\n\r\nZostały one odtworzone z wzorca jako puste. "
+                                 "Plik mógł zostać uszkodzony lub zmodyfikowany: sprawdź te pola przed zapisaniem "
+                                 "wniosku."));
         const xml::Node restored = GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"));
         ASSERT_TRUE(restored);
         EXPECT_EQ(restored.previousSibling().attribute(sr::Id), QStringLiteral("W_DataKonkursu"));
@@ -391,8 +415,10 @@ TEST_F(DocumentTest, MissingTemplateElementsArePutBack)
 
     // An unchecked check box adds "not checked": without it the file's
     // checksum is wrong, and putting it back makes it what the file says.
-    // Fields of a task and of an attachment are put back too.
-    writeFile(name, without({"A1_PelnaNazwa", "B12_1_NieDotyczy", "AZ2_Podpis", "BZ5_1_Podpis"}));
+    // Fields of a task and of an attachment are put back too, each named by
+    // the captions the window has for it (those of another task than the
+    // one shown as its control), else by its id.
+    writeFile(name, without({"A1_PelnaNazwa", "B12_2_NieDotyczy", "AZ2_Podpis", "BZ5_1_Podpis"}));
     messages.shown.clear();
     const auto document = TDocument::Open(view, messages, name);
     const QString computed = ComputeChecksum(xml::Document::parse(readFile(name)));
@@ -401,7 +427,11 @@ TEST_F(DocumentTest, MissingTemplateElementsArePutBack)
     EXPECT_EQ(messages.shown[0].text, wrongText(crc, computed));
     EXPECT_TRUE(messages.shown[1].text.startsWith(
         QStringLiteral("W pliku wniosku brakowało elementów, które zawiera wzorzec wniosku (4):\r\n"
-                       "A1_PelnaNazwa, B12_1_NieDotyczy, AZ2_Podpis, BZ5_1_Podpis\r\n")));
+                       "„Pełna nazwa Wnioskodawcy (zgodnie z wpisem do rejestru)” w części „Nazwa i adres "
+                       "Wnioskodawcy” (A1_PelnaNazwa)\r\n"
+                       "„Nie dotyczy” w części „Oświadczenie” zadania 2 (B12_2_NieDotyczy)\r\n"
+                       "AZ2_Podpis\r\n"
+                       "w części „Budżet zadania” zadania 1 (BZ5_1_Podpis)\r\n\r\n")));
     EXPECT_TRUE(messages.shown[1].text.endsWith(
         QStringLiteral("\r\n\r\nOdtworzenie elementów zmieniło sumę kontrolną wniosku:\r\n"
                        "  [%1] - Suma kontrolna obliczona z pliku\r\n"
@@ -867,22 +897,72 @@ TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
     EXPECT_NE(readFile(name), firstSave);
 }
 
-// The element of the printout's checksum is put back like any other, so a
-// final printout can record its checksum again.
+// The file of an application never printed may come without the element of
+// the printout's checksum: it opens without a word about it, and the save
+// writes back what it read. A final printout puts the element back in its
+// template place to record its checksum.
 TEST_F(DocumentTest, FileWithoutPrintoutChecksumOpensAndSaves)
 {
     const QString name = path(QStringLiteral("bez_wydruku.rvx"));
-    QFile::copy(dataFile("no_printout_crc.rvx"), name);
+    {
+        const auto document = TDocument::CreateNew(view, messages);
+        document->AddJob();
+        ASSERT_TRUE(document->SaveAs(name));
+    }
+    xml::Document file = xml::Document::parse(readFile(name));
+    const QString crc = valueOf(file, QStringLiteral("crc"));
+    GetNodeById(file, QStringLiteral("printout_crc")).remove();
+    writeFile(name, file.toBytes());
+
     const auto document = TDocument::Open(view, messages, name);
     EXPECT_TRUE(document->GetPrintoutCRC().isEmpty());
-    ASSERT_TRUE(takeRestoredNotice(messages));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Information);
+    EXPECT_EQ(messages.shown[0].text, rightText(crc, crc));
     ASSERT_TRUE(document->Save());
     const xml::Document saved = xml::Document::parse(readFile(name));
-    EXPECT_EQ(valueOf(saved, QStringLiteral("crc")), ComputeChecksum(saved));
-    const xml::Node printout = GetNodeById(saved, QStringLiteral("printout_crc"));
+    EXPECT_EQ(valueOf(saved, QStringLiteral("crc")), crc);
+    EXPECT_FALSE(GetNodeById(saved, QStringLiteral("printout_crc")));
+
+    const xml::Node printout =
+        PutBackTemplateElement(document->Xml(), document->TemplateXml(), QStringLiteral("printout_crc"));
     ASSERT_TRUE(printout);
-    EXPECT_EQ(printout.previousSibling(), GetNodeById(saved, QStringLiteral("crc")));
+    EXPECT_EQ(printout.previousSibling(), GetNodeById(document->Xml(), QStringLiteral("crc")));
     EXPECT_TRUE(GetNodeValue(printout).isEmpty());
+    EXPECT_EQ(PutBackTemplateElement(document->Xml(), document->TemplateXml(), QStringLiteral("printout_crc")),
+              printout);
+}
+
+// Attachments missing whole are made again as the document adds them, and
+// named as the navigator shows them, beside what else was put back.
+TEST_F(DocumentTest, MissingAttachmentsAreNamed)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    {
+        const auto document = TDocument::CreateNew(view, messages);
+        document->AddJob();
+        document->AddJob();
+        ASSERT_TRUE(document->SaveAs(name));
+    }
+    xml::Document file = xml::Document::parse(readFile(name));
+    for (const char *id : {"A_OswONieposWymZobow", "A_OswOPosRachBank", "A_AttHarmonogram", "B_2_AttBudzet", "BZ5_1_Podpis"})
+        GetNodeById(file, QString::fromLatin1(id)).remove();
+    writeFile(name, file.toBytes());
+
+    const auto document = TDocument::Open(view, messages, name);
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[1].kind, MessageKind::Warning);
+    EXPECT_TRUE(messages.shown[1].text.startsWith(
+        QStringLiteral("W pliku wniosku brakowało elementów, które zawiera wzorzec wniosku (5):\r\n"
+                       "BZ5_1_Podpis\r\n"
+                       "załącznik „Oświadczenie o nieposiadaniu wymagalnych zobowiązań” (A_OswONieposWymZobow)\r\n"
+                       "załącznik „Oświadczenie o posiadaniu rachunku bankowego” (A_OswOPosRachBank)\r\n"
+                       "załącznik „Harmonogram realizacji projektu” (A_AttHarmonogram)\r\n"
+                       "załącznik „Zadanie 2: Budżet zadania” (B_2_AttBudzet)\r\n\r\n")))
+        << messages.shown[1].text.toStdString();
+    for (const char *id : {"A_OswONieposWymZobow", "AZ3_Podpis", "A_AttHarmonogram", "B_2_AttBudzet", "BZ5_2_Grid",
+                           "BZ5_1_Podpis"})
+        EXPECT_TRUE(GetNodeById(document->Xml(), QString::fromLatin1(id))) << id;
 }
 
 // A full disk: the write fails, the old file stays whole, the user is told.

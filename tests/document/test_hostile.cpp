@@ -3,6 +3,7 @@
 // entity can be expanded.
 #include "tests/document/Fakes.h"
 
+#include "document/Checksum.h"
 #include "document/Errors.h"
 #include "document/XmlPrecheck.h"
 #include "document/document.h"
@@ -167,15 +168,75 @@ TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
             QFile::remove(name);
     }
 
-    // The size of a file too large is told in words that agree with the
-    // number, as Polish counts: by its last digit, the teens apart.
-    const std::pair<qint64, const char *> sizes[] = {
-        {134217732, "134 217 732 bajty"},  {134217740, "134 217 740 bajtów"}, {134217742, "134 217 742 bajty"},
-        {134217745, "134 217 745 bajtów"}, {134217814, "134 217 814 bajtów"}, {134217901, "134 217 901 bajtów"},
+}
+
+// The largest file allowed opens; one byte more is refused by its size, told
+// in words that agree with the number as Polish counts: by its last digit,
+// the teens apart.
+TEST_F(DocumentTest, FileSizeLimitAcceptsItsLastByte)
+{
+    // A good application whose document element holds, after its fields,
+    // elements of long texts up to the limit (elements no field reads).
+    const QByteArray application = readAll(dataFile("checksum_ok.rvx"));
+    const QByteArray close = "</wniosek>\n";
+    const qsizetype end = application.lastIndexOf("</wniosek>");
+    ASSERT_GT(end, 0);
+    QByteArray text = application.left(end);
+    const QByteArray piece = "<t>" + QByteArray(kMaxValueLength, 'x') + "</t>";
+    while (text.size() + piece.size() + close.size() <= xml::kMaxDocumentBytes)
+        text += piece;
+    const qsizetype rest = xml::kMaxDocumentBytes - text.size() - close.size();
+    text += rest >= 7 ? "<t>" + QByteArray(rest - 7, 'x') + "</t>" : QByteArray(rest, ' ');
+    text += close;
+    const QString name = path(QStringLiteral("najwiekszy.rvx"));
+    writeAll(name, text);
+    text.clear();
+    ASSERT_EQ(QFile(name).size(), xml::kMaxDocumentBytes);
+    EXPECT_FALSE(xml::precheckSize(xml::kMaxDocumentBytes).refused());
+    {
+        const auto document = TDocument::Open(view, messages, name);
+        EXPECT_TRUE(takeRestoredNotice(messages));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Suma kontrolna poprawna!")));
+    }
+
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write("\n"), 1);
+    file.close();
+    messages.shown.clear();
+    QString error;
+    try {
+        TDocument::Open(view, messages, name);
+    } catch (const Exception &e) {
+        error = e.message();
+    }
+    const xml::Precheck over = xml::precheckSize(xml::kMaxDocumentBytes + 1);
+    EXPECT_EQ(over.problem, xml::Precheck::TooLarge);
+    EXPECT_EQ(error, over.message);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Dokument XML jest zbyt duży.")));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    QFile::remove(name);
+
+    const auto grouped = [](qint64 value) {
+        QString digits = QString::number(value);
+        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+            digits.insert(i, QLatin1Char(' '));
+        return digits;
     };
-    for (const auto &[size, words] : sizes)
-        EXPECT_TRUE(xml::precheckSize(size).message.endsWith(QStringLiteral(", a ten ma %1.").arg(QString::fromUtf8(words))))
-            << xml::precheckSize(size).message.toStdString();
+    // Sizes over the limit with every ending that decides the word.
+    const qint64 hundreds = (xml::kMaxDocumentBytes / 100 + 1) * 100;
+    const std::pair<int, const char *> endings[] = {
+        {0, "bajtów"},  {1, "bajtów"},  {2, "bajty"},   {3, "bajty"},   {4, "bajty"},   {5, "bajtów"},
+        {11, "bajtów"}, {12, "bajtów"}, {13, "bajtów"}, {14, "bajtów"}, {22, "bajty"},  {34, "bajty"},
+        {40, "bajtów"}, {42, "bajty"},  {101, "bajtów"}, {112, "bajtów"}, {114, "bajtów"}, {123, "bajty"},
+    };
+    for (const auto &[ending, word] : endings) {
+        const qint64 size = hundreds + ending;
+        const QString message = xml::precheckSize(size).message;
+        EXPECT_TRUE(message.endsWith(QStringLiteral(", a ten ma %1 %2.").arg(grouped(size), QString::fromUtf8(word))))
+            << message.toStdString();
+    }
 }
 
 // A document type that names an outside address declares nothing: the file
@@ -320,8 +381,10 @@ TEST_F(DocumentTest, AValueCutIntoPiecesIsMeasuredWhole)
     }
 }
 
-// A field whose value the checksum cannot read is named with its element as
-// the file has it, cut to what a message box shows.
+// A field whose value the checksum cannot read refuses the file on opening,
+// named as other damaged values are; the checksum itself, should it meet
+// one, names the element as the file has it, cut to what a message box
+// shows.
 TEST_F(DocumentTest, AnUnreadableValueIsShownCut)
 {
     const QString name = path(QStringLiteral("wniosek.rvx"));
@@ -335,6 +398,18 @@ TEST_F(DocumentTest, AnUnreadableValueIsShownCut)
     QString error;
     try {
         TDocument::Open(view, messages, name);
+    } catch (const Exception &e) {
+        error = e.message();
+    }
+    EXPECT_EQ(error, QStringLiteral("Pole „A6_Nieodplatna” zawiera w pliku wniosku wartość przedzieloną komentarzem "
+                                    "lub znacznikami, której nie da się odczytać. Program zapisuje każdą wartość w "
+                                    "całości.\r\nPlik może być uszkodzony lub zmodyfikowany.\r\nWczytywanie wniosku "
+                                    "zostało wstrzymane!"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    error.clear();
+    try {
+        ComputeChecksum(LoadXmlFromFile(name));
     } catch (const Exception &e) {
         error = e.message();
     }

@@ -155,6 +155,43 @@ TEST_F(FileActionsTest, OpenAfterSaveReportsTheChecksum)
     EXPECT_EQ(fake.messages.shown[1].kind, MessageKind::Information);
 }
 
+// Elements put back on opening are named as the window shows their fields:
+// the field's caption and that of the part of the page it stands on, the id
+// in brackets; a field of a task other than the one shown by the caption of
+// the same field of the shown task.
+TEST_F(FileActionsTest, RestoredFieldsAreNamedByTheirCaptions)
+{
+    trigger("NewWniosek");
+    main->document()->AddJob();
+    main->document()->AddJob();
+    fake.files.saveAnswers = {path("a.rvx")};
+    trigger("SaveWniosek");
+    xml::Document file = LoadXmlFromFile(path("a.rvx"));
+    for (const char *id : {"A1_Miejscowosc", "B12_2_NieDotyczy", "AZ2_Podpis"})
+        GetNodeById(file, QString::fromLatin1(id)).remove();
+    QFile out(path("a.rvx"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(file.toBytes());
+    out.close();
+
+    fake.messages.shown.clear();
+    fake.messages.answers = {MessageButton::No};
+    fake.files.openAnswers = {path("a.rvx")};
+    trigger("OpenWniosek");
+    ASSERT_TRUE(main->hasDocument());
+    ASSERT_FALSE(fake.messages.shown.isEmpty());
+    EXPECT_EQ(fake.messages.shown.back().kind, MessageKind::Warning);
+    const QString notice = fake.messages.shown.back().text;
+    EXPECT_TRUE(notice.startsWith(QStringLiteral(
+        "W pliku wniosku brakowało elementów, które zawiera wzorzec wniosku (3):\r\n"
+        "„Miejscowość” w części „Nazwa i adres Wnioskodawcy” (A1_Miejscowosc)\r\n"
+        "„Nie dotyczy (Wnioskodawca nie jest podatnikiem podatku VAT)” w części „Oświadczenie” zadania 2 "
+        "(B12_2_NieDotyczy)\r\n"
+        "„Pieczątki imienne i podpisy osób uprawnionych do reprezentacji Wnioskodawcy (imiona i nazwiska)” w części "
+        "„Oświadczenie o nieposiadaniu wymagalnych zobowiązań” (AZ2_Podpis)\r\n\r\n")))
+        << notice.toStdString();
+}
+
 TEST_F(FileActionsTest, FailedOpenLeavesTheWindowAsAfterStartUp)
 {
     QFile broken(path("broken.rvx"));

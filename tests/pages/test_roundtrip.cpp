@@ -111,7 +111,7 @@ protected:
                 continue;
             if (id == QLatin1String("B1_NazwaZadania")) {
                 // A type of the task list, with its description and sub-tasks.
-                qobject_cast<QComboBox *>(w)->setCurrentIndex(task == 1 ? 4 : 11);
+                qobject_cast<QComboBox *>(w)->setCurrentIndex(task == 1 ? 4 : task == 2 ? 11 : 7);
                 continue;
             }
             const QString value = QStringLiteral("%1 zadanie %2: Zażółć gęślą jaźń „cytat” & <znak>").arg(id).arg(task);
@@ -191,6 +191,22 @@ protected:
         return values;
     }
 
+    // Every field shows what it showed before (the task count of the
+    // application aside, which the test sets).
+    static void expectSame(const std::map<QString, QString> &before, const std::map<QString, QString> &after,
+                           const char *what)
+    {
+        ASSERT_EQ(before.size(), after.size()) << what;
+        for (const auto &[id, value] : before) {
+            const auto it = after.find(id);
+            ASSERT_TRUE(it != after.end()) << what << " " << id.toStdString();
+            if (id == QLatin1String("Zadania_Count"))
+                EXPECT_EQ(it->second, QStringLiteral("2"));
+            else
+                EXPECT_EQ(it->second, value) << what << " " << id.toStdString();
+        }
+    }
+
     QString storedChecksum(const QString &path)
     {
         const xml::Document file = LoadXmlFromFile(path);
@@ -258,18 +274,6 @@ TEST_F(RoundTripTest, EveryFieldComesBackAfterSaveAndOpen)
     }
     EXPECT_TRUE(application.at(QStringLiteral("AZ3_Rachunki")).contains(QStringLiteral("PL72 1090 1014 0000 0712 1981 2870")));
 
-    auto expectSame = [](const std::map<QString, QString> &before, const std::map<QString, QString> &after,
-                         const char *what) {
-        ASSERT_EQ(before.size(), after.size()) << what;
-        for (const auto &[id, value] : before) {
-            const auto it = after.find(id);
-            ASSERT_TRUE(it != after.end()) << what << " " << id.toStdString();
-            if (id == QLatin1String("Zadania_Count"))
-                EXPECT_EQ(it->second, QStringLiteral("2"));
-            else
-                EXPECT_EQ(it->second, value) << what << " " << id.toStdString();
-        }
-    };
     expectSame(application, snapshot(0), "application");
     expectSame(task1, snapshot(1), "task 1");
     main->document()->SelectJob(1, true);
@@ -299,19 +303,20 @@ TEST(LongValues, EveryEditHoldsWhatTheFileHolds)
     EXPECT_EQ(GetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"))), longValue);
 }
 
-TEST(TaskSwitches, LeaveTheSavedFileAsItWas)
+class TaskSwitches : public RoundTripTest
 {
-    QTemporaryDir dir;
-    FakeDesktop fake;
-    TMain main(fake.desktop);
-    main.NewWniosekExecute();
-    TDocument *document = main.document();
+};
+
+TEST_F(TaskSwitches, LeaveTheSavedFileAsItWas)
+{
+    main->NewWniosekExecute();
+    TDocument *document = main->document();
     document->AddJob();
     document->AddJob();
     for (int task : {0, 1}) {
         document->SelectJob(task, true);
         auto *title = qobject_cast<QLineEdit *>(
-            main.FindComponentByName(QStringLiteral("B1_%1_TytulZadania").arg(task + 1)));
+            main->FindComponentByName(QStringLiteral("B1_%1_TytulZadania").arg(task + 1)));
         ASSERT_TRUE(title);
         title->setText(QStringLiteral("Tytuł zadania %1\twiersz").arg(task + 1));
     }
@@ -328,54 +333,45 @@ TEST(TaskSwitches, LeaveTheSavedFileAsItWas)
     EXPECT_EQ(a.readAll(), b.readAll());
 }
 
-// A task whose values cannot be shown (its budget's table is damaged while
-// the checksum is right) is not selected: the task shown before stays
-// selected with its own values, and no task's values reach another.
-TEST(TaskSwitches, ATaskThatCannotBeShownLeavesThePreviousOneSelected)
+// A task whose values cannot be shown (its budget's table is damaged in the
+// document) is not selected: the task shown before stays selected with its
+// own values in every field of its chapter and its attachments, and no
+// task's values reach another, in the window or in the saved file.
+TEST_F(TaskSwitches, ATaskThatCannotBeShownLeavesThePreviousOneSelected)
 {
-    QTemporaryDir dir;
-    FakeDesktop fake;
-    TMain main(fake.desktop);
-    main.NewWniosekExecute();
-    TDocument *document = main.document();
+    main->NewWniosekExecute();
+    TDocument *document = main->document();
     for (int task = 0; task < 3; ++task)
         document->AddJob();
-    const auto signature = [&](int task) {
-        return qobject_cast<QLineEdit *>(main.FindComponentByName(QStringLiteral("BZ5_%1_Podpis").arg(task + 1)));
-    };
+    // Every field of every task a value of its own.
+    std::map<QString, QString> shown[3];
     for (int task = 0; task < 3; ++task) {
         document->SelectJob(task, true);
-        ASSERT_TRUE(signature(task));
-        signature(task)->setText(QStringLiteral("Podpis %1").arg(task + 1));
+        fill(task + 1);
+        shown[task] = snapshot(task + 1);
     }
+    ASSERT_GT(shown[1].size(), 190u);
+    int different = 0;
+    for (const auto &[id, value] : shown[1])
+        different += shown[2].at(id) != value ? 1 : 0;
+    // All but the sums the window derives from empty budgets.
+    EXPECT_GT(different, int(shown[1].size()) * 2 / 3);
     const QString path = dir.filePath(QStringLiteral("wniosek.rvx"));
     ASSERT_TRUE(document->SaveAs(path));
+    const xml::Document before = LoadXmlFromFile(path);
+    document->SelectJob(1, true);
+    expectSame(shown[1], snapshot(2), "task 2 shown");
 
     // The first cell of the third task's budget becomes a <te>.
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes = document->Xml().toBytes();
     const qsizetype grid = bytes.indexOf("id=\"BZ5_3_Grid\"");
     ASSERT_GT(grid, 0);
     const qsizetype open = bytes.indexOf("<td", grid);
     const qsizetype close = bytes.indexOf("</td>", open);
     ASSERT_GT(open, grid);
     bytes.replace(close, 5, "</te>").replace(open, 3, "<te");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
+    document->Xml() = xml::Document::parse(bytes);
 
-    fake.messages.answers = {MessageButton::No};
-    fake.files.openAnswers = {path};
-    main.ApplicationEventsIdle();
-    main.action(QStringLiteral("OpenWniosek"))->trigger();
-    document = main.document();
-    ASSERT_TRUE(document);
-    EXPECT_TRUE(fake.messages.texts().last().startsWith(QStringLiteral("Suma kontrolna poprawna!")));
-    document->SelectJob(1, true);
-    ASSERT_TRUE(signature(1));
-    EXPECT_EQ(signature(1)->text(), QStringLiteral("Podpis 2"));
     try {
         document->SelectJob(2, true);
         FAIL() << "the damaged task was selected";
@@ -383,17 +379,19 @@ TEST(TaskSwitches, ATaskThatCannotBeShownLeavesThePreviousOneSelected)
         EXPECT_EQ(e.message(), QStringLiteral("TCell.Create() >> <th> or <td> expected!"));
     }
     EXPECT_EQ(document->CurrentJob(), 1);
-    ASSERT_TRUE(signature(1));
-    EXPECT_EQ(signature(1)->text(), QStringLiteral("Podpis 2"));
-    EXPECT_FALSE(signature(2));
+    expectSame(shown[1], snapshot(2), "task 2 after the failed change");
+    EXPECT_FALSE(main->FindComponentByName(QStringLiteral("BZ5_3_Podpis")));
 
-    // Saved, every task keeps its own values; the next task shown is the first.
+    // Saved, every task keeps its own values; the next task shown is the
+    // first, with its own.
     const QString saved = dir.filePath(QStringLiteral("zapisany.rvx"));
     ASSERT_TRUE(document->SaveAs(saved));
-    document->SelectJob(0, true);
-    EXPECT_EQ(signature(0)->text(), QStringLiteral("Podpis 1"));
     const xml::Document stored = LoadXmlFromFile(saved);
-    for (int task = 0; task < 3; ++task)
-        EXPECT_EQ(GetNodeValue(GetNodeById(stored, QStringLiteral("BZ5_%1_Podpis").arg(task + 1))),
-                  QStringLiteral("Podpis %1").arg(task + 1));
+    for (const char *part : {"B_1_Chapter", "B_2_Chapter", "B_3_Chapter", "B_1_AttBudzet", "B_2_AttBudzet"}) {
+        const xml::Node was = GetNodeById(before, QString::fromLatin1(part));
+        ASSERT_TRUE(was) << part;
+        EXPECT_EQ(GetNodeById(stored, QString::fromLatin1(part)).toXml(), was.toXml()) << part;
+    }
+    document->SelectJob(0, true);
+    expectSame(shown[0], snapshot(1), "task 1");
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // The watermark of a trial printout, across the whole printable area.
@@ -89,4 +91,61 @@ TEST_F(SamePagesTest, PreviewAndPrintoutBreakPagesAtTheSameRows)
         }
     }
     EXPECT_GE(landscape, 6);
+}
+
+// The final printout is placed on the sheet as the trial printout on the
+// same printer, also where the printer's printable area differs from the
+// layout sheet (here narrower and off its centre, so every page is shrunk
+// and moved): page for page, both carry the same texts at the same places,
+// the checksum's value and the watermark aside.
+TEST_F(SamePagesTest, FinalAndTrialPrintoutsMatchPageForPage)
+{
+    FillPartA();
+    document->AddJob();
+    FillTask(0, 2);
+    WriteBudget(*document, 0, 10, 3);
+    auto system = std::make_unique<RecordingPrinterSystem>();
+    RecordingPrinterDevice *device = system->Add(QStringLiteral("Szerokie marginesy"));
+    device->marginLeft = 150;
+    device->marginRight = 400;
+    device->marginTop = 300;
+    device->marginBottom = 120;
+    system->defaultName = device->name;
+    TAdvPrinter printer(std::move(system));
+    ASSERT_TRUE(document->SaveAs(path(QStringLiteral("wniosek.rvx"))));
+
+    DocumentPrintout(*document, nullptr, &printer).Print(false, 0, -1);
+    DocumentPrintout(*document, nullptr, &printer).Print(true, 0, -1);
+    ASSERT_EQ(device->jobs.size(), 2u);
+    const auto &trial = device->jobs[0].pages;
+    const auto &final = device->jobs[1].pages;
+    ASSERT_EQ(final.size(), trial.size());
+    ASSERT_GE(trial.size(), 3u);
+    const auto placed = [](const QPicture &picture) {
+        std::vector<DrawnText> texts;
+        for (const DrawnText &t : RecordDrawing(picture).texts) {
+            const QString text = t.text.trimmed();
+            if (!text.isEmpty() && !IsWatermark(text) && !text.startsWith(QLatin1String("Suma kontrolna")))
+                texts.push_back({text, t.at});
+        }
+        return texts;
+    };
+    for (size_t k = 0; k < trial.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(final[k].orientation, trial[k].orientation);
+        const std::vector<DrawnText> onTrial = placed(*trial[k].picture);
+        const std::vector<DrawnText> onFinal = placed(*final[k].picture);
+        ASSERT_EQ(onFinal.size(), onTrial.size());
+        ASSERT_FALSE(onTrial.empty());
+        // The first text that differs, in words or in place.
+        for (size_t i = 0; i < onTrial.size(); ++i) {
+            const QPointF moved = onFinal[i].at - onTrial[i].at;
+            if (onFinal[i].text != onTrial[i].text || std::abs(moved.x()) > 0.5 || std::abs(moved.y()) > 0.5) {
+                ADD_FAILURE() << "trial: \"" << onTrial[i].text.toStdString() << "\" at " << onTrial[i].at.x() << ", "
+                              << onTrial[i].at.y() << "; final: \"" << onFinal[i].text.toStdString() << "\" at "
+                              << onFinal[i].at.x() << ", " << onFinal[i].at.y();
+                break;
+            }
+        }
+    }
 }

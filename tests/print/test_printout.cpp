@@ -146,6 +146,23 @@ TEST_F(PrintoutTest, FinalPrintoutRecordsTheChecksum)
         << otherMessages.shown.last().text.toStdString();
 }
 
+// An application never printed may come from a file without the element of
+// the printout's checksum: the final printout records it all the same, in
+// the element's place after "crc".
+TEST_F(PrintoutTest, FinalPrintoutOfAFileWithoutThePrintoutChecksum)
+{
+    const QString file = path(QStringLiteral("wniosek.rvx"));
+    ASSERT_TRUE(document->SaveAs(file));
+    GetNodeById(document->Xml(), QStringLiteral("printout_crc")).remove();
+
+    DocumentPrintout(*document, nullptr, &PdfPrinter(QStringLiteral("wydruk.pdf"))).Print(true, 0, -1);
+    const xml::Document saved = LoadXmlFromFile(file);
+    const xml::Node printout = GetNodeById(saved, QStringLiteral("printout_crc"));
+    ASSERT_TRUE(printout);
+    EXPECT_EQ(printout.previousSibling(), GetNodeById(saved, QStringLiteral("crc")));
+    EXPECT_EQ(GetNodeValue(printout), GetNodeValue(GetNodeById(saved, QStringLiteral("crc"))));
+}
+
 // A new application, or one whose name is made only of blanks and control
 // characters (no save writes such a file), has no file to match the paper.
 TEST_F(PrintoutTest, FinalPrintoutNeedsASavedFile)

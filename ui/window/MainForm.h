@@ -222,6 +222,7 @@ public:
                                 const xml::Document &templateXml) override;
     void CopyXmlToControlsParts(const std::vector<xml::Node> &parts, const xml::Document &xml) override;
     void RenameJobControls(int currentJob, int newJob) override;
+    FieldCaptions CaptionsOfControl(const QString &name) const override;
     void ShowJobPage() override;
 
 protected:

@@ -18,11 +18,13 @@
 
 #include "ui_Page_JednoZadanie.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -271,6 +273,28 @@ void TMain::RenameJobControls(int currentJob, int newJob)
             pageScrollBox(PageJednoZadanie)->widget(), pageScrollBox(PageZalacznik4B)->widget(),
             pageScrollBox(PageZalacznik5)->widget()});
     FTaskControlNames->Rename(currentJob, newJob, FBinding.get());
+}
+
+// A field's caption is its label (named like it with "_Label" behind) or,
+// for a check box, its own text; the part of the page is the chapter panel
+// around it, whose caption is named like the panel with "_Caption" behind.
+FieldCaptions TMain::CaptionsOfControl(const QString &name) const
+{
+    auto *control = qobject_cast<QWidget *>(FindComponentByName(name));
+    if (!control || control == this)
+        return {};
+    FieldCaptions captions;
+    if (auto *label = findChild<QLabel *>(control->objectName() + QStringLiteral("_Label")))
+        captions.field = label->text();
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        captions.field = button->text();
+    for (QWidget *panel = control->parentWidget(); panel && panel != this; panel = panel->parentWidget())
+        if (auto *caption = panel->findChild<QLabel *>(panel->objectName() + QStringLiteral("_Caption"),
+                                                       Qt::FindDirectChildrenOnly)) {
+            captions.part = caption->text();
+            break;
+        }
+    return captions;
 }
 
 void TMain::ShowJobPage()
