@@ -676,6 +676,16 @@ TEST_F(FieldsTest, AClickOnAHintReachesTheFieldUnderIt)
     QApplication::processEvents();
     EXPECT_FALSE(main->balloonHint().isShown());
     EXPECT_EQ(pressed, 1);
+
+    // The close button (at the body's top right) only closes the balloon.
+    main->ShowBalloonHint(payments, QStringLiteral("Wskazówka"), QStringLiteral("tekst"),
+                          Severity::Information, false);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    const int bodyTop = balloon->tip().y() == 0 ? 12 : 0;
+    QTest::mouseClick(balloon->windowHandle(), Qt::LeftButton, {}, QPoint(balloon->width() - 16, bodyTop + 14));
+    QApplication::processEvents();
+    EXPECT_FALSE(main->balloonHint().isShown());
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(FieldsTest, TaskTypesAndProjectTypes)

@@ -91,6 +91,7 @@ Balloon::Balloon(QWidget *owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWin
 
 void Balloon::showAt(const QPoint &anchor, const QString &title, const QString &text, Severity icon)
 {
+    m_clickTarget = nullptr;
     m_title = title;
     m_text = text;
     m_lines = ToLf(text);
