@@ -137,13 +137,16 @@ TaskList::TaskList(TMain &main, Pages &pages) : QObject(&main), m_main(main), m_
     // "(Nie dotyczy)" put in by the action), takes the ticks of the former
     // name's sub-tasks away; where the focus is by then does not matter (a
     // question asked first may still hold it).
-    connect(taskName, &QComboBox::currentTextChanged, this,
-            [this, taskName] { RunGuarded(*m_main.desktop().messages, [this, taskName] { B1_NazwaZadaniaChange(taskName); }); });
+    connect(taskName, &QComboBox::currentTextChanged, this, [this, taskName] {
+        RunGuarded(*m_main.desktop().messages, [this, taskName] { B1_NazwaZadaniaChange(taskName); });
+    });
     if (QLineEdit *nameEdit = taskName->lineEdit()) {
         connect(nameEdit, &QLineEdit::textEdited, this,
                 [this] { RunGuarded(*m_main.desktop().messages, [this] { clearSubTaskTicks(); }); });
     }
-    // The same name chosen again keeps its ticks.
+    // The same name chosen again keeps its ticks. The list has put the
+    // choice in by the time it says so: the name it replaced is the one
+    // shown when the choosing began.
     connect(taskName, &QComboBox::activated, this, [this, taskName] {
         RunGuarded(*m_main.desktop().messages, [this, taskName] {
             if (taskName->currentText() != m_nameBeforeChoice)
