@@ -1,6 +1,7 @@
 #include "document/Cp1250.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -141,8 +142,28 @@ QString removeUnencodable(const QString &text, QString *removed, int *position)
 
 QString Cp1250RefusedText(const QString &chars)
 {
+    // Each character also by its code: the balloon's font may have no
+    // picture for it (an emoji, a Chinese character) and would show an
+    // empty box; a long list names the first few and counts the rest.
+    const int kNamed = 8;
+    QStringList named;
+    int count = 0;
+    for (qsizetype i = 0; i < chars.size(); ++i, ++count) {
+        const bool pair = chars.at(i).isHighSurrogate() && i + 1 < chars.size() && chars.at(i + 1).isLowSurrogate();
+        const QString ch = chars.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+        if (count < kNamed) {
+            const char32_t code = pair ? QChar::surrogateToUcs4(ch.at(0), ch.at(1)) : ch.at(0).unicode();
+            const QString hex = QString::number(quint32(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            named << QStringLiteral("%1 (U+%2)").arg(ch, hex);
+        }
+    }
+    QString list = named.join(QStringLiteral(", "));
+    if (count > kNamed)
+        list += QStringLiteral(", … (łącznie: %1)").arg(count);
     return QStringLiteral("Pominięto znaki, których nie można zapisać we wniosku: %1\r\n"
                           "We wniosku można używać liter alfabetu polskiego i łacińskiego, cyfr oraz typowych "
                           "znaków interpunkcyjnych.")
-        .arg(chars);
+        .arg(list);
 }

@@ -413,7 +413,12 @@ void TDocument::ReadTaskCount()
 
 bool TDocument::Save()
 {
-    if (m_fileName.trimmed().isEmpty())
+    return SaveTo(m_fileName);
+}
+
+bool TDocument::SaveTo(const QString &fileName)
+{
+    if (fileName.trimmed().isEmpty())
         return false;
 
     SyncXmlToGui();
@@ -452,7 +457,7 @@ bool TDocument::Save()
         SetNodeValue(node, versionValues[i]);
     }
 
-    WriteFileKeepingBackup(m_fileName, m_xml.toBytes());
+    WriteFileKeepingBackup(fileName, m_xml.toBytes());
     return true;
 }
 
@@ -464,23 +469,15 @@ void TDocument::WriteTaskCount()
     SetNodeValue(countNode, QString::number(m_jobCount));
 }
 
-// The application takes the new name only once it is saved under it: after a
-// failed or declined save the title, the next Save and the save on closing
-// still use the name it had.
+// The application takes the new name only once it is saved under it: while
+// the checksum question is open, and after a failed or declined save, the
+// title, the next Save and the save on closing still use the name it had.
 bool TDocument::SaveAs(const QString &fileName)
 {
-    const QString previous = m_fileName;
+    if (!SaveTo(fileName))
+        return false;
     m_fileName = fileName;
-    bool saved = false;
-    try {
-        saved = Save();
-    } catch (...) {
-        m_fileName = previous;
-        throw;
-    }
-    if (!saved)
-        m_fileName = previous;
-    return saved;
+    return true;
 }
 
 // --- Checksum and copying ---------------------------------------------------

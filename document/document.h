@@ -74,7 +74,8 @@ public:
     // is written) and Exception on any failure (the old file stays).
     bool Save();
     // Saves under fileName, which becomes the application's name only when
-    // the save succeeded; otherwise the name stays as it was.
+    // the file is written; otherwise, and while the checksum question is
+    // open, the name stays as it was.
     bool SaveAs(const QString &fileName);
     // Writes the task count into the XML. The count enters the checksum:
     // Save and every printout write it before computing the checksum, so the
@@ -173,6 +174,8 @@ public:
     static void RemoveRepeatableNodes(xml::Node root);
 
 private:
+    // Save, into the file named.
+    bool SaveTo(const QString &fileName);
     TDocument(DocumentView &view, UserMessages &messages);
 
     void InitFromTemplate();

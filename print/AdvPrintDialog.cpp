@@ -149,6 +149,12 @@ void TAdvPrintDialog::DoShow(QPrintDialog &dialog)
 
 QString TAdvPrintDialog::ProposedPdfFile() const
 {
+    if (!m_pdfFile.isEmpty() && m_pdfFileOf == DocumentFileName)
+        return m_pdfFile;
+    // A file the printer was given by other means than this dialog.
+    const QString printers = m_printer->Device().IsFile() ? m_printer->OutputFileName() : QString();
+    if (!printers.isEmpty() && printers != m_pdfFile)
+        return printers;
     if (DocumentFileName.trimmed().isEmpty())
         return QDir::home().filePath(QStringLiteral("Wniosek.pdf"));
     const QFileInfo document(DocumentFileName);
@@ -159,7 +165,9 @@ void TAdvPrintDialog::SelectConfirmedPrinter(QPrintDialog &dialog, const QString
 {
     // Qt opens its dialog on the machine's default queue whenever one exists,
     // whatever printer it was given: the printer last confirmed is chosen
-    // again here, the PDF file (listed last) with its file name.
+    // again here, the PDF file (listed last) with its file name. The file is
+    // proposed also while a queue is chosen: Qt would offer "print.pdf" in
+    // the home once the user turns to the PDF file.
     auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
     if (!printers || printers->count() == 0)
         return;
@@ -167,10 +175,8 @@ void TAdvPrintDialog::SelectConfirmedPrinter(QPrintDialog &dialog, const QString
     const int index = device.IsFile() ? printers->count() - 1 : printers->findText(device.Name());
     if (index >= 0)
         printers->setCurrentIndex(index);
-    if (device.IsFile()) {
-        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
-            file->setText(fileName);
-    }
+    if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+        file->setText(fileName);
 }
 
 void TAdvPrintDialog::AdjustControls(QPrintDialog &dialog) const
@@ -215,12 +221,10 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
 
     QPrinter qt(QPrinter::HighResolution);
     PrinterDevice &device = printer.Device();
+    const QString pdfFile = ProposedPdfFile();
     if (device.IsFile()) {
         qt.setOutputFormat(QPrinter::PdfFormat);
-        QString file = printer.OutputFileName();
-        if (file.isEmpty())
-            file = ProposedPdfFile();
-        qt.setOutputFileName(file);
+        qt.setOutputFileName(pdfFile);
     } else {
         qt.setPrinterName(device.Name());
     }
@@ -230,7 +234,7 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
 
     ProgramPrintDialog dialog(&qt, parent);
     bool opened = false;
-    dialog.AfterSetup = [this, &dialog, &opened, file = qt.outputFileName()] {
+    dialog.AfterSetup = [this, &dialog, &opened, file = pdfFile] {
         if (!opened)
             SelectConfirmedPrinter(dialog, file);
         opened = true;
@@ -272,6 +276,8 @@ bool TAdvPrintDialog::Execute(QWidget *parent)
             throw EAdvPrinter(QStringLiteral("Indeks drukarki spoza zakresu"));
         printer.SetPrinterIndex(index);
         printer.SetOutputFileName(qt.outputFileName());
+        m_pdfFile = qt.outputFileName();
+        m_pdfFileOf = DocumentFileName;
         PrintToFile = true;
     } else {
         printer.SetPrinterByName(qt.printerName());

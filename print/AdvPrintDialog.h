@@ -67,9 +67,10 @@ public:
     int Options = 0;
     bool PrintToFile = false;
     PrintRangeKind PrintRange = PrintRangeKind::AllPages;
-    // The application being printed: until a PDF file was confirmed, the
-    // dialog proposes one beside it under its name (in the user's home,
-    // named "Wniosek.pdf", for an unsaved application).
+    // The application being printed: the dialog proposes the PDF file last
+    // confirmed for it, whatever was printed to since; until one was, a file
+    // beside it under its name (in the user's home, named "Wniosek.pdf", for
+    // an unsaved application).
     QString DocumentFileName;
 
     // Texts of the render-mode choice.
@@ -91,4 +92,7 @@ private:
 
     TAdvPrinter *m_printer;
     int m_copies = 1;
+    // The PDF file last confirmed, and the application it was confirmed for.
+    QString m_pdfFile;
+    QString m_pdfFileOf;
 };

@@ -136,6 +136,47 @@ TEST_F(FileActionsTest, FailedSaveAsKeepsTheOldName)
     EXPECT_TRUE(QFile::exists(path("a.rvx")));
 }
 
+// The question about an application printed before and changed since is
+// asked before the file is written: while it is open, and after "Anuluj",
+// the window's title keeps the name the application has; the new name
+// shows once the file is written under it.
+TEST_F(FileActionsTest, SaveAsTakesTheNewNameOnlyOnceWritten)
+{
+    main->show();
+    trigger("NewWniosek");
+    fake.files.saveAnswers = {path("a.rvx")};
+    trigger("SaveWniosek");
+    SetNodeValue(GetNodeById(main->document()->Xml(), QStringLiteral("printout_crc")), QStringLiteral("0BADF00D"));
+
+    const QString titleA = QStringLiteral("TALMO - Formulant RVX - [a.rvx]");
+    QStringList titlesDuringQuestion;
+    fake.messages.whileShown = [&] {
+        // The question's own event loop runs the idle update.
+        main->ApplicationEventsIdle();
+        titlesDuringQuestion << main->windowTitle();
+    };
+    for (const MessageButton answer : {MessageButton::Cancel, MessageButton::Yes}) {
+        fake.messages.shown.clear();
+        fake.messages.answers = {answer};
+        fake.files.saveAnswers = {path("b.rvx")};
+        trigger("SaveWnisekAs");
+        ASSERT_EQ(fake.messages.shown.size(), 1);
+        EXPECT_TRUE(fake.messages.shown[0].text.startsWith(QStringLiteral("Plik Wniosku został już wydrukowany")));
+        main->ApplicationEventsIdle();
+        if (answer == MessageButton::Cancel) {
+            EXPECT_FALSE(QFile::exists(path("b.rvx")));
+            EXPECT_EQ(main->documentFileName(), path("a.rvx"));
+            EXPECT_EQ(main->windowTitle(), titleA);
+        } else {
+            EXPECT_TRUE(QFile::exists(path("b.rvx")));
+            EXPECT_EQ(main->documentFileName(), path("b.rvx"));
+            EXPECT_EQ(main->windowTitle(), QStringLiteral("TALMO - Formulant RVX - [b.rvx]"));
+        }
+    }
+    fake.messages.whileShown = nullptr;
+    EXPECT_EQ(titlesDuringQuestion, (QStringList{titleA, titleA}));
+}
+
 TEST_F(FileActionsTest, OpenAfterSaveReportsTheChecksum)
 {
     trigger("NewWniosek");

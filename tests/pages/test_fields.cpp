@@ -33,6 +33,9 @@
 #include <QCalendarWidget>
 #include <QToolButton>
 #include <QComboBox>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -72,6 +75,28 @@ protected:
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(field, &out);
+    }
+
+    // Pastes with Ctrl+V, as a person does.
+    void paste(QWidget *field, const QString &text)
+    {
+        QApplication::clipboard()->setText(text);
+        fake.clipboard.text = true;
+        field->setFocus();
+        main->ApplicationEventsIdle();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // Long enough for the balloon's 300 ms tick to look at it a few times,
+    // the window updated as it is when idle.
+    void settle()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            main->ApplicationEventsIdle();
+        }
     }
 
     QList<TNotification *> notes() const
@@ -397,6 +422,58 @@ TEST_F(FieldsTest, NoFieldTakesMoreThanTheLongestValue)
                                        + QStringLiteral("ZOSTAJE"));
 }
 
+// A paste that a memo cannot hold whole is told, and the hint stays while
+// the memo takes the paste and grows under it.
+TEST_F(FieldsTest, APasteTooLongForAMemoIsToldWhileTheMemoGrows)
+{
+    main->NewWniosekExecute();
+    showPage(TMain::PageDaneWnioskodawcy);
+    QPlainTextEdit *memo = main->pages().pageA->A6_Nieodplatna;
+    main->pages().pageA->A_ScrollBox->ensureWidgetVisible(memo);
+    QApplication::processEvents();
+    const int heightBefore = memo->height();
+    paste(memo, QStringLiteral("Zajęcia w świetlicy, wiersz długi jak akapit opisu działania.\n").repeated(400));
+    EXPECT_EQ(ToCrLf(memo->toPlainText()).size(), kMaxValueLength);
+    settle();
+    EXPECT_GT(memo->height(), heightBefore) << "the memo did not grow";
+    ASSERT_TRUE(main->balloonHint().isShown()) << "the hint went as the memo grew";
+    EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
+}
+
+// The characters a paste left out are named by their codes too, which any
+// font can show, where the balloon's font may have no picture for them.
+TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
+{
+    main->NewWniosekExecute();
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *street = main->pages().pageA->A1_Ulica;
+    struct Case
+    {
+        const char *pasted;
+        const char *kept;
+        const char *named;
+    };
+    const Case cases[] = {
+        {"Ulica 😀 Główna", "Ulica  Główna", "😀 (U+1F600)"},
+        {"中山路 1", " 1", "中 (U+4E2D), 山 (U+5C71), 路 (U+8DEF)"},
+        {"a→b→c", "abc", "→ (U+2192)"},
+        {"①②③④⑤⑥⑦⑧⑨⑩", "", "① (U+2460), ② (U+2461), ③ (U+2462), ④ (U+2463), ⑤ (U+2464), ⑥ (U+2465), "
+                              "⑦ (U+2466), ⑧ (U+2467), … (łącznie: 10)"},
+    };
+    for (const Case &c : cases) {
+        street->clear();
+        paste(street, QString::fromUtf8(c.pasted));
+        EXPECT_EQ(street->text(), QString::fromUtf8(c.kept)) << c.pasted;
+        QApplication::processEvents();
+        ASSERT_TRUE(main->balloonHint().isShown()) << c.pasted;
+        const QString hint = main->balloonHint().balloon()->text();
+        EXPECT_TRUE(hint.startsWith(QStringLiteral("Pominięto znaki, których nie można zapisać we wniosku: ")
+                                    + QString::fromUtf8(c.named) + QStringLiteral("\r\n")))
+            << hint.toStdString();
+        main->HideBalloonHint();
+    }
+}
+
 TEST_F(FieldsTest, APasteIntoAMemoTallerThanTheWindowIsToldAtTheVisiblePartOfTheMemo)
 {
     showPage(TMain::PageDaneWnioskodawcy);
@@ -537,6 +614,78 @@ TEST_F(FieldsTest, DateAndBudgetHintsWhileTyping)
     EXPECT_EQ(main->balloonHint().balloon()->text(), QStringLiteral("Suma w tym polu nie może być niższa niż suma w polu "
                                                       "\"W tym wpłaty i opłaty beneficjentów ostatecznych "
                                                       "zadania:\"."));
+}
+
+// A click on the hint balloon where it covers another field is the user's
+// click on that field: the balloon goes, the field takes the focus and what
+// is typed next lands in it. Only the balloon's close button is its own.
+TEST_F(FieldsTest, AClickOnAHintReachesTheFieldUnderIt)
+{
+    showPage(TMain::PageJednoZadanie);
+    Ui::Page_JednoZadanie &b = *main->pages().pageB;
+    b.B9_PageControl->setCurrentWidget(b.B9_Sheet1);
+    b.B_ScrollBox->ensureWidgetVisible(b.B9_WartWkladuRzecz);
+    QApplication::processEvents();
+    QLineEdit *payments = b.B9_WysSrotFinansBenefi;
+    payments->setFocus();
+    type(payments, QStringLiteral("1200"));
+    ASSERT_TRUE(main->balloonHint().isShown());
+    Balloon *balloon = main->balloonHint().balloon();
+
+    // The first field below that the balloon covers, at a spot of the
+    // balloon's body away from its close button (top right).
+    QLineEdit *covered = nullptr;
+    QPoint spot;
+    for (QLineEdit *field : {b.B9_WartWkladuNiefinansWolont, b.B9_WartWkladuRzecz}) {
+        const QRect onScreen(field->mapToGlobal(QPoint(0, 0)), field->size());
+        for (int x = onScreen.left() + 2; x < onScreen.right() && !covered; x += 4) {
+            const QPoint at(x, onScreen.center().y());
+            const QPoint inBalloon = balloon->mapFromGlobal(at);
+            if (balloon->outline().contains(inBalloon) && inBalloon.x() < balloon->width() / 2) {
+                covered = field;
+                spot = inBalloon;
+            }
+        }
+        if (covered)
+            break;
+    }
+    ASSERT_TRUE(covered) << "the balloon covers no field below";
+    QTest::mouseClick(balloon->windowHandle(), Qt::LeftButton, {}, spot);
+    QApplication::processEvents();
+    EXPECT_FALSE(main->balloonHint().isShown());
+    EXPECT_TRUE(covered->hasFocus()) << "the click stayed with the balloon";
+    type(QApplication::focusWidget(), QStringLiteral("3000"));
+    EXPECT_EQ(covered->text(), QStringLiteral("3000"));
+    EXPECT_EQ(payments->text(), QStringLiteral("1 200,00 zł"));
+
+    // A click on a button under the balloon presses the button.
+    main->ShowBalloonHint(payments, QStringLiteral("Wskazówka"), QStringLiteral("tekst"),
+                          Severity::Information, false);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    QPushButton under(balloon->parentWidget());
+    under.setGeometry(QRect(under.parentWidget()->mapFromGlobal(balloon->mapToGlobal(QPoint(0, 0))),
+                            balloon->size()));
+    under.show();
+    under.raise();
+    balloon->raise();
+    int pressed = 0;
+    QObject::connect(&under, &QPushButton::clicked, [&pressed] { ++pressed; });
+    const QPoint middle(balloon->width() / 3, balloon->height() / 2);
+    ASSERT_TRUE(balloon->outline().contains(middle));
+    QTest::mouseClick(balloon->windowHandle(), Qt::LeftButton, {}, middle);
+    QApplication::processEvents();
+    EXPECT_FALSE(main->balloonHint().isShown());
+    EXPECT_EQ(pressed, 1);
+
+    // The close button (at the body's top right) only closes the balloon.
+    main->ShowBalloonHint(payments, QStringLiteral("Wskazówka"), QStringLiteral("tekst"),
+                          Severity::Information, false);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    const int bodyTop = balloon->tip().y() == 0 ? 12 : 0;
+    QTest::mouseClick(balloon->windowHandle(), Qt::LeftButton, {}, QPoint(balloon->width() - 16, bodyTop + 14));
+    QApplication::processEvents();
+    EXPECT_FALSE(main->balloonHint().isShown());
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(FieldsTest, TaskTypesAndProjectTypes)

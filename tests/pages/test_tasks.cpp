@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -765,6 +767,57 @@ TEST_F(TasksTest, SubTaskTicksGoOnlyWhenTheUserChangesTheName)
     }
     // Only the question before "(Nie dotyczy)" replaced the name.
     EXPECT_EQ(fake.messages.shown.size(), 1) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The question before "(Nie dotyczy)" is a modal box: it holds the focus
+// while it is open, and the window manager may give the focus back to the
+// window only later, or elsewhere. The name put in is the user's all the
+// same: the ticks go, in the window and in the file.
+TEST_F(TasksTest, SubTaskTicksGoWhenTheNameIsReplacedAfterAQuestion)
+{
+    QTemporaryDir dir;
+    showWindow();
+    newApplicationOfType(multiYear());
+    addTask();
+    main->taskList().SelectJob(0);
+    taskName()->setCurrentIndex(4);
+    subTasks()[0]->setChecked(true);
+    subTasks()[2]->setChecked(true);
+    taskName()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(taskName()->hasFocus());
+
+    fake.messages.answers = {MessageButton::Yes};
+    fake.messages.whileShown = [this] {
+        QDialog box(main.get());
+        box.setModal(true);
+        QTimer::singleShot(0, &box, [&box] {
+            QApplication::setActiveWindow(&box);
+            box.accept();
+        });
+        box.exec();
+        // Back in the window, the focus is not (yet) where it was.
+        taskTitle()->setFocus();
+        QApplication::processEvents();
+    };
+    main->ApplicationEventsIdle();
+    main->action(QStringLiteral("EditNieDotyczy"))->trigger();
+    fake.messages.whileShown = nullptr;
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_TRUE(fake.messages.shown[0].text.startsWith(QStringLiteral("Aktualna kontrolka nie jest pusta!")));
+    EXPECT_FALSE(taskName()->hasFocus());
+    EXPECT_EQ(taskName()->currentText(), QStringLiteral("(Nie dotyczy)"));
+    EXPECT_EQ(ticks(), (QList<bool>{false, false, false}));
+
+    const QString path = dir.filePath(QStringLiteral("zadanie.rvx"));
+    fake.files.saveAnswers = {path};
+    main->SaveWniosekExecute();
+    fake.messages.answers = {MessageButton::No};
+    fake.files.openAnswers = {path};
+    main->OpenWniosekExecute();
+    main->taskList().SelectJob(0);
+    EXPECT_EQ(taskName()->currentText(), QStringLiteral("(Nie dotyczy)"));
+    EXPECT_EQ(ticks(), (QList<bool>{false, false, false}));
 }
 
 // --- a file with tasks ------------------------------------------------------------

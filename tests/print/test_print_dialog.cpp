@@ -1,6 +1,7 @@
 // The print dialog: Qt's dialog filled from the printer object and written
 // back to it, driven offscreen by a runner that sets its controls and
 // confirms or cancels it.
+#include "print/RecordingPrinter.h"
 #include "tests/print/PrintTestSupport.h"
 #include "tests/print/ScriptedPrintDialog.h"
 
@@ -111,6 +112,51 @@ TEST_F(PrintDialogTest, CancelLeavesThePrinterAsItWas)
     EXPECT_EQ(printer->OutputFileName(), dir.filePath(QStringLiteral("a.pdf")));
     EXPECT_EQ(dialog->FromPage, 2);
     EXPECT_EQ(dialog->PrintRange, PrintRangeKind::PageNums);
+}
+
+// The PDF file the user confirmed is proposed again for the same
+// application, also after a printout on a print queue in between; another
+// application gets a file beside it under its own name.
+TEST(PrintDialogPdfFile, TheFileChosenIsProposedAgainAfterAQueue)
+{
+    EnsureApplication();
+    QTemporaryDir dir;
+    auto system = std::make_unique<RecordingPrinterSystem>();
+    system->Add(QStringLiteral("Drukarka testowa"));
+    system->Add(QStringLiteral("Plik PDF"))->isFile = true;
+    system->defaultName = QStringLiteral("Drukarka testowa");
+    TAdvPrinter printer(std::move(system));
+    ScriptedRunner runner;
+    const RunnerInUse inUse(runner);
+    TAdvPrintDialog dialog(&printer);
+    dialog.DocumentFileName = dir.filePath(QStringLiteral("Wniosek A.rvx"));
+
+    QString proposed;
+    const QString chosen = dir.filePath(QStringLiteral("moj wydruk.pdf"));
+    printer.SetPrinterIndex(printer.FileDeviceIndex());
+    runner.script = [&](QPrintDialog &d) {
+        proposed = control<QLineEdit>(d, "filename")->text();
+        control<QLineEdit>(d, "filename")->setText(chosen);
+    };
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(proposed, dir.filePath(QStringLiteral("Wniosek A.pdf"))) << proposed.toStdString();
+    EXPECT_EQ(printer.OutputFileName(), chosen);
+
+    // Printed on the queue since: the dialog opens on the queue, and the
+    // PDF file it offers beside it is the one chosen; so it is when the
+    // PDF file is the printer again.
+    runner.confirm = false;
+    runner.script = [&](QPrintDialog &d) { proposed = control<QLineEdit>(d, "filename")->text(); };
+    printer.SetPrinterByName(QStringLiteral("Drukarka testowa"));
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(proposed, chosen) << proposed.toStdString();
+    printer.SetPrinterIndex(printer.FileDeviceIndex());
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(proposed, chosen) << proposed.toStdString();
+
+    dialog.DocumentFileName = dir.filePath(QStringLiteral("Wniosek B.rvx"));
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(proposed, dir.filePath(QStringLiteral("Wniosek B.pdf"))) << proposed.toStdString();
 }
 
 // The choices the user must not miss are in sight as soon as the dialog

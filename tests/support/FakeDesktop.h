@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <ostream>
 
 // Readable QStrings in test failures.
@@ -27,10 +28,14 @@ public:
     };
     QList<Shown> shown;
     std::deque<MessageButton> answers;
+    // Runs while a box is open, as a modal box runs the event loop.
+    std::function<void()> whileShown;
 
     MessageButton ask(MessageKind kind, const QString &text, MessageButtons buttons, MessageButton defaultButton) override
     {
         shown.append({kind, text, buttons});
+        if (whileShown)
+            whileShown();
         if (!answers.empty()) {
             const MessageButton a = answers.front();
             answers.pop_front();

@@ -382,6 +382,53 @@ TEST_F(RunTest, OnlyErrorsKeepsTheCounters)
     EXPECT_EQ(count("WerErrCount"), QStringLiteral("54"));
 }
 
+// "Pokaż tylko błędy" stays down while the list shows only the errors and
+// warnings; released, it brings the correct entries back in their places.
+// A new run starts with it up and the whole list.
+TEST_F(RunTest, OnlyErrorsStaysDownWhileTheListIsFiltered)
+{
+    showVerificationPage();
+    clickVerify();
+    ASSERT_EQ(main->verificationStatus(), 3);
+    QApplication::processEvents();
+    const QList<Entry> all = entries();
+    QToolButton *button = page().WerShowOnlyErrors;
+    const auto shownInOrder = [this] {
+        // Every entry listed is in sight on the list's widget, each below
+        // the one before.
+        int bottom = -1;
+        for (TWeryfikacjaElement *e : listed()) {
+            if (e->isHidden() || e->y() <= bottom)
+                return false;
+            bottom = e->geometry().bottom();
+        }
+        return true;
+    };
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(button->isChecked()) << "the button looks up while the list is filtered";
+    EXPECT_EQ(listed().size(), 54);
+    for (const Entry &e : entries())
+        EXPECT_NE(e.kind, Severity::Information) << e.text.toStdString();
+    EXPECT_TRUE(shownInOrder());
+    EXPECT_EQ(count("WerOkCount"), QStringLiteral("8"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(entries(), all);
+    EXPECT_TRUE(shownInOrder());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(button->isChecked());
+    clickVerify();
+    QApplication::processEvents();
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(entries(), all);
+    EXPECT_TRUE(shownInOrder());
+}
+
 TEST_F(RunTest, ListShowsItsTopAfterErrorsAndItsEndAfterSuccess)
 {
     showVerificationPage();

@@ -78,6 +78,14 @@ void FieldEditor::setText(const QString &text)
         m_rich->setPlainText(text);
 }
 
+void FieldEditor::putIn(const QString &text)
+{
+    const bool changed = this->text() != text;
+    setText(text);
+    if (m_line && changed)
+        emit m_line->textEdited(m_line->text());
+}
+
 void FieldEditor::cut()
 {
     if (m_line)

@@ -30,6 +30,9 @@ public:
     // Setting the text tells the control that it changed: its change
     // handlers run.
     void setText(const QString &text);
+    // The text put in by an action the user chose on the field: those that
+    // listen for the user's edits hear it as they hear typing.
+    void putIn(const QString &text);
 
     void cut();
     void copy();

@@ -512,7 +512,7 @@ void FieldRules::EditNieDotyczyExecute()
         if (answer != MessageButton::Yes)
             return;
     }
-    editor.setText(NieDotyczy);
+    editor.putIn(NieDotyczy);
 }
 
 void FieldRules::EditDate_BtnClick(QWidget *Sender)

@@ -91,6 +91,7 @@ Balloon::Balloon(QWidget *owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWin
 
 void Balloon::showAt(const QPoint &anchor, const QString &title, const QString &text, Severity icon)
 {
+    m_clickTarget = nullptr;
     m_title = title;
     m_text = text;
     m_lines = ToLf(text);
@@ -214,8 +215,58 @@ void Balloon::paintEvent(QPaintEvent *)
 
 void Balloon::mousePressEvent(QMouseEvent *event)
 {
-    if (closeButtonRect().adjusted(-3, -3, 3, 3).contains(event->pos()))
+    if (closeButtonRect().adjusted(-3, -3, 3, 3).contains(event->pos())) {
         emit closeClicked();
+        return;
+    }
+    hide();
+    const QPoint global = event->globalPosition().toPoint();
+    QWidget *target = QApplication::widgetAt(global);
+    m_clickTarget = target && target->window() != this ? target : nullptr;
+    if (!m_clickTarget)
+        return;
+    // The focus goes where a click on that spot would give it: Qt gives it
+    // only for clicks that come from the desktop.
+    QPoint local = target->mapFromGlobal(global);
+    for (QWidget *w = target; w; w = w->parentWidget()) {
+        if (w->isEnabled() && w->rect().contains(local) && (w->focusPolicy() & Qt::ClickFocus)) {
+            if (!w->hasFocus())
+                w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        if (w->isWindow())
+            break;
+        local += w->pos();
+    }
+    passOn(event);
+}
+
+void Balloon::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void Balloon::mouseMoveEvent(QMouseEvent *event)
+{
+    passOn(event);
+}
+
+void Balloon::mouseReleaseEvent(QMouseEvent *event)
+{
+    passOn(event);
+    if (!event->buttons())
+        m_clickTarget = nullptr;
+}
+
+void Balloon::passOn(QMouseEvent *event)
+{
+    if (!m_clickTarget)
+        return;
+    const QPointF global = event->globalPosition();
+    QMouseEvent passed(event->type(), m_clickTarget->mapFromGlobal(global),
+                       m_clickTarget->window()->mapFromGlobal(global), global, event->button(), event->buttons(),
+                       event->modifiers(), event->pointingDevice());
+    QApplication::sendEvent(m_clickTarget, &passed);
 }
 
 // --- the window's balloon hint ----------------------------------------------------------
@@ -251,8 +302,11 @@ void BalloonHint::ShowBalloonHint(QWidget *control, const QString &title, const 
             control->parentWidget()->setFocus(Qt::OtherFocusReason);
     }
     ShowBalloonHintAt(GetBalloonHintAnchor(control), title, text, icon);
-    if (isShown())
+    if (isShown()) {
         m_control = control;
+        m_controlAt = control->mapToGlobal(QPoint(0, 0));
+        m_controlSize = control->size();
+    }
 }
 
 void BalloonHint::ShowBalloonHintAt(const QPoint &screenPoint, const QString &title, const QString &text,
@@ -329,9 +383,26 @@ void BalloonHint::BalloonHintTimerTimer()
             HideBalloonHint(false);
         return;
     }
-    const QPoint moved = GetBalloonHintAnchor(m_control) - m_anchor;
-    if (std::abs(moved.x()) >= 4 || std::abs(moved.y()) >= 4 || expired || !m_control->isVisible())
+    const auto farFrom = [](const QPoint &a, const QPoint &b) {
+        return std::abs(a.x() - b.x()) >= 4 || std::abs(a.y() - b.y()) >= 4;
+    };
+    if (expired || !m_control->isVisible() || farFrom(m_control->mapToGlobal(QPoint(0, 0)), m_controlAt)) {
         HideBalloonHint(false);
+        return;
+    }
+    const QPoint anchor = GetBalloonHintAnchor(m_control);
+    if (!farFrom(anchor, m_anchor))
+        return;
+    // The control stands where it stood but changed its size: the hint
+    // stays, pointing at it where it ends now. Another spot of the same
+    // control (another cell of a grid) is another matter: the hint goes.
+    if (m_control->size() == m_controlSize) {
+        HideBalloonHint(false);
+        return;
+    }
+    m_balloon->showAt(anchor, m_balloon->title(), m_balloon->text(), m_balloon->icon());
+    m_anchor = anchor;
+    m_controlSize = m_control->size();
 }
 
 void BalloonHint::show(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus)

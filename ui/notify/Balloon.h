@@ -42,10 +42,16 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A click on the balloon, but for its close button, is meant for what
+    // lies under it: the balloon goes and the click reaches that widget.
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QRect closeButtonRect() const;
+    void passOn(QMouseEvent *event);
     void placeOnScreen(const QPoint &anchor, const QSize &body);
     void shapeWithoutCompositor();
     QString m_title;
@@ -55,12 +61,15 @@ private:
     QRect m_body;
     QPoint m_tip;
     bool m_above = false; // the body stands above the anchor, the pointer below it
+    QPointer<QWidget> m_clickTarget; // what a click passed on to, until its button is released
 };
 
 // The one balloon hint of a window. It points at a control and follows it:
 // when the control moves by a few pixels, hides or 8 seconds have passed, the
-// balloon goes; a click anywhere in the program hides it too. The grids reach
-// it through the BalloonHints interface.
+// balloon goes; a click anywhere in the program hides it too. A control that
+// grows or shrinks where it stands (a memo taking a paste) keeps its hint,
+// which points at it anew. The grids reach it through the BalloonHints
+// interface.
 class BalloonHint : public QObject, public BalloonHints
 {
     Q_OBJECT
@@ -92,6 +101,8 @@ private:
     Balloon *m_balloon;
     QPointer<QWidget> m_control;
     QPoint m_anchor;
+    QPoint m_controlAt; // the control's top left corner on the screen
+    QSize m_controlSize;
     qint64 m_expiry = 0;
     QTimer m_timer;
 };

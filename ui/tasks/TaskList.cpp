@@ -17,6 +17,7 @@
 #include "ui_Page_Zalacznik4B.h"
 #include "ui_Page_Zalacznik5.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,16 +133,29 @@ TaskList::TaskList(TMain &main, Pages &pages) : QObject(&main), m_main(main), m_
     m_tasksViewport->installEventFilter(this);
 
     // The name and the title: changed by the user or by loading a value. A
-    // name that changes while it has the focus is the user's work, however
-    // it came (typed, chosen from the list, "(Nie dotyczy)" put in): the
-    // ticks of the former name's sub-tasks go.
+    // name the user gave, however it came (typed, chosen from the list,
+    // "(Nie dotyczy)" put in by the action), takes the ticks of the former
+    // name's sub-tasks away; where the focus is by then does not matter (a
+    // question asked first may still hold it).
     connect(taskName, &QComboBox::currentTextChanged, this, [this, taskName] {
+        RunGuarded(*m_main.desktop().messages, [this, taskName] { B1_NazwaZadaniaChange(taskName); });
+    });
+    if (QLineEdit *nameEdit = taskName->lineEdit()) {
+        connect(nameEdit, &QLineEdit::textEdited, this,
+                [this] { RunGuarded(*m_main.desktop().messages, [this] { clearSubTaskTicks(); }); });
+    }
+    // The same name chosen again keeps its ticks. The list has put the
+    // choice in by the time it says so: the name it replaced is the one
+    // shown when the choosing began.
+    connect(taskName, &QComboBox::activated, this, [this, taskName] {
         RunGuarded(*m_main.desktop().messages, [this, taskName] {
-            if (taskName->hasFocus() && !m_main.writingControls())
+            if (taskName->currentText() != m_nameBeforeChoice)
                 clearSubTaskTicks();
-            B1_NazwaZadaniaChange(taskName);
         });
     });
+    taskName->view()->installEventFilter(this);
+    m_taskNameList = taskName->view();
+    m_nameCombo = taskName;
     connect(pages.pageB->B1_TytulZadania, &QLineEdit::textChanged, this,
             guarded(&TaskList::B1_TytulZadaniaChange));
     taskName->installEventFilter(this);
@@ -165,6 +179,11 @@ bool TaskList::eventFilter(QObject *watched, QEvent *event)
             RunGuarded(*m_main.desktop().messages, [this] { B1_TytulZadaniaExit(); });
         return false;
     }
+    // Where a choice from the list can begin: the name it replaces.
+    const bool choosing = (watched == m_taskNameList && event->type() == QEvent::Show)
+        || (watched == m_taskName && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel));
+    if (choosing && m_nameCombo)
+        m_nameBeforeChoice = m_nameCombo->currentText();
     if (watched == m_taskName && isLeaving(event))
         RunGuarded(*m_main.desktop().messages, [this] { B1_NazwaZadaniaExit(); });
     return false;

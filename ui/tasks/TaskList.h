@@ -4,9 +4,11 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 class TMain;
 struct Pages;
@@ -54,7 +56,7 @@ private:
     // description "<brak opisu>" and no sub-tasks when none does.
     TaskType findTaskType(const QString &name) const;
     void showTaskType(const TaskType &type);
-    // The user changed the name: the ticks of the former one go.
+    // The user gave the task another name: the ticks of the former one go.
     void clearSubTaskTicks();
 
     TMain &m_main;
@@ -64,4 +66,8 @@ private:
     QObject *m_tasksViewport = nullptr;
     QObject *m_taskName = nullptr;
     QObject *m_taskTitle = nullptr;
+    QObject *m_taskNameList = nullptr;
+    QPointer<QComboBox> m_nameCombo;
+    // The name shown when the user began to choose one from the list.
+    QString m_nameBeforeChoice;
 };

@@ -132,7 +132,7 @@ Verification::Verification(TMain &main, Pages &pages)
 
     // The page shows the window's status; the status bar keeps its greeting.
     page.WeryfikacjaStatus->setText(GetVerificationStatusText());
-    qDeleteAll(Entries());
+    FreeEntries();
     page.WeryfikacjaProgress->setValue(0);
     for (QLabel *count : {page.WerAllCount, page.WerOkCount, page.WerErrCount})
         count->setText(kNoCount);
@@ -146,10 +146,25 @@ void Verification::SetClock(Clock clock)
     m_clock = clock ? std::move(clock) : Clock(steadyMilliseconds);
 }
 
-QList<TWeryfikacjaElement *> Verification::Entries() const
+QList<TWeryfikacjaElement *> Verification::AllEntries() const
 {
     return m_pages.pageWalidacja->WerifikacjaScrollBox->widget()->findChildren<TWeryfikacjaElement *>(
         QString(), Qt::FindDirectChildrenOnly);
+}
+
+QList<TWeryfikacjaElement *> Verification::Entries() const
+{
+    QList<TWeryfikacjaElement *> entries = AllEntries();
+    if (m_onlyErrors)
+        entries.removeIf([](const TWeryfikacjaElement *e) { return e->Kind() == Severity::Information; });
+    return entries;
+}
+
+void Verification::FreeEntries()
+{
+    qDeleteAll(AllEntries());
+    m_onlyErrors = false;
+    m_pages.pageWalidacja->WerShowOnlyErrors->setChecked(false);
 }
 
 // --- status ---------------------------------------------------------------------------
@@ -179,7 +194,7 @@ void Verification::ShowVerificationStatus()
         page.WeryfikacjaProgress->setValue(0);
         for (QLabel *count : {page.WerAllCount, page.WerOkCount, page.WerErrCount})
             count->setText(kNoCount);
-        qDeleteAll(Entries());
+        FreeEntries();
         m_newEntries.clear();
         ShowListEnd(true);
     }
@@ -335,10 +350,18 @@ void Verification::UpdateVerificationCounts()
 
 void Verification::WerShowOnlyErrorsClick()
 {
-    // The counters keep telling what the run found.
-    for (TWeryfikacjaElement *entry : Entries())
-        if (entry->Kind() == Severity::Information)
-            delete entry;
+    // The counters keep telling what the run found. The list is laid out
+    // anew with the entries it shows, in the order the run found them.
+    m_onlyErrors = m_pages.pageWalidacja->WerShowOnlyErrors->isChecked();
+    QLayout *list = m_pages.pageWalidacja->WerifikacjaScrollBox->widget()->layout();
+    while (QLayoutItem *item = list->takeAt(0))
+        delete item;
+    for (TWeryfikacjaElement *entry : AllEntries()) {
+        const bool listed = !m_onlyErrors || entry->Kind() != Severity::Information;
+        entry->setVisible(listed);
+        if (listed)
+            list->addWidget(entry);
+    }
 }
 
 void Verification::ShowListEnd(bool follow)

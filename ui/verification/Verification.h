@@ -34,6 +34,8 @@ public:
     void VerifyWniosekFields();
     // The verification page, from the Verify action.
     void EditVerifyExecute();
+    // The "only errors" button is pressed or released: the correct entries
+    // leave the list or come back to their places.
     void WerShowOnlyErrorsClick();
     void UpdateVerificationCounts();
     void StepVerificationProgress();
@@ -50,6 +52,7 @@ public:
     // A value of the application was changed by the user.
     void UserEdited();
 
+    // The entries the list shows or is about to show.
     QList<TWeryfikacjaElement *> Entries() const;
 
     // Where the checklists report: an item starts (the window repaints when
@@ -76,12 +79,16 @@ private:
     void SaveAndPrint();
     void PrintFinal();
     void ShowListEnd(bool follow);
+    // Every entry of the run, those the "only errors" button keeps out too.
+    QList<TWeryfikacjaElement *> AllEntries() const;
+    void FreeEntries();
 
     TMain &m_main;
     Pages &m_pages;
     UserEdits *m_userEdits = nullptr;
     bool m_followListEnd = true;
     QList<QPointer<TWeryfikacjaElement>> m_newEntries;
+    bool m_onlyErrors = false; // the correct entries are kept out of the list
     // The entries of the list: all, correct, errors.
     struct EntryCounts
     {
