@@ -351,29 +351,16 @@ TEST(TaskSwitches, ATaskThatCannotBeShownLeavesThePreviousOneSelected)
     const QString path = dir.filePath(QStringLiteral("wniosek.rvx"));
     ASSERT_TRUE(document->SaveAs(path));
 
-    // The first cell of the third task's budget becomes a <te>.
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    file.close();
-    const qsizetype grid = bytes.indexOf("id=\"BZ5_3_Grid\"");
-    ASSERT_GT(grid, 0);
-    const qsizetype open = bytes.indexOf("<td", grid);
-    const qsizetype close = bytes.indexOf("</td>", open);
-    ASSERT_GT(open, grid);
-    bytes.replace(close, 5, "</te>").replace(open, 3, "<te");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
-
-    fake.messages.answers = {MessageButton::No};
-    fake.files.openAnswers = {path};
-    main.ApplicationEventsIdle();
-    main.action(QStringLiteral("OpenWniosek"))->trigger();
-    document = main.document();
-    ASSERT_TRUE(document);
-    EXPECT_TRUE(fake.messages.texts().last().startsWith(QStringLiteral("Suma kontrolna poprawna!")));
+    // The first cell of the third task's budget becomes a <te>, while the
+    // second task is shown (a file holding such a table is refused).
     document->SelectJob(1, true);
+    const xml::Node td = GetNodeById(document->Xml(), QStringLiteral("BZ5_3_Grid"))
+                             .firstChildElement(QStringLiteral("table"))
+                             .firstChildElement(QStringLiteral("tr"))
+                             .firstChildElement();
+    ASSERT_TRUE(td);
+    td.parent().insertBefore(document->Xml().createElement(QStringLiteral("te")), td);
+    xml::Node(td).remove();
     ASSERT_TRUE(signature(1));
     EXPECT_EQ(signature(1)->text(), QStringLiteral("Podpis 2"));
     try {
