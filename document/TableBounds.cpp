@@ -26,16 +26,39 @@ bool IsIgnorableInTable(xml::Node node)
 
 namespace {
 
+// How the grid reads its table from the element.
+enum class Form
+{
+    Typed, // an XHTML table (TStringGridEx), its cells <th> and <td>
+    Plain, // rows as the template repeats them, the cells their <td>
+};
+
 struct Bound
 {
     const char *id;
     TableSize size;
+    Form form;
 };
 
 const Bound kBounds[] = {
-    {"A2_Reprezentanci", {2, 1001}}, {"A3_OsobyUpowaznione", {3, 1001}}, {"A9_InfoOKorzystaniu", {7, 1001}},
-    {"BZ5_Grid", {9, 290}},          {"BZ5_GridSmall", {4, 6}},
+    {"A2_Reprezentanci", {2, 1001}, Form::Typed}, {"A3_OsobyUpowaznione", {3, 1001}, Form::Typed},
+    {"A9_InfoOKorzystaniu", {7, 1001}, Form::Typed}, {"AZ3_Rachunki", {3, 1001}, Form::Typed},
+    {"BZ4_Grid", {13, 1000}, Form::Plain},          {"BZ5_Grid", {9, 290}, Form::Typed},
+    {"BZ5_GridSmall", {4, 6}, Form::Typed},
 };
+
+const Bound *boundOf(const QString &gridId)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(B[^_]*)_\\d+_(.+)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString plain = gridId;
+    if (const QRegularExpressionMatch match = numbered.match(gridId); match.hasMatch())
+        plain = match.captured(1) + QLatin1Char('_') + match.captured(2);
+    for (const Bound &bound : kBounds)
+        if (plain.compare(QLatin1String(bound.id), Qt::CaseInsensitive) == 0)
+            return &bound;
+    return nullptr;
+}
 
 // A span as the grid reads it: at least 1, at most what one byte holds.
 int spanOf(xml::Node cell, const QString &name)
@@ -46,80 +69,102 @@ int spanOf(xml::Node cell, const QString &name)
     return 1;
 }
 
-int countOf(xml::Node table, const QString &name)
+QString damaged(const QString &id, const QString &what)
 {
-    int value = 0;
-    TryStrToInt(table.attribute(name).trimmed(), value);
-    return value;
+    return QStringLiteral("Tabela \"%1\" w pliku wniosku jest uszkodzona: %2. Program nie może jej odczytać.\r\n"
+                          "Plik może być uszkodzony lub zmodyfikowany.\r\n"
+                          "Wczytywanie wniosku zostało wstrzymane!")
+        .arg(id, what);
 }
 
-
-// Whether the table of the grid's element fits its bound, its cells placed
-// as the grid places them: row by row, each cell at the first column its row
-// leaves free from the spans above. Stops at the first position outside.
-bool fits(xml::Node element, TableSize bound)
+QString tooLarge(const QString &id, TableSize bound)
 {
-    xml::Node table = element.firstChild();
-    while (table && IsIgnorableInTable(table))
-        table = table.nextSibling();
-    // Without a table first the grid reads nothing.
-    if (!table || !table.isElement() || table.name() != QStringLiteral("table"))
-        return true;
-    if (countOf(table, QStringLiteral("ColCount")) > bound.cols || countOf(table, QStringLiteral("RowCount")) > bound.rows)
-        return false;
-    std::vector<bool> taken(size_t(bound.cols) * size_t(bound.rows), false);
+    return QStringLiteral("Tabela \"%1\" w pliku wniosku jest większa niż największa, jaką program "
+                          "tworzy w tym miejscu (kolumn: %2, wierszy: %3).\r\n"
+                          "Plik może być uszkodzony lub zmodyfikowany.\r\n"
+                          "Wczytywanie wniosku zostało wstrzymane!")
+        .arg(id)
+        .arg(bound.cols)
+        .arg(bound.rows);
+}
+
+// What is wrong with the table of a grid's element, as the grid would meet
+// it reading the table: empty when the grid takes it. The typed grid reads
+// the counts of a table that comes first and then, row by row, places each
+// cell at the first column its row leaves free from the spans above; every
+// row of the element counts, and the printouts read them all. Stops at the
+// first position outside the bound.
+QString faultOf(xml::Node element, const QString &id, const Bound &bound)
+{
+    const TableSize size = bound.size;
+    if (bound.form == Form::Typed) {
+        xml::Node table = element.firstChild();
+        while (table && IsIgnorableInTable(table))
+            table = table.nextSibling();
+        if (table && table.isElement() && table.name() == QStringLiteral("table")) {
+            for (const char *name : {"ColCount", "RowCount", "FixedCols", "FixedRows"}) {
+                const QString attribute = QString::fromLatin1(name);
+                int value = 0;
+                if (!table.hasAttribute(attribute))
+                    return damaged(id, QStringLiteral("brak atrybutu %1").arg(attribute));
+                if (!TryStrToInt(table.attribute(attribute).trimmed(), value))
+                    return damaged(id, QStringLiteral("atrybut %1 nie jest liczbą całkowitą").arg(attribute));
+                if ((attribute == QLatin1String("ColCount") && value > size.cols)
+                    || (attribute == QLatin1String("RowCount") && value > size.rows))
+                    return tooLarge(id, size);
+            }
+        }
+    }
+    std::vector<bool> taken(size_t(size.cols) * size_t(size.rows), false);
     int row = 0;
     for (TXmlterator tr(element, imTagName, QString(), sr::Tr); !tr.Eof(); tr.Next(), ++row) {
-        if (row >= bound.rows)
-            return false;
+        if (row >= size.rows)
+            return tooLarge(id, size);
         int col = 0;
         for (xml::Node cell = tr.Current().firstChild(); cell; cell = cell.nextSibling()) {
             if (IsIgnorableInTable(cell))
                 continue;
-            while (col < bound.cols && taken[size_t(row) * bound.cols + col])
+            if (bound.form == Form::Typed && !(cell.isElement() && (cell.name() == sr::Td || cell.name() == sr::Th)))
+                return damaged(id, cell.isElement()
+                                       ? QStringLiteral("w wierszu %1 stoi element <%2> w miejscu komórki <td> lub <th>")
+                                             .arg(row + 1)
+                                             .arg(cell.name().left(40))
+                                       : QStringLiteral("w wierszu %1 stoi tekst w miejscu komórki <td> lub <th>")
+                                             .arg(row + 1));
+            while (col < size.cols && taken[size_t(row) * size.cols + col])
                 ++col;
-            const int colSpan = spanOf(cell, QStringLiteral("colspan"));
-            const int rowSpan = spanOf(cell, QStringLiteral("rowspan"));
-            if (col + colSpan > bound.cols || row + rowSpan > bound.rows)
-                return false;
+            const int colSpan = bound.form == Form::Typed ? spanOf(cell, QStringLiteral("colspan")) : 1;
+            const int rowSpan = bound.form == Form::Typed ? spanOf(cell, QStringLiteral("rowspan")) : 1;
+            if (col + colSpan > size.cols || row + rowSpan > size.rows)
+                return tooLarge(id, size);
             for (int r = row; r < row + rowSpan; ++r)
-                std::fill_n(taken.begin() + r * bound.cols + col, colSpan, true);
+                std::fill_n(taken.begin() + r * size.cols + col, colSpan, true);
             col += colSpan;
         }
     }
-    return true;
+    return QString();
 }
 
 } // namespace
 
 std::optional<TableSize> LargestTable(const QString &gridId)
 {
-    static const QRegularExpression numbered(QStringLiteral("^(B[^_]*)_\\d+_(.+)$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    QString plain = gridId;
-    if (const QRegularExpressionMatch match = numbered.match(gridId); match.hasMatch())
-        plain = match.captured(1) + QLatin1Char('_') + match.captured(2);
-    for (const Bound &bound : kBounds)
-        if (plain.compare(QLatin1String(bound.id), Qt::CaseInsensitive) == 0)
-            return bound.size;
+    if (const Bound *bound = boundOf(gridId))
+        return bound->size;
     return std::nullopt;
 }
 
-void CheckTableSizes(const xml::Document &application)
+void CheckTables(const xml::Document &application)
 {
     const xml::Node root = application.documentElement();
     if (!root)
         return;
     for (TXmlterator it(root, imAttribute, sr::Id); !it.Eof(); it.Next()) {
         const QString id = it.Current().attribute(sr::Id);
-        const std::optional<TableSize> bound = LargestTable(id);
-        if (bound && !fits(it.Current(), *bound))
-            throw Exception(QStringLiteral("Tabela \"%1\" w pliku wniosku jest większa niż największa, jaką program "
-                                           "tworzy w tym miejscu (kolumn: %2, wierszy: %3).\r\n"
-                                           "Plik może być uszkodzony lub zmodyfikowany.\r\n"
-                                           "Wczytywanie wniosku zostało wstrzymane!")
-                                .arg(id)
-                                .arg(bound->cols)
-                                .arg(bound->rows));
+        if (const Bound *bound = boundOf(id)) {
+            const QString fault = faultOf(it.Current(), id.left(100), *bound);
+            if (!fault.isEmpty())
+                throw Exception(fault);
+        }
     }
 }

@@ -6,21 +6,28 @@
 
 #include <optional>
 
-// The largest typed table (an XHTML table inside a grid's element) the
-// program builds for each of its typed grids. A table's size is read from
-// the file, and every position of a typed grid becomes a cell once it is
-// painted or saved: a file is refused when one of its tables is larger than
-// the program builds there, and the window never lets a table grow beyond.
+// The largest table the program builds for each table of the application's
+// template: the typed grids (an XHTML table inside the grid's element) and
+// the plain grids stored as rows (the element's rows, one per filled row of
+// the grid). A table's size is read from the file, and every position of a
+// typed grid becomes a cell once it is painted or saved: a file is refused
+// when one of its tables is larger than the program builds there, and the
+// window never lets a table grow beyond.
 //
 //   grid                 columns  rows
 //   A2_Reprezentanci        2     1001  header and 1000 entries
 //   A3_OsobyUpowaznione     3     1001  header and 1000 entries
 //   A9_InfoOKorzystaniu     7     1001  header and 1000 entries
+//   AZ3_Rachunki            3     1001  header and 1000 bank accounts
+//   BZ4_Grid               13     1000  sub-tasks stored (plain grid; the
+//                                       window adds its 3 fixed rows)
 //   BZ5_Grid                9      290  the budget's 44 rows and 246 items
 //   BZ5_GridSmall           4        6  the budget summary, fixed
 //
-// The budget's items stay below 246 so that no category's group of rows
-// outgrows the span of its share cell (255 rows).
+// No application has near a thousand people, accounts or sub-tasks; the
+// bounds keep what one table costs the window, the verification and the
+// printout within seconds. The budget's items stay below 246 so that no
+// category's group of rows outgrows the span of its share cell (255 rows).
 struct TableSize
 {
     int cols = 0;
@@ -36,8 +43,11 @@ bool IsIgnorableInTable(xml::Node node);
 // name); none for ids that are not typed grids of the program.
 std::optional<TableSize> LargestTable(const QString &gridId);
 
-// Throws Exception, with a Polish message that names the grid and its bound,
-// when a typed table of the application is larger than its bound: its
-// stated ColCount or RowCount, or the rows and columns its cells take when
-// they are placed as the grid places them (spans included).
-void CheckTableSizes(const xml::Document &application);
+// Throws Exception, with a Polish message that names the table, when a table
+// of the application is one the grids cannot take: larger than its bound
+// (its stated ColCount or RowCount, or the rows and columns its cells take
+// when they are placed as the grid places them, spans included), or, for a
+// typed grid, one the grid cannot read (a count missing or not a number, a
+// row holding something else than <th> and <td> cells). One walk over each
+// table, stopped at the first fault.
+void CheckTables(const xml::Document &application);

@@ -241,7 +241,7 @@ bool memoOverlong(xmlNodePtr element, qsizetype characters)
 {
     if (characters <= kMaxValueLength / 2)
         return false;
-    return ToCrLf(GetNodeValue(xml::Node(element))).size() > kMaxValueLength;
+    return StoredLength(GetNodeValue(xml::Node(element))) > kMaxValueLength;
 }
 
 } // namespace

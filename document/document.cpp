@@ -272,8 +272,9 @@ void TDocument::LoadSteps(const QString &fileName)
     }
 
     // A table's size is taken from the file: none may be larger than the
-    // program builds for its grid.
-    CheckTableSizes(m_xml);
+    // program builds for its grid, and every one must be one its grid reads
+    // (a task's tables are read only when the task is shown).
+    CheckTables(m_xml);
     m_attachmentsPutBack.emplace();
     AddApplicationAttachments();
     ReadTaskCount();

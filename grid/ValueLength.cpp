@@ -1,6 +1,8 @@
 #include "grid/ValueLength.h"
 
+#include "document/LineBreaks.h"
 #include "document/XmlFields.h"
+#include "grid/GridHelpers.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,12 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-// The length of a memo's text as the file stores it: line breaks as CR LF.
-int storedLength(const QTextDocument *document)
-{
-    return document->characterCount() - 1 + document->blockCount() - 1;
-}
 
 class MemoLengthLimit : public QObject
 {
@@ -38,15 +34,20 @@ private:
         const int before = m_characters;
         m_characters = document->characterCount();
         added = std::clamp(m_characters - before + removed, 0, added);
-        int excess = storedLength(document) - kMaxValueLength;
-        if (m_cutting || added <= 0 || excess <= 0)
+        if (m_cutting || added <= 0)
             return;
-        // The end of what came in goes, a line break counting two.
-        const int end = std::min(position + added, document->characterCount() - 1);
+        // Measured as the file will hold it: a line break of either kind (a
+        // new paragraph, or Shift+Enter's line separator) takes two.
+        const QString text = MemoText(m_memo);
+        qsizetype excess = StoredLength(text) - kMaxValueLength;
+        if (excess <= 0)
+            return;
+        // The end of what came in goes.
+        const int end = std::min(position + added, int(text.size()));
         int from = end;
         while (from > position && excess > 0) {
             --from;
-            excess -= document->characterAt(from) == QChar::ParagraphSeparator ? 2 : 1;
+            excess -= StoredLength(QStringView(text).mid(from, 1));
         }
         QTextCursor cut(document);
         cut.setPosition(from);

@@ -1,5 +1,6 @@
 #include "document/Cp1250.h"
 #include "document/Crc.h"
+#include "document/LineBreaks.h"
 #include "document/base64.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,30 @@ TEST(Cp1250, RemoveUnencodableLeavesOutWholeCharacters)
         EXPECT_EQ(removed, c.removed) << qPrintable(c.text);
         EXPECT_EQ(position, c.movedTo) << qPrintable(c.text);
         EXPECT_TRUE(Cp1250::canEncode(c.kept));
+    }
+}
+
+// Every form a line break takes in a text (CR LF, a lone CR or LF, the line
+// and paragraph separators of an editor's document) is stored as CR LF, and
+// the measure of a value's stored length counts exactly what is stored.
+TEST(LineBreaks, StoredLengthIsTheLengthOfWhatIsStored)
+{
+    const struct
+    {
+        QString text;
+        QString stored;
+    } cases[] = {
+        {QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb")},
+        {QStringLiteral("a\nb\rc"), QStringLiteral("a\r\nb\r\nc")},
+        {QStringLiteral("\r\r\n\n"), QStringLiteral("\r\n\r\n\r\n")},
+        {QStringLiteral("a\u2028b\u2029c"), QStringLiteral("a\r\nb\r\nc")},
+        {QStringLiteral("\u2028\r"), QStringLiteral("\r\n\r\n")},
+        {QStringLiteral("Zażółć"), QStringLiteral("Zażółć")},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ToCrLf(c.text), c.stored);
+        EXPECT_EQ(StoredLength(c.text), c.stored.size());
     }
 }
 

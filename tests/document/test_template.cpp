@@ -1,5 +1,6 @@
 #include "tests/document/Printers.h"
 
+#include "document/TableBounds.h"
 #include "document/Xml.h"
 #include "document/XmlFields.h"
 #include "document/XmlIterator.h"
@@ -198,4 +199,33 @@ TEST(Template, AttachmentsAndTheirGrids)
     for (TXmlterator it(t.documentElement(), imClass, QString(), sr::TEMPL_repeatable); !it.Eof(); it.Next())
         ++repeatable;
     EXPECT_EQ(repeatable, 8);
+}
+
+// Every table of the template, typed grid or plain, has a bound: the open
+// refuses a larger one, and the window never builds one. A plain grid's
+// bound takes the cells of its template row.
+TEST(Template, EveryTableHasABound)
+{
+    const xml::Document t = xml::Document::parse(templateBytes());
+    QStringList tables;
+    for (TXmlterator it(t.documentElement(), imAttribute, sr::Id); !it.Eof(); it.Next()) {
+        const xml::Node e = it.Current();
+        const QString id = e.attribute(sr::Id);
+        if (e.name() != QStringLiteral("table") && !NodeHasClass(e, QStringLiteral("TStringGridEx"))
+            && !NodeHasClass(e, sr::TEMPL_grid))
+            continue;
+        tables << id;
+        const std::optional<TableSize> bound = LargestTable(id);
+        EXPECT_TRUE(bound) << id.toStdString();
+        if (!bound)
+            continue;
+        // Numbered as the task's copy is, it has the same bound.
+        if (id.startsWith(QLatin1Char('B'))) {
+            EXPECT_TRUE(LargestTable(QString(id).insert(id.indexOf(QLatin1Char('_')) + 1, QStringLiteral("7_"))));
+        }
+        for (TXmlterator tr(e, imTagName, QString(), sr::Tr); !tr.Eof(); tr.Next())
+            EXPECT_GE(bound->cols, tr.Current().childCount()) << id.toStdString();
+    }
+    EXPECT_EQ(tables, words("A2_Reprezentanci A3_OsobyUpowaznione A9_InfoOKorzystaniu AZ3_Rachunki BZ4_Grid BZ5_Grid "
+                            "BZ5_GridSmall"));
 }

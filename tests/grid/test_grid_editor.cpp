@@ -281,6 +281,38 @@ TEST_F(Editor, NoCellTakesMoreThanTheLongestValue)
     EXPECT_EQ(balloons.shown.back().text, ValueTooLongText());
 }
 
+// A multi-line cell keeps to the longest value as the file will hold it: a
+// line break, typed or pasted as a line separator, takes two characters
+// there, so that one beyond the longest value is left out with the hint.
+TEST_F(Editor, AMultiLineCellCountsEveryLineBreakAsTwo)
+{
+    const struct
+    {
+        int pasted;
+        QString lineBreak;
+    } cases[] = {
+        {kMaxValueLength - 1, QStringLiteral("\n")},
+        {kMaxValueLength - 1, QString(QChar::LineSeparator)},
+        {kMaxValueLength - 2, QString(QChar::LineSeparator)},
+    };
+    int row = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        ++row; // a cell of its own
+        balloons.shown.clear();
+        go(3, row);
+        QPlainTextEdit *memo = editor()->Edit()->Memo();
+        memo->insertPlainText(QString(c.pasted, QLatin1Char('a')) + c.lineBreak); // as a paste does it
+        const bool fits = c.pasted + 2 <= kMaxValueLength;
+        EXPECT_EQ(balloons.shown.empty(), fits);
+        if (!fits && !balloons.shown.empty()) {
+            EXPECT_EQ(balloons.shown.back().text, ValueTooLongText());
+        }
+        QTest::keyClick(memo, Qt::Key_Return);
+        EXPECT_EQ(grid->GetCell(3, row)->Text().size(), fits ? kMaxValueLength : c.pasted);
+    }
+}
+
 TEST_F(Editor, LongTextsAndNonBreakingSpacesEnterWhole)
 {
     // A text cell takes a pasted text as long as the longest value.

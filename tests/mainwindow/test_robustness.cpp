@@ -12,6 +12,7 @@
 #include "ui/window/Pages.h"
 
 #include "ui_Page_DaneWnioskodawcy.h"
+#include "ui_Page_Zalacznik3.h"
 #include "ui_Page_Zalacznik5.h"
 
 #include <QAction>
@@ -122,12 +123,14 @@ TEST_F(Robustness, DamagedFilesNeverCrashTheWindow)
 namespace {
 
 // The application's file with one element's table attributes or rows
-// changed.
+// changed: a typed grid's table, or a plain grid's element, which holds the
+// rows itself.
 QByteArray withTable(const QByteArray &file, const QString &gridId, const std::function<void(xml::Node)> &change)
 {
     xml::Document document = xml::Document::parse(file);
-    const xml::Node div = GetNodeById(document, gridId);
-    change(div.firstChildElement(QStringLiteral("table")));
+    const xml::Node element = GetNodeById(document, gridId);
+    const xml::Node table = element.firstChildElement(QStringLiteral("table"));
+    change(table ? table : element);
     return document.toBytes();
 }
 
@@ -164,16 +167,18 @@ TEST_F(Robustness, TablesLargerThanTheProgramBuildsAreRefused)
     lastItemOfCategory1()->SetText(QStringLiteral("Pozycja"));
     EXPECT_EQ(budget->RowCount(), largestBudget);
 
-    TStringGridEx *people = main.pages().pageA->A2_Reprezentanci;
-    const int largestPeople = LargestTable(people->objectName())->rows;
-    people->BeginUpdate();
-    people->SetRowCount(largestPeople);
-    for (int row = people->FixedRows(); row < largestPeople; ++row)
-        people->GetCell(0, row)->SetText(QStringLiteral("Jan Kowalski"));
-    people->EndUpdate();
-    people->GetCell(1, largestPeople - 1)->SetText(QStringLiteral("Prezes")); // tidies the rows
-    QCoreApplication::processEvents();
-    EXPECT_EQ(people->RowCount(), largestPeople);
+    for (TStringGridEx *people : {main.pages().pageA->A2_Reprezentanci, main.pages().pageAZ3->AZ3_Rachunki}) {
+        SCOPED_TRACE(people->objectName().toStdString());
+        const int largestPeople = LargestTable(people->objectName())->rows;
+        people->BeginUpdate();
+        people->SetRowCount(largestPeople);
+        for (int row = people->FixedRows(); row < largestPeople; ++row)
+            people->GetCell(0, row)->SetText(QStringLiteral("Jan Kowalski"));
+        people->EndUpdate();
+        people->GetCell(people->ColCount() - 1, largestPeople - 1)->SetText(QStringLiteral("Prezes")); // tidies the rows
+        QCoreApplication::processEvents();
+        EXPECT_EQ(people->RowCount(), largestPeople);
+    }
 
     // The largest tables the program built open again.
     const QString name = dir.filePath(QStringLiteral("najwiekszy.rvx"));
@@ -217,6 +222,8 @@ TEST_F(Robustness, TablesLargerThanTheProgramBuildsAreRefused)
         {"A2_Reprezentanci", extraRow, "kolumn: 2, wierszy: 1001"},
         {"A3_OsobyUpowaznione", set("ColCount", "4"), "kolumn: 3, wierszy: 1001"},
         {"A9_InfoOKorzystaniu", lastRowSpan("colspan"), "kolumn: 7, wierszy: 1001"},
+        {"AZ3_Rachunki", set("RowCount", "10000"), "kolumn: 3, wierszy: 1001"},
+        {"AZ3_Rachunki", set("ColCount", "256"), "kolumn: 3, wierszy: 1001"},
     };
     const QString damaged = dir.filePath(QStringLiteral("za_duzy.rvx"));
     for (const Case &c : cases) {
@@ -236,5 +243,69 @@ TEST_F(Robustness, TablesLargerThanTheProgramBuildsAreRefused)
                                  "miejscu (%2).\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n"
                                  "Wczytywanie wniosku zostało wstrzymane!")
                       .arg(QString::fromLatin1(c.grid), QString::fromLatin1(c.bound)));
+    }
+}
+
+// A table its grid cannot read (a task's budget with a cell renamed, a row
+// holding text, a count missing or not a number) is found when the file is
+// opened, also in a task not shown: the file is refused naming the table,
+// before any task is shown.
+TEST_F(Robustness, TablesTheGridsCannotReadAreRefused)
+{
+    trigger("NewWniosek");
+    for (int task = 0; task < 3; ++task) {
+        main.document()->AddJob();
+        main.document()->SelectJob(task, true); // its budget is built
+    }
+    const QString name = dir.filePath(QStringLiteral("wniosek.rvx"));
+    fake.files.saveAnswers = {name};
+    trigger("SaveWniosek");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+
+    const auto renameFirstCell = [](xml::Node table) {
+        const xml::Node td = table.firstChildElement(QStringLiteral("tr")).firstChildElement();
+        xml::Node te = xml::Node(td).ownerDocument().createElement(QStringLiteral("te"));
+        td.parent().insertBefore(te, td);
+        xml::Node(td).remove();
+    };
+    const auto textInFirstRow = [](xml::Node table) {
+        xml::Node tr = table.firstChildElement(QStringLiteral("tr"));
+        tr.appendChild(tr.ownerDocument().createTextNode(QStringLiteral("tekst")));
+    };
+    struct Case
+    {
+        const char *grid;
+        std::function<void(xml::Node)> change;
+        const char *fault;
+    };
+    const Case cases[] = {
+        {"BZ5_3_Grid", renameFirstCell, "w wierszu 1 stoi element <te> w miejscu komórki <td> lub <th>"},
+        {"A2_Reprezentanci", textInFirstRow, "w wierszu 1 stoi tekst w miejscu komórki <td> lub <th>"},
+        {"BZ5_2_GridSmall", [](xml::Node t) { t.removeAttribute(QStringLiteral("FixedRows")); },
+         "brak atrybutu FixedRows"},
+        {"AZ3_Rachunki", [](xml::Node t) { t.setAttribute(QStringLiteral("ColCount"), QStringLiteral("3a")); },
+         "atrybut ColCount nie jest liczbą całkowitą"},
+    };
+    const QString damaged = dir.filePath(QStringLiteral("uszkodzony.rvx"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.grid);
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(withTable(saved, QString::fromLatin1(c.grid), c.change));
+        out.close();
+        fake.messages.shown.clear();
+        fake.messages.answers = {MessageButton::No};
+        fake.files.openAnswers = {damaged};
+        trigger("OpenWniosek");
+        EXPECT_FALSE(main.hasDocument());
+        ASSERT_FALSE(fake.messages.shown.isEmpty());
+        EXPECT_EQ(fake.messages.shown.back().text,
+                  QStringLiteral("Tabela \"%1\" w pliku wniosku jest uszkodzona: %2. Program nie może jej odczytać.\r\n"
+                                 "Plik może być uszkodzony lub zmodyfikowany.\r\n"
+                                 "Wczytywanie wniosku zostało wstrzymane!")
+                      .arg(QString::fromLatin1(c.grid), QString::fromUtf8(c.fault)));
     }
 }

@@ -31,11 +31,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QComboBox>
 #include <QPushButton>
 #include <QElapsedTimer>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -471,6 +472,77 @@ TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
                                     + QString::fromUtf8(c.named) + QStringLiteral("\r\n")))
             << hint.toStdString();
         main->HideBalloonHint();
+    }
+}
+
+// A memo filled to the longest value with a line break (Shift+Enter, or a
+// pasted line separator) keeps to it as the file will hold it, a line break
+// counting two: what would not fit is left out with the hint, and what was
+// kept saves and opens again whole.
+TEST_F(FieldsTest, AMemoAtTheLongestValueOpensAgainAsItWasSaved)
+{
+    const QString lineBreak(QChar::LineSeparator);
+    const struct
+    {
+        int pasted;
+        QString then; // "\u2028" alone is Shift+Enter, else pasted
+        QString kept;
+        bool told;
+    } cases[] = {
+        {kMaxValueLength - 1, lineBreak, QString(), true},
+        {kMaxValueLength - 2, lineBreak, QStringLiteral("\n"), false},
+        {kMaxValueLength - 10, QStringLiteral("abcd") + lineBreak + QStringLiteral("efgh"),
+         QStringLiteral("abcd\nefgh"), false},
+        {kMaxValueLength - 10, QStringLiteral("abcde") + lineBreak + QStringLiteral("fghij"),
+         QStringLiteral("abcde\nfgh"), true},
+    };
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("wniosek.rvx"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        fake.messages.answers = {MessageButton::No}; // the open one is not saved
+        main->NewWniosekExecute();
+        fake.messages.answers.clear();
+        fake.messages.shown.clear();
+        showPage(TMain::PageDaneWnioskodawcy);
+        QPlainTextEdit *memo = main->pages().pageA->A6_Nieodplatna;
+        main->pages().pageA->A_ScrollBox->ensureWidgetVisible(memo);
+        memo->setFocus();
+        const QString prefix = QStringLiteral("Zażółć gęślą jaźń. ").repeated(kMaxValueLength / 19 + 1).left(c.pasted);
+        QApplication::clipboard()->setText(prefix);
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(memo->toPlainText() == prefix);
+        main->HideBalloonHint();
+        if (c.then == lineBreak) {
+            QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+        } else {
+            QApplication::clipboard()->setText(c.then);
+            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        }
+        // Compared by length and end: the whole text is too long to show.
+        const auto end = [](const QString &text) { return std::pair(text.size(), text.right(12)); };
+        EXPECT_EQ(end(memo->toPlainText()), end(prefix + c.kept));
+        QApplication::processEvents();
+        EXPECT_EQ(main->balloonHint().isShown(), c.told);
+        if (c.told) {
+            EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
+        }
+        main->HideBalloonHint();
+
+        fake.files.saveAnswers = {name};
+        main->ApplicationEventsIdle(); // the actions follow the document
+        main->action(QStringLiteral("SaveWniosek"))->trigger();
+        ASSERT_EQ(fake.messages.texts(), QStringList{QStringLiteral("Dokument zapisany!")});
+        fake.messages.shown.clear();
+        fake.messages.answers = {MessageButton::No};
+        fake.files.openAnswers = {name};
+        main->ApplicationEventsIdle();
+        main->action(QStringLiteral("OpenWniosek"))->trigger();
+        ASSERT_FALSE(fake.messages.shown.isEmpty());
+        EXPECT_TRUE(fake.messages.texts().last().startsWith(QStringLiteral("Suma kontrolna poprawna!")))
+            << fake.messages.texts().last().toStdString();
+        ASSERT_TRUE(main->document());
+        EXPECT_TRUE(main->pages().pageA->A6_Nieodplatna->toPlainText() == prefix + c.kept);
     }
 }
 

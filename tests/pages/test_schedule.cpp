@@ -5,6 +5,7 @@
 // schedule's marks, the pointer's hot box, the grid's height, and a file
 // with all of it saved and opened.
 #include "document/Configuration.h"
+#include "document/TableBounds.h"
 #include "document/XmlFields.h"
 #include "document/document.h"
 #include "grid/StringGrid.h"
@@ -19,6 +20,7 @@
 #include "ui_Page_Zalacznik4A.h"
 #include "ui_Page_Zalacznik4B.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -835,6 +837,65 @@ TEST_F(ScheduleTest, SaveAndOpenKeepEveryMarkOfBothSchedules)
         for (int col = 1; col < grid->ColCount(); ++col)
             marked += grid->Cells(col, row) == kMark ? 1 : 0;
     EXPECT_EQ(marked, 2);
+}
+
+// The task's schedule keeps to its largest table: a full one gets no empty
+// row for another sub-task, opens again as it was saved, and a file with one
+// row more is refused naming the table.
+TEST_F(ScheduleTest, TheTaskScheduleKeepsToItsLargestTable)
+{
+    main.reset();
+    UseTaskSchedules();
+    main = std::make_unique<TMain>(fake.desktop);
+    newApplication(kMultiYear, 1);
+    main->taskList().SelectJob(0);
+    showPage(TMain::PageZalacznik4B);
+    StringGrid *grid = taskSchedule();
+    const int largest = grid->FixedRows() + LargestTable(grid->objectName())->rows;
+    grid->SetRowCount(largest - 1);
+    for (int row = grid->FixedRows(); row < largest - 1; ++row)
+        grid->SetCells(0, row, QStringLiteral("Podzadanie %1").arg(row));
+    idle();
+    ASSERT_EQ(grid->RowCount(), largest); // the last one empty
+    grid->SetCells(0, largest - 1, QStringLiteral("Ostatnie"));
+    idle();
+    EXPECT_EQ(grid->RowCount(), largest);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("harmonogram.rvx"));
+    fake.files.saveAnswers = {path};
+    main->SaveWnisekAsExecute();
+    fake.messages.answers = {MessageButton::No};
+    fake.files.openAnswers = {path};
+    main->OpenWniosekExecute();
+    ASSERT_TRUE(main->document());
+    main->taskList().SelectJob(0);
+    showPage(TMain::PageZalacznik4B);
+    idle();
+    EXPECT_EQ(grid->RowCount(), largest);
+    EXPECT_EQ(grid->Cells(0, largest - 1), QStringLiteral("Ostatnie"));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype row = bytes.indexOf("<tr", bytes.indexOf("id=\"BZ4_1_Grid\""));
+    ASSERT_GT(row, 0);
+    bytes.insert(row, bytes.mid(row, bytes.indexOf("</tr>", row) + 5 - row));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    fake.messages.shown.clear();
+    fake.messages.answers = {MessageButton::No};
+    fake.files.openAnswers = {path};
+    idle();
+    main->action(QStringLiteral("OpenWniosek"))->trigger(); // guarded: the refusal is shown
+    EXPECT_FALSE(main->document());
+    ASSERT_FALSE(fake.messages.shown.isEmpty());
+    EXPECT_EQ(fake.messages.shown.back().text,
+              QStringLiteral("Tabela \"BZ4_1_Grid\" w pliku wniosku jest większa niż największa, jaką program tworzy "
+                             "w tym miejscu (kolumn: 13, wierszy: 1000).\r\nPlik może być uszkodzony lub "
+                             "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!"));
 }
 
 } // namespace

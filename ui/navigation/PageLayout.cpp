@@ -2,6 +2,7 @@
 
 #include "document/Configuration.h"
 #include "document/Guard.h"
+#include "document/TableBounds.h"
 #include "grid/GridHelpers.h"
 #include "grid/StringGridEx.h"
 #include "ui/budget/BudgetLayout.h"
@@ -37,6 +38,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -289,7 +291,9 @@ void PageLayout::layoutRowGrid(StringGrid *grid, int extra, int minimum, int max
 
 void PageLayout::keepOneEmptyLastRow(StringGrid *grid)
 {
-    // Empty rows between filled ones go; the last row is always an empty one.
+    // Empty rows between filled ones go; the last row is always an empty one,
+    // but for a table at its largest (its rows below the fixed ones), which
+    // gets no further row: a file with a larger one is refused.
     int row = grid->FixedRows();
     while (row < grid->RowCount() - 1) {
         if (IsGridRowEmpty(grid, row))
@@ -297,7 +301,11 @@ void PageLayout::keepOneEmptyLastRow(StringGrid *grid)
         else
             ++row;
     }
-    if (grid->RowCount() > 0 && !IsGridRowEmpty(grid, grid->RowCount() - 1))
+    const std::optional<TableSize> largest = LargestTable(grid->objectName());
+    const int most = largest ? grid->FixedRows() + largest->rows : std::numeric_limits<int>::max();
+    if (grid->RowCount() > most && IsGridRowEmpty(grid, grid->RowCount() - 1))
+        grid->SetRowCount(grid->RowCount() - 1); // a full table loaded with its empty row
+    else if (grid->RowCount() > 0 && grid->RowCount() < most && !IsGridRowEmpty(grid, grid->RowCount() - 1))
         grid->SetRowCount(grid->RowCount() + 1);
 }
 
