@@ -227,7 +227,7 @@ void BM_OpenHeaviestValues(benchmark::State &state)
 
 // Tables as large as the window lets them grow: the applicant's typed
 // tables of 1000 entries, every task's budget of 290 rows filled, as many
-// tasks as the argument.
+// tasks as the argument (110 stay just within the limits of opening).
 void BM_OpenLargestTables(benchmark::State &state)
 {
     openInWindow(state, [&state](const QString &name) {
@@ -383,7 +383,7 @@ BENCHMARK(BM_SaveFromControls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TaskSwitch)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLargestApplication)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenHeaviestValues)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenLargestTables)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenLargestTables)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenHeaviestAccepted)
     ->Arg(0)
     ->Arg(4)
