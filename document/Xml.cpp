@@ -120,6 +120,14 @@ struct TextReader
     }
 };
 
+// Collects what libxml2 writes straight into one QByteArray: the text is
+// never copied out of a buffer of libxml2's own.
+int appendToBytes(void *context, const char *buffer, int length)
+{
+    static_cast<QByteArray *>(context)->append(buffer, length);
+    return length;
+}
+
 } // namespace
 
 NodeType Node::type() const
@@ -424,6 +432,27 @@ Document Document::parseOwnText(const QByteArray &text)
     return parseText(text, false);
 }
 
+void Document::reparse()
+{
+    if (!m_doc || !m_owned)
+        throw Exception(QStringLiteral("xml::Document.reparse() >> no document of its own"));
+    const QByteArray text = toBytes();
+    xmlFreeDoc(m_doc);
+    m_doc = nullptr;
+    try {
+        *this = parseText(text, false);
+    } catch (const EXmlError &) {
+        // Never expected of a text libxml2 wrote; the document must not be
+        // lost for it: what can be read of the text stays, and the caller
+        // (a save, a printout) stops with the error.
+        const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
+                            | XML_PARSE_IGNORE_ENC | XML_PARSE_HUGE | XML_PARSE_RECOVER;
+        m_doc = xmlReadMemory(text.constData(), static_cast<int>(text.size()), nullptr, nullptr, options);
+        m_owned = true;
+        throw;
+    }
+}
+
 Document Document::parseText(const QByteArray &text, bool fromOutside)
 {
     if (fromOutside) {
@@ -486,11 +515,13 @@ QByteArray Document::toBytes() const
 {
     if (!m_doc)
         return QByteArray();
-    xmlChar *mem = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(m_doc, &mem, &size, "UTF-8", 0);
-    QByteArray out(reinterpret_cast<const char *>(mem), size);
-    xmlFree(mem);
+    QByteArray out;
+    xmlSaveCtxtPtr save = xmlSaveToIO(&appendToBytes, nullptr, &out, "UTF-8", XML_SAVE_AS_XML);
+    if (!save)
+        throw Exception(QStringLiteral("xml::Document.toBytes() >> cannot write the document"));
+    const long written = xmlSaveDoc(save, m_doc);
+    if (xmlSaveClose(save) < 0 || written < 0)
+        throw Exception(QStringLiteral("xml::Document.toBytes() >> cannot write the document"));
     return out;
 }
 

@@ -122,6 +122,12 @@ public:
     // depths apply: whatever the user has built is read back whole.
     static Document parseOwnText(const QByteArray &text);
 
+    // Reads the document back from its own text (parseOwnText), the tree
+    // freed before its copy is built, so that no more than one tree is held
+    // at a time. Throws EXmlError should libxml2 not read what it wrote;
+    // the document then holds what could be read of the text.
+    void reparse();
+
     // UTF-8, no indentation.
     QByteArray toBytes() const;
 

@@ -9,7 +9,8 @@
 namespace xml {
 namespace {
 
-const QString kMegabytes = QString::number(kMaxDocumentBytes / (1024 * 1024));
+const DocumentLimits kConstantLimits;
+const DocumentLimits *gLimits = &kConstantLimits;
 
 // Digits grouped by blanks, as every number the program shows.
 QString grouped(qint64 value)
@@ -20,8 +21,9 @@ QString grouped(qint64 value)
     return digits;
 }
 
-// "1 bajt", "2 bajty", "5 bajtów", "22 bajty", "112 bajtów".
-QString bytesText(qint64 count)
+} // namespace
+
+QString BytesText(qint64 count)
 {
     const qint64 lastTwo = count % 100;
     const qint64 last = count % 10;
@@ -31,11 +33,15 @@ QString bytesText(qint64 count)
     return grouped(count) + QLatin1Char(' ') + QString::fromUtf8(word);
 }
 
-Precheck refuse(Precheck::Problem problem, const QString &message)
+namespace {
+
+Precheck refuse(Precheck::Problem problem, const QString &message, qint64 limit = 0, qint64 found = 0)
 {
     Precheck check;
     check.problem = problem;
     check.message = message;
+    check.limit = limit;
+    check.found = found;
     return check;
 }
 
@@ -127,20 +133,47 @@ bool isPredefinedEntity(const char *name, qsizetype length)
     return false;
 }
 
+Precheck precheck(const QByteArray &text, bool countToEnd);
+
 } // namespace
+
+const DocumentLimits &documentLimits()
+{
+    return *gLimits;
+}
+
+void SetDocumentLimitsForTests(const DocumentLimits *limits)
+{
+    gLimits = limits ? limits : &kConstantLimits;
+}
 
 Precheck precheckSize(qint64 bytes)
 {
-    if (bytes <= kMaxDocumentBytes)
+    const qint64 limit = documentLimits().bytes;
+    if (bytes <= limit)
         return Precheck();
     return refuse(Precheck::TooLarge,
                   QStringLiteral("Dokument XML jest zbyt duży. Program otwiera dokumenty o rozmiarze do %1 MB, a ten "
                                  "ma %2.")
-                      .arg(kMegabytes, bytesText(bytes)));
+                      .arg(QString::number(limit / (1024 * 1024)), BytesText(bytes)),
+                  limit, bytes);
 }
 
 Precheck precheckText(const QByteArray &text)
 {
+    return precheck(text, false);
+}
+
+Precheck precheckWrittenText(const QByteArray &text)
+{
+    return precheck(text, true);
+}
+
+namespace {
+
+Precheck precheck(const QByteArray &text, bool countToEnd)
+{
+    const DocumentLimits &limits = documentLimits();
     const Precheck size = precheckSize(text.size());
     if (size.refused())
         return size;
@@ -172,14 +205,36 @@ Precheck precheckText(const QByteArray &text)
         return unsupported(QString::fromUtf8(encoding.left(100)));
 
     static const char *const declarations[] = {"<!ENTITY", "<!ATTLIST", "<!ELEMENT", "<!NOTATION"};
-    const auto tooManyParts = [] {
+    const auto tooManyParts = [&](qint64 found) {
         return refuse(Precheck::TooManyParts,
                       QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad %1 znaczników i atrybutów; żaden "
                                      "dokument programu nie jest tak rozbudowany.")
-                          .arg(grouped(kMaxTagsAndAttributes)));
+                          .arg(grouped(limits.tagsAndAttributes)),
+                      limits.tagsAndAttributes, found);
+    };
+    const auto tooManyAttributes = [&](const char *at, qint64 found) {
+        return refuse(Precheck::TooManyAttributes,
+                      errorAt(begin, at,
+                              QStringLiteral("Znacznik <%1> ma więcej niż %2 atrybuty; żaden dokument programu nie ma "
+                                             "takiego znacznika.")
+                                  .arg(nameAt(at + 1, end))
+                                  .arg(limits.attributesPerTag)),
+                      limits.attributesPerTag, found);
+    };
+    const auto tooManyAttributesInAll = [&](qint64 found) {
+        return refuse(Precheck::TooManyAttributesInAll,
+                      QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad %1 atrybutów; żaden dokument "
+                                     "programu nie jest tak rozbudowany.")
+                          .arg(grouped(limits.attributes)),
+                      limits.attributes, found);
     };
     qint64 parts = 0;
+    qint64 allAttributes = 0;
     int attributes = 0;
+    // Counted to the end: the most attributes on one tag and where that tag
+    // begins.
+    int mostAttributes = 0;
+    const char *mostAttributesTag = nullptr;
     char quote = 0;
     const char *tag = begin;
     // Most bytes are none of those the rules look at; they are passed over
@@ -202,8 +257,8 @@ Precheck precheckText(const QByteArray &text)
             tag = p;
             attributes = 0;
             quote = 0;
-            if (++parts > kMaxTagsAndAttributes)
-                return tooManyParts();
+            if (++parts > limits.tagsAndAttributes && !countToEnd)
+                return tooManyParts(0);
             if (p + 1 < end && p[1] == '!') {
                 for (const char *declaration : declarations)
                     if (startsWith(p, end, declaration))
@@ -215,15 +270,16 @@ Precheck precheckText(const QByteArray &text)
                                                   .arg(QLatin1String(declaration))));
             }
         } else if (*p == '=' && !quote) {
-            if (++attributes > kMaxAttributesPerTag)
-                return refuse(Precheck::TooManyAttributes,
-                              errorAt(begin, tag,
-                                      QStringLiteral("Znacznik <%1> ma więcej niż %2 atrybuty; żaden dokument programu "
-                                                     "nie ma takiego znacznika.")
-                                          .arg(nameAt(tag + 1, end))
-                                          .arg(kMaxAttributesPerTag)));
-            if (++parts > kMaxTagsAndAttributes)
-                return tooManyParts();
+            if (++attributes > mostAttributes) {
+                mostAttributes = attributes;
+                mostAttributesTag = tag;
+            }
+            if (attributes > limits.attributesPerTag && !countToEnd)
+                return tooManyAttributes(tag, 0);
+            if (++parts > limits.tagsAndAttributes && !countToEnd)
+                return tooManyParts(0);
+            if (++allAttributes > limits.attributes && !countToEnd)
+                return tooManyAttributesInAll(0);
         } else if (*p == '&') {
             const char *name = p + 1;
             const char *q = name;
@@ -241,7 +297,15 @@ Precheck precheckText(const QByteArray &text)
                                       .arg(QString::fromUtf8(name, std::min<qsizetype>(q - name, 100)))));
         }
     }
+    if (mostAttributes > limits.attributesPerTag)
+        return tooManyAttributes(mostAttributesTag, mostAttributes);
+    if (parts > limits.tagsAndAttributes)
+        return tooManyParts(parts);
+    if (allAttributes > limits.attributes)
+        return tooManyAttributesInAll(allAttributes);
     return Precheck();
 }
+
+} // namespace
 
 } // namespace xml

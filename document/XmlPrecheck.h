@@ -5,20 +5,39 @@
 
 namespace xml {
 
-// Limits of a text given to the parser. They stand well above the largest
-// application a user can build: one of 200 tasks, each with a budget of
-// three to five filled items in every cost kind, eight to fifteen sub-tasks
-// with months marked and a task schedule of 50 rows, and the applicant's
-// tables of 50 rows, is 36 to 46 MB with 1.5 to 1.9 million tags and
-// attributes, at most 10 attributes on a tag. They keep libxml2 from
-// spending minutes or gigabytes on a hostile file: its check for duplicate
-// attributes is quadratic in the attributes of one tag, and every tag and
-// attribute costs a node of some hundred bytes. The program's own text (the
-// re-parse of the application after its values were copied in) is never
-// held to them.
+// Limits of a text given to the parser. They keep libxml2 and the window
+// from spending minutes or gigabytes on a hostile file: every tag costs a
+// node of some 170 bytes once open, every attribute some 250 (a node and a
+// text node beside its own), and libxml2's check for duplicate attributes
+// is quadratic in the attributes of one tag. The largest application a user
+// builds (200 tasks, each with a budget of three filled items in every cost
+// kind, eight sub-tasks with months marked and a task schedule of 50 rows,
+// the applicant's tables of 50 rows) is 36 MB with 0.40 million tags and
+// 1.13 million attributes (as counted here, every "=" outside quotes), at
+// most 10 attributes on a tag, and opens in 0.4 GB: each limit stands at
+// least twice above that. bench/mainwindow builds the heaviest file of each
+// shape they accept (empty tags, tags full of attributes, long values) and
+// opens it in the window: each must open within 1.5 GB and 5 s. Saving
+// never writes a file they refuse (Save looks at its text first); the
+// program's own text read back for a printout is never held to them.
 constexpr qint64 kMaxDocumentBytes = 128 * 1024 * 1024;
-constexpr int kMaxAttributesPerTag = 64;
-constexpr int kMaxTagsAndAttributes = 6000000;
+constexpr int kMaxAttributesPerTag = 32;
+constexpr int kMaxTagsAndAttributes = 3100000;
+constexpr int kMaxAttributes = 2300000;
+
+struct DocumentLimits
+{
+    qint64 bytes = kMaxDocumentBytes;
+    qint64 tagsAndAttributes = kMaxTagsAndAttributes;
+    qint64 attributes = kMaxAttributes;
+    int attributesPerTag = kMaxAttributesPerTag;
+};
+
+// The limits in force: the constants above, or those a test set.
+const DocumentLimits &documentLimits();
+// Test use only: limits lower than the constants, so that a small text can
+// stand at them; nullptr gives the constants back.
+void SetDocumentLimitsForTests(const DocumentLimits *limits);
 
 // What the look at a text before parsing found.
 struct Precheck
@@ -31,12 +50,23 @@ struct Precheck
         EntityReference,     // other than the five that XML predefines
         TooManyAttributes,   // on one tag
         TooManyParts,        // tags and attributes in the whole text
+        TooManyAttributesInAll, // in the whole text
     };
     Problem problem = None;
     QString message; // Polish; empty when nothing was found
+    // Of TooLarge and the counts of tags and attributes: the limit, and what
+    // the text holds (the whole text's count, or the most attributes on one
+    // tag) where it was counted to its end; else 0.
+    qint64 limit = 0;
+    qint64 found = 0;
 
     bool refused() const { return problem != None; }
 };
+
+// A count of bytes in words that agree with the number, as Polish counts:
+// "1 bajt", "2 bajty", "5 bajtów", "22 bajty", "112 bajtów", "134 217 728
+// bajtów" (digits grouped by blanks).
+QString BytesText(qint64 count);
 
 // A document refused by its size alone, before it is read.
 Precheck precheckSize(qint64 bytes);
@@ -50,7 +80,8 @@ Precheck precheckSize(qint64 bytes);
 // construct, however malformed, can hide from it:
 //   - a tag's attributes all stand between its "<" and the next "<" (neither
 //     a name nor a value may hold one), each with its own "=" outside quotes:
-//     more such "=" than kMaxAttributesPerTag between two "<" is refused. Up
+//     more such "=" than kMaxAttributesPerTag between two "<" is refused,
+//     and more than kMaxAttributes in the whole text. Up
 //     to the parser's first error in a tag its quotes are the look's quotes,
 //     and after that error the parser reads no more attributes of the tag;
 //   - every declaration begins with "<!ENTITY", "<!ATTLIST", "<!ELEMENT" or
@@ -59,5 +90,10 @@ Precheck precheckSize(qint64 bytes);
 // A comment or CDATA section holding such bytes is refused too; the program
 // writes none.
 Precheck precheckText(const QByteArray &text);
+
+// The look before parsing over a text the program is about to write: the
+// same rules, but the text is counted to its end, so that the refusal tells
+// by how much it goes beyond a limit (limit and found are set).
+Precheck precheckWrittenText(const QByteArray &text);
 
 } // namespace xml

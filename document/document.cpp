@@ -12,6 +12,7 @@
 #include "document/Version.h"
 #include "document/XmlFields.h"
 #include "document/XmlIterator.h"
+#include "document/XmlPrecheck.h"
 #include "document/stringResources.h"
 
 #include <QFile>
@@ -412,6 +413,51 @@ void TDocument::ReadTaskCount()
 
 // --- Save -------------------------------------------------------------------
 
+namespace {
+
+// A file that opening would refuse is never written: the application stays
+// open as it is, to be shortened, and the file on disk keeps its last good
+// version. The limits are those of opening (XmlPrecheck.h).
+void RefuseUnopenableText(const QByteArray &text)
+{
+    const xml::Precheck check = xml::precheckWrittenText(text);
+    if (!check.refused())
+        return;
+    QString sentence;
+    switch (check.problem) {
+    case xml::Precheck::TooLarge:
+        sentence = QStringLiteral("Plik wniosku miałby %1, o %2 więcej, niż program otwiera (%3).");
+        break;
+    case xml::Precheck::TooManyParts:
+        sentence = QStringLiteral("Liczba znaczników i atrybutów XML w pliku wniosku wyniosłaby %1, o %2 więcej, "
+                                  "niż program otwiera (%3).");
+        break;
+    case xml::Precheck::TooManyAttributesInAll:
+        sentence = QStringLiteral("Liczba atrybutów XML w pliku wniosku wyniosłaby %1, o %2 więcej, niż program "
+                                  "otwiera (%3).");
+        break;
+    case xml::Precheck::TooManyAttributes:
+        sentence = QStringLiteral("Liczba atrybutów XML jednego ze znaczników pliku wniosku wyniosłaby %1, o %2 "
+                                  "więcej, niż program otwiera (%3).");
+        break;
+    default: // the program writes nothing else that the look refuses
+        sentence = check.message;
+        break;
+    }
+    const auto count = [&](qint64 n) {
+        return check.problem == xml::Precheck::TooLarge ? xml::BytesText(n) : FormatNumber(double(n), 0);
+    };
+    const QString what = check.limit > 0 ? sentence.arg(count(check.found), count(check.found - check.limit),
+                                                        count(check.limit))
+                                         : sentence;
+    throw Exception(QStringLiteral("Wniosek nie został zapisany: ") + what
+                    + QStringLiteral("\r\nTak zapisanego pliku nie dałoby się ponownie wczytać. Skróć najdłuższe "
+                                     "opisy lub usuń część wierszy tabel albo zadań i zapisz wniosek ponownie.\r\n"
+                                     "Plik na dysku pozostał bez zmian."));
+}
+
+} // namespace
+
 bool TDocument::Save()
 {
     return SaveTo(m_fileName);
@@ -422,7 +468,13 @@ bool TDocument::SaveTo(const QString &fileName)
     if (fileName.trimmed().isEmpty())
         return false;
 
-    SyncXmlToGui();
+    // The tree is written as it stands, not read back from its text first:
+    // every change the program makes to it (values set as one text node or
+    // attribute, elements copied from the parsed template, tables built
+    // cell by cell) reads back from the text as the same elements with the
+    // same stored texts, so the checksum computed here is the one opening
+    // computes, and a save holds one tree and one text at a time.
+    CopyControlsIntoXml();
     WriteTaskCount();
 
     const QString newCrc = GetCRC();
@@ -458,7 +510,9 @@ bool TDocument::SaveTo(const QString &fileName)
         SetNodeValue(node, versionValues[i]);
     }
 
-    WriteFileKeepingBackup(fileName, m_xml.toBytes());
+    const QByteArray text = m_xml.toBytes();
+    RefuseUnopenableText(text);
+    WriteFileKeepingBackup(fileName, text);
     return true;
 }
 
@@ -496,7 +550,7 @@ QString TDocument::GetPrintoutCRC() const
 
 void TDocument::ReparseXml()
 {
-    m_xml = xml::Document::parseOwnText(m_xml.toBytes());
+    m_xml.reparse();
 }
 
 void TDocument::SyncXmlToGui()

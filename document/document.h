@@ -51,7 +51,8 @@ public:
 // The XML is re-parsed from its own text every time the controls are copied
 // into it (SyncXmlToGui): no xml::Node may be kept across a call that copies
 // the controls (Save, AddJob, RemoveJob, SelectJob, SwitchJobControls with
-// syncFirst).
+// syncFirst). Save copies the controls without the re-parse and writes the
+// tree as it stands (see Save).
 class TDocument
 {
 public:
@@ -104,7 +105,7 @@ public:
     void SyncXmlToGui();
     // Controls to XML without the re-parse: the values read back are the
     // same, for a reader that follows at once (the verification); the text
-    // is re-parsed where it is written or printed.
+    // is re-parsed where it is printed.
     void CopyControlsIntoXml();
     // XML to controls.
     void SyncGuiToXml();

@@ -58,13 +58,13 @@ inline std::unique_ptr<Budget> makeBudget(int rows, int rounds = 1 << 30)
     return budget;
 }
 
-// A budget with `items` filled items in every group and its summary, stored
-// as the budget page stores them: the root of the document holds the
-// budget's element, then the summary's, each with its table
-// (ApplicationShape::budget).
-inline std::unique_ptr<xml::Document> FilledBudgetTables(int items)
+// A budget with `items` filled items in every group (or as many as `rows`
+// rows hold) and its summary, stored as the budget page stores them: the
+// root of the document holds the budget's element, then the summary's, each
+// with its table (ApplicationShape::budget).
+inline std::unique_ptr<xml::Document> FilledBudgetTables(int items, int rows = 1 << 30)
 {
-    const auto budget = makeBudget(1 << 30, items);
+    const auto budget = makeBudget(rows, items);
     auto tables = std::make_unique<xml::Document>();
     tables->setDocumentElement(tables->createElement(QStringLiteral("budzet")));
     xml::Node root = tables->documentElement();

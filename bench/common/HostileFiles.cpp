@@ -102,7 +102,7 @@ QString longestValue()
 
 } // namespace
 
-void WriteHeaviestAccepted(const QString &fileName)
+void WriteHeaviestAccepted(const QString &fileName, int attributesPerTag)
 {
     // A small application, with the load after its last element.
     const QString small = fileName + QStringLiteral(".small");
@@ -113,21 +113,31 @@ void WriteHeaviestAccepted(const QString &fileName)
     const qsizetype end = application.lastIndexOf(close);
     if (end < 0)
         throw Exception(QStringLiteral("HostileFiles >> no document element"));
+    // Counted as the look before parsing counts, every "=" as an attribute.
     qint64 parts = 0;
-    for (const char c : application)
+    qint64 attributes = 0;
+    for (const char c : application) {
         parts += c == '<' || c == '=';
+        attributes += c == '=';
+    }
 
     Writer out(fileName);
     out.add(application.left(end));
-    // Nine tags and attributes each, leaving the two tags of every piece of
-    // text that can follow.
-    // As long as a value's text may be (Base64 of the longest value).
+    // Tags of that many attributes, leaving the two tags of every piece of
+    // text that can follow, as long as a value's text may be (Base64 of the
+    // longest value).
     const QByteArray piece = "<t>" + QByteArray(kMaxValueLength / 3 * 4, 'x') + "</t>";
     const qint64 pieces = xml::kMaxDocumentBytes / piece.size() + 1;
-    const QByteArray tag = "<a b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\"/>";
-    for (qint64 i = 0; i < (xml::kMaxTagsAndAttributes - parts - 2 * pieces - 10) / 9; ++i)
-        out.add(tag);
+    QByteArray tag = "<a";
+    for (int i = 0; i < attributesPerTag; ++i)
+        tag += " a" + QByteArray::number(i) + "=\"\"";
+    tag += "/>";
+    qint64 tags = (xml::kMaxTagsAndAttributes - parts - 2 * pieces - 10) / (attributesPerTag + 1);
+    if (attributesPerTag > 0)
+        tags = std::min<qint64>(tags, (xml::kMaxAttributes - attributes - 10) / attributesPerTag);
     const QByteArray rest = application.mid(end);
+    for (qint64 i = 0; i < tags && out.written() + tag.size() + rest.size() <= xml::kMaxDocumentBytes; ++i)
+        out.add(tag);
     while (out.written() + piece.size() + rest.size() <= xml::kMaxDocumentBytes)
         out.add(piece);
     out.add(rest);

@@ -18,10 +18,11 @@ void WriteManyAttributes(const QString &fileName);
 void WriteLargestAllowed(const QString &fileName);
 
 // An application that opens (its checksum is right) and is as heavy for the
-// parser as the limits allow: just under the most tags and attributes, then
-// text up to the largest size allowed, each piece as long as a value may be,
-// in elements that no field reads.
-void WriteHeaviestAccepted(const QString &fileName);
+// parser as the limits allow: tags of attributesPerTag attributes each, just
+// under the most tags and attributes (or attributes alone), then text up to
+// the largest size allowed, each piece as long as a value may be, in
+// elements that no field reads.
+void WriteHeaviestAccepted(const QString &fileName, int attributesPerTag = 8);
 
 struct ApplicationShape;
 

@@ -223,12 +223,12 @@ void BM_RefuseEntityBomb(benchmark::State &state)
 
 void BM_RefuseManyAttributes(benchmark::State &state)
 {
-    runRefusal(state, WriteManyAttributes, QStringLiteral("ma więcej niż 64 atrybuty"));
+    runRefusal(state, WriteManyAttributes, QStringLiteral("ma więcej niż %1 atrybuty").arg(xml::kMaxAttributesPerTag));
 }
 
 void BM_RefuseLargestAllowed(benchmark::State &state)
 {
-    runRefusal(state, WriteLargestAllowed, QStringLiteral("ponad 6 000 000 znaczników i atrybutów"));
+    runRefusal(state, WriteLargestAllowed, QStringLiteral("ponad 3 100 000 znaczników i atrybutów"));
 }
 
 void BM_RefuseTooLarge(benchmark::State &state)
@@ -240,7 +240,7 @@ void BM_RefuseTooLarge(benchmark::State &state)
 // limits let through at worst.
 void BM_OpenHeaviestAccepted(benchmark::State &state)
 {
-    runRefusal(state, WriteHeaviestAccepted, QString());
+    runRefusal(state, [](const QString &name) { WriteHeaviestAccepted(name); }, QString());
 }
 
 } // namespace

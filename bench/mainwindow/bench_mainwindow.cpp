@@ -10,6 +10,8 @@
 #include "bench/common/PeakMemory.h"
 #include "bench/common/QuietDesktop.h"
 #include "ui/window/MainForm.h"
+#include "document/Cp1250.h"
+#include "document/XmlPrecheck.h"
 #include "document/document.h"
 
 #include <QApplication>
@@ -19,8 +21,14 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <vector>
 
 #include <malloc.h>
 
@@ -156,6 +164,31 @@ void openInWindow(benchmark::State &state, const std::function<void(const QStrin
     state.counters["peak_MB"] = peak;
     state.counters["before_MB"] = before;
     state.counters["file_MB"] = QFileInfo(s.files.file).size() / (1024.0 * 1024.0);
+    // Tags and attributes as the look before parsing counts them, and the
+    // most attributes on one tag.
+    QFile file(s.files.file);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray text = file.readAll();
+    qint64 tags = 0;
+    qint64 attributes = 0;
+    int onTag = 0;
+    int mostOnTag = 0;
+    char quote = 0;
+    for (const char c : text) {
+        if (c == '"' || c == '\'') {
+            quote = !quote ? c : (quote == c ? 0 : quote);
+        } else if (c == '<') {
+            ++tags;
+            onTag = 0;
+            quote = 0;
+        } else if (c == '=' && !quote) {
+            ++attributes;
+            mostOnTag = std::max(mostOnTag, ++onTag);
+        }
+    }
+    state.counters["tags"] = double(tags);
+    state.counters["attributes"] = double(attributes);
+    state.counters["most_on_tag"] = mostOnTag;
 }
 
 // Tasks with that budget, and every table with 50 rows.
@@ -192,15 +225,157 @@ void BM_OpenHeaviestValues(benchmark::State &state)
     });
 }
 
+// Tables as large as the window lets them grow: the applicant's typed
+// tables of 1000 entries, every task's budget of 290 rows filled, as many
+// tasks as the argument (110 stay just within the limits of opening).
+void BM_OpenLargestTables(benchmark::State &state)
+{
+    openInWindow(state, [&state](const QString &name) {
+        const auto budget = FilledBudgetTables(1 << 30, 290);
+        ApplicationShape shape = fullShape(int(state.range(0)), *budget);
+        shape.typedGridRows = 1000;
+        WriteApplication(name, shape);
+    });
+}
+
 // The file as heavy for the parser as the limits allow (most tags and
-// attributes, then text up to the largest size), opening as an application.
+// attributes, then text up to the largest size), opening as an application:
+// tags with as many attributes each as the argument, from empty tags to the
+// most a tag may have.
 void BM_OpenHeaviestAccepted(benchmark::State &state)
 {
-    openInWindow(state, WriteHeaviestAccepted);
+    const int attributesPerTag = int(state.range(0));
+    openInWindow(state, [attributesPerTag](const QString &name) { WriteHeaviestAccepted(name, attributesPerTag); });
+}
+
+// The bare work under an open and a save of the same file: libxml2 parses
+// it, every value stored as Base64 is decoded to text, and the tree is
+// written out again.
+qint64 bareParseDecodeSerialise(const QByteArray &bytes)
+{
+    xmlDocPtr doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE);
+    qint64 characters = 0;
+    const auto decode = [&](const xmlChar *stored) {
+        if (stored)
+            characters += Cp1250::toUnicode(QByteArray::fromBase64(reinterpret_cast<const char *>(stored))).size();
+    };
+    for (xmlNodePtr node = xmlDocGetRootElement(doc); node;) {
+        if (node->type == XML_ELEMENT_NODE) {
+            if (xmlChar *flag = xmlGetProp(node, BAD_CAST "value_encoding")) {
+                xmlChar *value = xmlGetProp(node, BAD_CAST "value");
+                decode(value);
+                xmlFree(value);
+                xmlFree(flag);
+            } else if (xmlChar *flag2 = xmlGetProp(node, BAD_CAST "encoding")) {
+                xmlChar *text = xmlNodeGetContent(node);
+                decode(text);
+                xmlFree(text);
+                xmlFree(flag2);
+            }
+        }
+        if (node->children && node->type == XML_ELEMENT_NODE) {
+            node = node->children;
+            continue;
+        }
+        while (node && !node->next)
+            node = node->parent && node->parent->type == XML_ELEMENT_NODE ? node->parent : nullptr;
+        if (node)
+            node = node->next;
+    }
+    xmlChar *mem = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(doc, &mem, &size, "UTF-8", 0);
+    xmlFree(mem);
+    xmlFreeDoc(doc);
+    return characters + size;
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The largest application a user builds, opened in the window and saved
+// from it, round after round, each round beside the bare work underneath
+// (bareParseDecodeSerialise) on the same bytes. Reported: the most memory
+// the process held while opening and while saving (each from what it held
+// before: the window with no document, then with the opened one), the
+// ratio of the two, and the median of open + save over the median of the
+// bare work.
+void BM_OpenAndSaveLargest(benchmark::State &state)
+{
+    QuietDesktop s;
+    const QString source = folder().filePath(QStringLiteral("najwiekszy.rvx"));
+    const auto budget = FilledBudgetTables(3);
+    WriteApplication(source, fullShape(int(state.range(0)), *budget));
+    QFile file(source);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString saved = folder().filePath(QStringLiteral("zapisany.rvx"));
+    TMain main(s.desktop);
+    main.resize(1024, 768);
+    main.show();
+    QApplication::processEvents();
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
+    std::vector<double> program;
+    std::vector<double> bare;
+    double openPeak = 0;
+    double savePeak = 0;
+    for (auto _ : state) {
+        main.ApplicationEventsIdle();
+        main.action(QStringLiteral("NewWniosek"))->trigger();
+        QApplication::processEvents();
+        malloc_trim(0);
+        QFile::remove(saved);
+        QFile::copy(source, saved);
+        s.files.file = saved;
+
+        ResetPeakMemory();
+        auto start = Clock::now();
+        main.action(QStringLiteral("OpenWniosek"))->trigger();
+        main.ApplicationEventsIdle();
+        QApplication::processEvents();
+        double took = seconds(start);
+        openPeak = std::max(openPeak, PeakMemoryMB());
+        if (!main.hasDocument() || main.document()->JobCount() != state.range(0)) {
+            state.SkipWithError("the application did not open");
+            break;
+        }
+        ResetPeakMemory();
+        start = Clock::now();
+        main.ApplicationEventsIdle();
+        main.action(QStringLiteral("SaveWniosek"))->trigger();
+        took += seconds(start);
+        savePeak = std::max(savePeak, PeakMemoryMB());
+        program.push_back(took);
+
+        main.action(QStringLiteral("NewWniosek"))->trigger();
+        QApplication::processEvents();
+        malloc_trim(0);
+        start = Clock::now();
+        benchmark::DoNotOptimize(bareParseDecodeSerialise(bytes));
+        bare.push_back(seconds(start));
+    }
+    if (program.empty())
+        return;
+    state.counters["open_peak_MB"] = openPeak;
+    state.counters["save_peak_MB"] = savePeak;
+    state.counters["save_vs_open_peak"] = savePeak / openPeak;
+    state.counters["open+save_s"] = medianOf(program);
+    state.counters["bare_s"] = medianOf(bare);
+    state.counters["vs_bare"] = medianOf(program) / medianOf(bare);
+    state.counters["file_MB"] = bytes.size() / (1024.0 * 1024.0);
 }
 
 } // namespace
 
+BENCHMARK(BM_OpenAndSaveLargest)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_New)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenIntoControls)->Unit(benchmark::kMillisecond);
@@ -208,4 +383,10 @@ BENCHMARK(BM_SaveFromControls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TaskSwitch)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLargestApplication)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenHeaviestValues)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenHeaviestAccepted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenLargestTables)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenHeaviestAccepted)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(xml::kMaxAttributesPerTag)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -5,6 +5,9 @@
 
 #include "document/Checksum.h"
 #include "document/Errors.h"
+#include "document/FileBackup.h"
+#include "document/Formats.h"
+#include "document/XmlFields.h"
 #include "document/XmlPrecheck.h"
 #include "document/document.h"
 
@@ -55,8 +58,9 @@ QString unsupportedEncoding(const char *name)
 
 QString tooManyAttributes(const char *tag)
 {
-    return QStringLiteral("Znacznik <%1> ma więcej niż 64 atrybuty; żaden dokument programu nie ma takiego znacznika.")
-        .arg(QLatin1String(tag));
+    return QStringLiteral("Znacznik <%1> ma więcej niż %2 atrybuty; żaden dokument programu nie ma takiego znacznika.")
+        .arg(QLatin1String(tag))
+        .arg(xml::kMaxAttributesPerTag);
 }
 
 // The beginning of a good application file, up to the element where a
@@ -133,7 +137,7 @@ TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
          QStringLiteral("Dokument XML jest zbyt duży. Program otwiera dokumenty o rozmiarze do 128 MB, a ten ma "
                         "134 217 729 bajtów.")},
         {"largest_dense.rvx", writeLargestDense, P::TooManyParts,
-         QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad 6 000 000 znaczników i atrybutów; żaden "
+         QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad 3 100 000 znaczników i atrybutów; żaden "
                         "dokument programu nie jest tak rozbudowany.")},
     };
     for (const Case &c : cases) {
@@ -257,34 +261,130 @@ TEST_F(DocumentTest, DocumentTypeIsNeverWrittenBack)
     EXPECT_TRUE(saved.startsWith(kHead.trimmed() + "\n<wniosek>"));
 }
 
-// What the program builds it reads back: the re-parse of the application
-// inside Save is held to none of the limits of files from outside, neither
-// the look before parsing nor libxml2's own. The file so written is a file
-// from outside when it is opened again, and is refused.
-TEST_F(DocumentTest, TheReparseInsideSaveNeverAppliesTheFileLimits)
+// The application may hold more than a file may (a text node over libxml2's
+// own limit, more attributes on a tag than the look before parsing takes),
+// but a file that opening would refuse is never written: the save is
+// refused, saying which limit and by how much, the file on disk stays as it
+// was and the application keeps all it holds.
+TEST_F(DocumentTest, ASaveBeyondTheLimitsOfOpeningKeepsTheApplicationWhole)
 {
     auto document = TDocument::CreateNew(view, messages);
     document->AddJob();
     document->AddAZ4SubJob(0);
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    ASSERT_TRUE(document->SaveAs(name));
+    const QByteArray saved = readAll(name);
     // More attributes on one tag than a file may have.
     for (int month = 1; month <= xml::kMaxAttributesPerTag + 10; ++month)
         document->SetAZ4SubJobMonthChecked(0, 0, month, true);
     // A text node over libxml2's own limit of 10 MB.
     const QString huge = QStringLiteral("Bardzo długa nazwa ").repeated(8 * 1024 * 1024 / 19);
     SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa")), huge);
-    const QString name = path(QStringLiteral("wniosek.rvx"));
-    ASSERT_TRUE(document->SaveAs(name));
-    EXPECT_EQ(GetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"))), huge);
-    EXPECT_TRUE(document->GetAZ4SubJobMonthChecked(0, 0, xml::kMaxAttributesPerTag + 10));
-    document.reset();
-
     QString error;
     try {
-        TDocument::Open(view, messages, name);
+        document->Save();
     } catch (const Exception &e) {
         error = e.message();
     }
-    EXPECT_TRUE(error.contains(tooManyAttributes("subjob"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Wniosek nie został zapisany: Liczba atrybutów XML jednego ze "
+                                                "znaczników pliku wniosku wyniosłaby")))
+        << error.toStdString();
+    EXPECT_EQ(readAll(name), saved);
+    EXPECT_EQ(GetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"))), huge);
+    EXPECT_TRUE(document->GetAZ4SubJobMonthChecked(0, 0, xml::kMaxAttributesPerTag + 10));
+}
+
+// Each limit of opening, lowered to what a small application holds: a save
+// that would go beyond it is refused before anything is written, with the
+// limit and the excess in the message, the file and its backup untouched
+// and the application still open; a save that stays at the limit exactly
+// writes a file that opens.
+TEST_F(DocumentTest, ASaveThatOpeningWouldRefuseWritesNothing)
+{
+    using Limits = xml::DocumentLimits;
+    // The program's limits come back whatever happens below.
+    const std::unique_ptr<void, void (*)(void *)> restore(&view, [](void *) { xml::SetDocumentLimitsForTests(nullptr); });
+    struct Case
+    {
+        const char *limit;
+        std::function<void(Limits &, qint64)> set;
+        std::function<void(TDocument &)> grow; // goes beyond what the saved file holds
+        QString sentence; // %1 the count the text would have, %2 the excess, %3 the limit
+        bool inBytes;
+    };
+    const Case cases[] = {
+        {"bytes", [](Limits &l, qint64 n) { l.bytes = n; },
+         [](TDocument &d) { SetNodeValue(GetNodeById(d.Xml(), QStringLiteral("A1_PelnaNazwa")), QStringLiteral("Fundacja Świętego Mikołaja")); },
+         QStringLiteral("Plik wniosku miałby %1, o %2 więcej, niż program otwiera (%3)."), true},
+        {"tags and attributes", [](Limits &l, qint64 n) { l.tagsAndAttributes = n; },
+         [](TDocument &d) { d.AddAZ4SubJob(0); },
+         QStringLiteral("Liczba znaczników i atrybutów XML w pliku wniosku wyniosłaby %1, o %2 więcej, niż program "
+                        "otwiera (%3)."),
+         false},
+        {"attributes on a tag", [](Limits &l, qint64 n) { l.attributesPerTag = int(n); },
+         [](TDocument &d) {
+             for (int month = 1; month <= 12; ++month)
+                 d.SetAZ4SubJobMonthChecked(0, 0, month, true);
+         },
+         QStringLiteral("Liczba atrybutów XML jednego ze znaczników pliku wniosku wyniosłaby %1, o %2 więcej, niż "
+                        "program otwiera (%3)."),
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.limit);
+        // What a text holds of the case's kind: with that limit at nothing,
+        // the look before writing counts it.
+        const auto count = [&](const QByteArray &text) {
+            Limits none;
+            c.set(none, 0);
+            xml::SetDocumentLimitsForTests(&none);
+            const qint64 found = xml::precheckWrittenText(text).found;
+            xml::SetDocumentLimitsForTests(nullptr);
+            return found;
+        };
+        const QString name = path(QStringLiteral("wniosek.rvx"));
+        auto document = TDocument::CreateNew(view, messages);
+        document->AddJob();
+        document->AddAZ4SubJob(0);
+        ASSERT_TRUE(document->SaveAs(name));
+        Limits limits;
+        c.set(limits, count(readAll(name)));
+        xml::SetDocumentLimitsForTests(&limits);
+        // At the limit exactly: saved again, and the look before parsing
+        // lets it through (the template that opening reads first stands
+        // above these limits).
+        ASSERT_TRUE(document->Save());
+        const QByteArray atLimit = readAll(name);
+        const QByteArray backup = readAll(BackupFileName(name));
+        EXPECT_FALSE(xml::precheckText(atLimit).refused());
+
+        c.grow(*document);
+        QString error;
+        try {
+            document->Save();
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(readAll(name), atLimit);
+        EXPECT_EQ(readAll(BackupFileName(name)), backup);
+        // What the refused text would have held is what it holds when the
+        // limits are those of the program again.
+        xml::SetDocumentLimitsForTests(nullptr);
+        const QString other = path(QStringLiteral("bez_ograniczen.rvx"));
+        ASSERT_TRUE(document->SaveAs(other));
+        const qint64 found = count(readAll(other));
+        const qint64 limit = count(atLimit);
+        ASSERT_GT(found, limit);
+        const auto shown = [&](qint64 n) { return c.inBytes ? xml::BytesText(n) : FormatNumber(double(n), 0); };
+        EXPECT_EQ(error, QStringLiteral("Wniosek nie został zapisany: ")
+                             + c.sentence.arg(shown(found), shown(found - limit), shown(limit))
+                             + QStringLiteral("\r\nTak zapisanego pliku nie dałoby się ponownie wczytać. Skróć "
+                                              "najdłuższe opisy lub usuń część wierszy tabel albo zadań i zapisz "
+                                              "wniosek ponownie.\r\nPlik na dysku pozostał bez zmian."));
+        QFile::remove(other);
+        QFile::remove(BackupFileName(other));
+        EXPECT_NO_THROW(TDocument::Open(view, messages, name));
+    }
 }
 
 // A value longer than any field takes is refused on opening, naming its

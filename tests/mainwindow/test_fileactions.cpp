@@ -4,6 +4,8 @@
 #include "ui/notify/Notifications.h"
 #include "ui/tasks/TaskList.h"
 #include "ui/notify/Notifications.h"
+#include "document/FileBackup.h"
+#include "document/XmlPrecheck.h"
 #include "document/document.h"
 #include "document/XmlFields.h"
 #include "document/XmlIterator.h"
@@ -19,6 +21,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -175,6 +178,61 @@ TEST_F(FileActionsTest, SaveAsTakesTheNewNameOnlyOnceWritten)
     }
     fake.messages.whileShown = nullptr;
     EXPECT_EQ(titlesDuringQuestion, (QStringList{titleA, titleA}));
+}
+
+// A save that would write a file larger than opening takes (the limit
+// lowered here to the file the application was last saved as) is refused
+// with the reason in an error box: the file and its backup stay as they
+// were, what was typed stays in the window, and once shortened the
+// application saves.
+TEST_F(FileActionsTest, ASaveOpeningWouldRefuseIsRefusedAndKeepsTheFile)
+{
+    const std::unique_ptr<void, void (*)(void *)> restore(this, [](void *) { xml::SetDocumentLimitsForTests(nullptr); });
+    main->show();
+    trigger("NewWniosek");
+    main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
+    auto *name = main->findChild<QLineEdit *>(QStringLiteral("A1_PelnaNazwa"));
+    ASSERT_TRUE(name);
+    QTest::keyClicks(name, "Fundacja");
+    fake.files.saveAnswers = {path("wniosek.rvx")};
+    trigger("SaveWniosek");
+    trigger("SaveWniosek");
+    QFile file(path("wniosek.rvx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    QFile backupFile(BackupFileName(path("wniosek.rvx")));
+    ASSERT_TRUE(backupFile.open(QIODevice::ReadOnly));
+    const QByteArray backup = backupFile.readAll();
+    backupFile.close();
+    xml::DocumentLimits limits;
+    limits.bytes = saved.size();
+    xml::SetDocumentLimitsForTests(&limits);
+
+    fake.messages.shown.clear();
+    name->setFocus();
+    QTest::keyClicks(name, " Pomocy");
+    trigger("SaveWniosek");
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_EQ(fake.messages.shown[0].kind, MessageKind::Error);
+    EXPECT_TRUE(fake.messages.shown[0].text.startsWith(
+        QStringLiteral("Wniosek nie został zapisany: Plik wniosku miałby %1, o ").arg(xml::BytesText(saved.size() + 8))))
+        << fake.messages.shown[0].text.toStdString();
+    EXPECT_TRUE(fake.messages.shown[0].text.contains(
+        QStringLiteral("więcej, niż program otwiera (%1).").arg(xml::BytesText(saved.size()))));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    file.close();
+    ASSERT_TRUE(backupFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backupFile.readAll(), backup);
+    backupFile.close();
+    ASSERT_TRUE(main->hasDocument());
+    EXPECT_EQ(name->text(), QStringLiteral("Fundacja Pomocy"));
+    EXPECT_EQ(main->documentFileName(), path("wniosek.rvx"));
+
+    name->setText(QStringLiteral("Fundacja"));
+    trigger("SaveWniosek");
+    EXPECT_EQ(fake.messages.shown.back().text, QStringLiteral("Dokument zapisany!"));
 }
 
 TEST_F(FileActionsTest, OpenAfterSaveReportsTheChecksum)

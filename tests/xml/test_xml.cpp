@@ -155,9 +155,9 @@ TEST(XmlParse, PrecheckBeforeParsing)
         {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a/>", P::None},
         {"<!DOCTYPE a SYSTEM \"http://example.invalid/a.dtd\"><a/>", P::None},
         {"<!DOCTYPE a [<!-- nothing declared -->]><a/>", P::None},
-        {tag(64), P::None},
-        {tag(65), P::TooManyAttributes},
-        {"<a b='\"'" + tag(63).mid(2), P::None},
+        {tag(xml::kMaxAttributesPerTag), P::None},
+        {tag(xml::kMaxAttributesPerTag + 1), P::TooManyAttributes},
+        {"<a b='\"'" + tag(xml::kMaxAttributesPerTag - 1).mid(2), P::None},
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a/>", P::UnsupportedEncoding},
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", P::UnsupportedEncoding},
         {QByteArray("<\0a\0/\0>\0", 8), P::UnsupportedEncoding},
@@ -180,6 +180,12 @@ TEST(XmlParse, PrecheckBeforeParsing)
     }
     EXPECT_EQ(xml::precheckText(QByteArray(xml::kMaxTagsAndAttributes, '<')).problem, P::None);
     EXPECT_EQ(xml::precheckText(QByteArray(xml::kMaxTagsAndAttributes + 1, '<')).problem, P::TooManyParts);
+    // Attributes alone have a limit of their own, below that of tags and
+    // attributes together: each costs more once parsed.
+    static_assert(xml::kMaxAttributes % xml::kMaxAttributesPerTag == 0);
+    const QByteArray fullTags = tag(xml::kMaxAttributesPerTag).repeated(xml::kMaxAttributes / xml::kMaxAttributesPerTag);
+    EXPECT_EQ(xml::precheckText(fullTags).problem, P::None);
+    EXPECT_EQ(xml::precheckText(fullTags + "<a b=\"\"/>").problem, P::TooManyAttributesInAll);
 }
 
 // A text far beyond the largest application but within the limits parses:
