@@ -38,6 +38,10 @@ inline int MeasureIdleWithFocus(QWidget &window, QLineEdit *field, double second
     QApplication::setActiveWindow(&window);
     field->setFocus(Qt::OtherFocusReason);
     runEventLoopFor(1.5);
+    // What the timer that ended the wait brings (the program's idle update
+    // after any timer) runs before the span.
+    QApplication::processEvents();
+    QApplication::processEvents();
     if (QApplication::focusWidget() != field)
         return 3;
     const double start = processCpuSeconds();
