@@ -2,10 +2,13 @@
 
 #include "document/Xml.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class QWidget;
 class TMain;
@@ -64,4 +67,8 @@ private:
     QObject *m_tasksViewport = nullptr;
     QObject *m_taskName = nullptr;
     QObject *m_taskTitle = nullptr;
+    // The widths the task list's texts need, as last measured, and the font
+    // they were measured in.
+    std::vector<int> m_textWidths;
+    QFont m_measuredFont;
 };
