@@ -62,13 +62,14 @@ void fitCaptions(TStringGridEx *grid)
 
 } // namespace
 
-void WidenColumnsToTexts(StringGrid *grid, int fromRow)
+std::vector<int> ColumnTextWidths(StringGrid *grid, int fromRow)
 {
     auto *typed = qobject_cast<TStringGridEx *>(grid);
     // The default drawing keeps 2 pixels clear on either side.
     const QFontMetrics metrics(GridPixelFont(grid->font()));
+    std::vector<int> widths;
     for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
-        int width = grid->ColWidths(col);
+        int width = 0;
         for (int row = std::max(fromRow, 0); row < grid->RowCount(); ++row) {
             const QString text = grid->Cells(col, row);
             if (text.isEmpty())
@@ -82,9 +83,24 @@ void WidenColumnsToTexts(StringGrid *grid, int fromRow)
                 && cell->Kind() != TCellKind::Empty)
                 width = std::max(width, cell->MeasureText().width());
         }
-        if (width != grid->ColWidths(col))
+        widths.push_back(width);
+    }
+    return widths;
+}
+
+void WidenColumnsTo(StringGrid *grid, const std::vector<int> &widths)
+{
+    for (int col = grid->FixedCols(); col < grid->ColCount() && size_t(col - grid->FixedCols()) < widths.size();
+         ++col) {
+        const int width = widths[size_t(col - grid->FixedCols())];
+        if (width > grid->ColWidths(col))
             grid->ShowColWidth(col, width);
     }
+}
+
+void WidenColumnsToTexts(StringGrid *grid, int fromRow)
+{
+    WidenColumnsTo(grid, ColumnTextWidths(grid, fromRow));
 }
 
 void SetupGridFromHeaderShort(StringGrid *grid, HeaderControl *header)

@@ -53,6 +53,11 @@ void SetupGridFromHeaderShort(StringGrid *grid, HeaderControl *header);
 // measures its cells as they paint; a plain grid its texts as its default
 // drawing paints them.
 void WidenColumnsToTexts(StringGrid *grid, int fromRow);
+// The two halves of it, for a caller that keeps the measure while the texts
+// stay: the width each column from the first non-fixed one on needs for its
+// texts (0 where it has none), and the columns widened to such widths.
+std::vector<int> ColumnTextWidths(StringGrid *grid, int fromRow);
+void WidenColumnsTo(StringGrid *grid, const std::vector<int> &widths);
 
 // Row tests over the positions from the first non-fixed column on. Whether a
 // row holds an entry: a typed grid asks its cells (empty text, the marker

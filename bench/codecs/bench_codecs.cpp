@@ -9,9 +9,11 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -44,7 +46,8 @@ QByteArray plainDecode(const QByteArray &text)
     qsizetype n = text.size();
     while (n > 0 && text[n - 1] == '=')
         --n;
-    QByteArray out(n * 3 / 4, Qt::Uninitialized);
+    // The output allocated and cut to length as ours is.
+    QByteArray out(text.size() / 4 * 3 + 3, Qt::Uninitialized);
     const auto *src = reinterpret_cast<const unsigned char *>(text.constData());
     char *dst = out.data();
     qsizetype i = 0;
@@ -62,13 +65,14 @@ QByteArray plainDecode(const QByteArray &text)
         if (n - i == 3)
             *dst++ = static_cast<char>(v >> 8);
     }
+    out.truncate(dst - out.constData());
     return out;
 }
 
 QByteArray plainEncode(const QByteArray &data)
 {
     const qsizetype n = data.size();
-    QByteArray out((n + 2) / 3 * 4, '=');
+    QByteArray out((n + 2) / 3 * 4, Qt::Uninitialized);
     const auto *src = reinterpret_cast<const unsigned char *>(data.constData());
     char *dst = out.data();
     qsizetype i = 0;
@@ -83,32 +87,49 @@ QByteArray plainEncode(const QByteArray &data)
         const unsigned v = (src[i] << 16) | (n - i == 2 ? src[i + 1] << 8 : 0);
         dst[0] = kAlphabet[v >> 18];
         dst[1] = kAlphabet[(v >> 12) & 63];
-        if (n - i == 2)
-            dst[2] = kAlphabet[(v >> 6) & 63];
+        dst[2] = n - i == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        dst[3] = '=';
     }
     return out;
 }
 
-// Each pass times ours and then the plain work, so both see the same machine
-// state; the counter is the ratio of the sums.
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Each pass times ours and the plain work in turn, the order turned at every
+// pass, so that neither always finds the caches warmed by the other; the
+// output of each is freed before the other starts. The counter is the median
+// of the passes' ratios.
 template<typename Ours, typename Plain>
 void runBeside(benchmark::State &state, const char *counter, Ours ours, Plain plain)
 {
-    double oursTotal = 0;
-    double plainTotal = 0;
-    for (auto _ : state) {
+    const auto seconds = [](auto &work) {
         const auto start = Clock::now();
-        ours();
-        const auto middle = Clock::now();
-        plain();
-        const auto end = Clock::now();
-        const double oursSeconds = std::chrono::duration<double>(middle - start).count();
-        oursTotal += oursSeconds;
-        plainTotal += std::chrono::duration<double>(end - middle).count();
+        work();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double oursSeconds = 0;
+        double plainSeconds = 0;
+        if (oursFirst) {
+            oursSeconds = seconds(ours);
+            plainSeconds = seconds(plain);
+        } else {
+            plainSeconds = seconds(plain);
+            oursSeconds = seconds(ours);
+        }
+        oursFirst = !oursFirst;
+        ratios.push_back(oursSeconds / plainSeconds);
         state.SetIterationTime(oursSeconds);
     }
     state.SetBytesProcessed(state.iterations() * base64Text().size());
-    state.counters[counter] = oursTotal / plainTotal;
+    state.counters[counter] = median(ratios);
 }
 
 void BM_Crc32(benchmark::State &state)

@@ -1,8 +1,13 @@
-// Start-up of the program as a whole process until its window is first
-// painted, beside a bare Qt main window started the same way in the same
-// run, one after the other. The program writes the moment of its first
-// paint; what it does on its way out is not timed.
+// Start-up of the program as a whole process until its window is ready
+// (painted, and the set-up that first paint queued has run), beside a bare
+// Qt main window showing a line of text started the same way in the same
+// run: each round starts both, one after the other, the order turned at every
+// round, and the medians are reported. Each writes the moment it was ready;
+// what it does on its way out is not timed.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +28,7 @@ long long steadyNanoseconds()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Seconds from spawning the program to its first painted window; < 0 when
-// it failed.
+// Seconds from spawning the program to its ready window; < 0 when it failed.
 double runOnce(const std::string &program)
 {
     int out[2];
@@ -56,27 +60,46 @@ double runOnce(const std::string &program)
     return double(std::atoll(written.c_str()) - start) / 1e9;
 }
 
-void BM_StartUpToFirstPaint(benchmark::State &state)
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_StartUpToReady(benchmark::State &state)
 {
     // Without a display the window is shown on the offscreen platform.
     setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 0);
-    double program = 0;
-    double bare = 0;
+    std::vector<double> program;
+    std::vector<double> bare;
+    std::vector<double> ratios;
+    bool programFirst = true;
     for (auto _ : state) {
-        const double p = runOnce(FORMULANT_STARTUP_WINDOW);
-        const double b = runOnce(FORMULANT_STARTUP_BARE);
+        double p = 0;
+        double b = 0;
+        if (programFirst) {
+            p = runOnce(FORMULANT_STARTUP_WINDOW);
+            b = runOnce(FORMULANT_STARTUP_BARE);
+        } else {
+            b = runOnce(FORMULANT_STARTUP_BARE);
+            p = runOnce(FORMULANT_STARTUP_WINDOW);
+        }
+        programFirst = !programFirst;
         if (p < 0 || b < 0) {
             state.SkipWithError("a start-up program failed");
             return;
         }
-        program += p;
-        bare += b;
+        program.push_back(p);
+        bare.push_back(b);
+        ratios.push_back(p / b);
         state.SetIterationTime(p);
     }
-    state.counters["bare_ms"] = 1000.0 * bare / double(state.iterations());
-    state.counters["ratio_to_bare"] = program / bare;
+    state.counters["program_ms"] = 1000.0 * median(program);
+    state.counters["bare_ms"] = 1000.0 * median(bare);
+    state.counters["ratio_to_bare"] = median(ratios);
 }
-BENCHMARK(BM_StartUpToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartUpToReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -1,10 +1,11 @@
-// The program's start-up up to its first painted window: what a user waits
-// for when starting the program. Timed from its spawning to that paint.
+// The program's start-up up to its ready window: what a user waits for when
+// starting the program. Timed from its spawning to the moment its window has
+// painted and the set-up that paint queued has run.
 #include "document/Formats.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Startup.h"
 
-#include "bench/startup/ShownOnce.h"
+#include "bench/startup/ReadyOnce.h"
 
 #include <QApplication>
 
@@ -14,7 +15,7 @@ int main(int argc, char *argv[])
     PrepareApplication();
     TMain main;
     SetPolishFormats();
-    const ShownOnce shown(&main);
+    const ReadyOnce ready(&main);
     main.show();
-    return RunUntilShown(shown);
+    return RunUntilReady(ready);
 }

@@ -3,7 +3,8 @@
 // the budget page's own layout with three funded items in each category) in
 // the main window, offscreen, with the verification page shown as the user
 // runs it (the window repainting between items), and with it hidden. Beside
-// the time, measured in the same run on the same application:
+// the time, measured in each round right after the run, on the same
+// application (the medians of the rounds' ratios):
 //   vs_parse   our time / a bare libxml2 parse of the application's bytes
 //   vs_copy    our time / the copy of the controls into the XML that starts
 //              the run (the copy a save makes)
@@ -49,31 +50,17 @@ QString largeFile()
 }
 
 template<typename Work>
-double medianSeconds(Work work, int rounds = 11)
+double secondsOf(Work work)
 {
+    const auto start = Clock::now();
     work();
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
-    return times[rounds / 2];
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double bareParseSeconds()
+double median(std::vector<double> values)
 {
-    static const double seconds = [] {
-        QFile file(largeFile());
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        return medianSeconds([&] {
-            xmlFreeDoc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
-                                     XML_PARSE_NONET | XML_PARSE_NOBLANKS));
-        });
-    }();
-    return seconds;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
 // Each task's budget laid out as the budget page lays out a new one, and
@@ -123,28 +110,39 @@ void BM_Verification(benchmark::State &state)
         return;
     }
     fillBudgets(main);
-    main.document()->SelectJob(0, true);
     if (pageShown)
         main.EditVerifyExecute();
     QApplication::processEvents();
-    const double copy = medianSeconds([&] { main.document()->SyncXmlToGui(); });
-    int next = 0;
-    const double taskChange = medianSeconds([&] { main.document()->SelectJob(++next % 2, false); });
-    main.document()->SelectJob(0, true);
-
-    std::vector<double> times;
+    QFile file(largeFile());
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const auto bareParse = [&] {
+        xmlFreeDoc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
+                                 XML_PARSE_NONET | XML_PARSE_NOBLANKS));
+    };
+    // Each round times the run and then its baselines, in turn, on the same
+    // window; the ratios are those of each round's times, their medians
+    // reported.
+    std::vector<double> times, vsParse, vsCopy, vsSwitch;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        main.VerifyWniosek();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        main.document()->SelectJob(0, true);
+        const double run = secondsOf([&] { main.VerifyWniosek(); });
         QApplication::processEvents();
+        const double parse = secondsOf(bareParse);
+        const double copy = secondsOf([&] { main.document()->SyncXmlToGui(); });
+        // There and back, so that every round starts from the same task.
+        const double taskChange = (secondsOf([&] { main.document()->SelectJob(1, false); })
+                                   + secondsOf([&] { main.document()->SelectJob(0, false); }))
+            / 2;
+        times.push_back(run);
+        vsParse.push_back(run / parse);
+        vsCopy.push_back(run / copy);
+        vsSwitch.push_back(run / taskChange);
     }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    const double median = times[times.size() / 2];
-    state.counters["median_ms"] = median * 1000;
-    state.counters["vs_parse"] = median / bareParseSeconds();
-    state.counters["vs_copy"] = median / copy;
-    state.counters["vs_switch"] = median / taskChange;
+    state.counters["median_ms"] = median(times) * 1000;
+    state.counters["vs_parse"] = median(vsParse);
+    state.counters["vs_copy"] = median(vsCopy);
+    state.counters["vs_switch"] = median(vsSwitch);
     state.counters["entries"] = double(main.verification().Entries().size());
     state.counters["budget_rows"] = double(main.pages().pageBZ5->BZ5_Grid->RowCount());
 }

@@ -8,6 +8,7 @@
 #include "ui/idle/IdleUpdate.h"
 #include "print/PrintHost.h"
 #include "ui/progress/Progress.h"
+#include "document/document.h"
 #include "document/functions.h"
 
 #include <QAction>
@@ -408,6 +409,51 @@ TEST_F(MainWindowTest, AnIdleWindowSleeps)
     // Only the pass after the timer that ended the wait may have run.
     EXPECT_LE(main->idleUpdate().passes(), passes + 1);
     EXPECT_LT(cpu, 0.05 * wall) << cpu << " s of processor time in " << wall << " s";
+}
+
+// A field's cursor blinks for as long as the field has the focus; a blink
+// changes nothing the idle pass derives, so it brings no pass (which would
+// read every task's name and measure the task list again at every blink).
+TEST_F(MainWindowTest, ABlinkingCursorBringsNoPass)
+{
+    main->show();
+    main->NewWniosekExecute();
+    main->document()->AddJob();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    SettleWindow(*main);
+    QLineEdit *field = nullptr;
+    for (QLineEdit *candidate : main->mainNotebook()->currentWidget()->findChildren<QLineEdit *>())
+        if (!field && candidate->isVisible() && candidate->isEnabled() && !candidate->isReadOnly())
+            field = candidate;
+    ASSERT_TRUE(field);
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(100);
+    field->setFocus(Qt::MouseFocusReason);
+    SettleWindow(*main);
+    ASSERT_TRUE(field->hasFocus());
+
+    // The blinks are the timers of the field's own parts.
+    struct BlinkCounter : QObject
+    {
+        QWidget *field = nullptr;
+        int blinks = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Timer && watched->parent() == field)
+                ++blinks;
+            return false;
+        }
+    } counter;
+    counter.field = field;
+    qApp->installEventFilter(&counter);
+    const int passes = main->idleUpdate().passes();
+    idleFor(600);
+    qApp->removeEventFilter(&counter);
+    QApplication::setCursorFlashTime(flashTime);
+    EXPECT_GE(counter.blinks, 4);
+    // Only the pass after the timer that ended the wait may have run.
+    EXPECT_LE(main->idleUpdate().passes(), passes + 1);
 }
 
 TEST_F(MainWindowTest, SomethingHappeningBringsOnePass)

@@ -120,10 +120,24 @@ TEST_F(TextsTest, TheTaskListShowsEveryNameAndTitleWhole)
     StringGrid *tasks = main->pages().pageZadania->Zadania;
     const QFontMetrics metrics(tasks->font());
     ASSERT_EQ(tasks->Cells(2, tasks->FixedRows()), b.B1_TytulZadania->text());
-    for (int row = tasks->FixedRows(); row < tasks->RowCount(); ++row)
-        for (int col = 0; col < tasks->ColCount(); ++col)
-            EXPECT_LE(metrics.horizontalAdvance(tasks->Cells(col, row)) + 4, tasks->ColWidths(col))
-                << tasks->Cells(col, row).toStdString();
+    const auto expectWhole = [&] {
+        for (int row = tasks->FixedRows(); row < tasks->RowCount(); ++row)
+            for (int col = 0; col < tasks->ColCount(); ++col)
+                EXPECT_LE(metrics.horizontalAdvance(tasks->Cells(col, row)) + 4, tasks->ColWidths(col))
+                    << tasks->Cells(col, row).toStdString();
+    };
+    expectWhole();
+    // A column narrowed by hand widens back at the next pass, the texts as
+    // they were; a title made longer still, after the list was measured,
+    // widens its column too.
+    tasks->ShowColWidth(2, 40);
+    main->ApplicationEventsIdle();
+    expectWhole();
+    b.B1_TytulZadania->setText(b.B1_TytulZadania->text() + QStringLiteral(" oraz wolontariuszy z całego powiatu"));
+    main->document()->SyncXmlToGui();
+    main->ApplicationEventsIdle();
+    ASSERT_EQ(tasks->Cells(2, tasks->FixedRows()), b.B1_TytulZadania->text());
+    expectWhole();
 }
 
 TEST_F(TextsTest, TheEntryTablesShowEveryTypedValueWhole)

@@ -17,6 +17,7 @@
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
 #include "ui/window/Pages.h"
+#include "ui/window/WindowHelpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -223,7 +224,8 @@ void FieldRules::setupPageB()
 {
     attachAll(Pages::PageJednoZadanie, kPageB);
     QScrollArea *page = m_pages.scrollBox(Pages::PageJednoZadanie);
-    const auto field = [page](const QString &name) { return page->findChild<QWidget *>(name); };
+    const QHash<QString, QWidget *> byName = ControlsByName<QWidget>(page);
+    const auto field = [&byName](const QString &name) { return byName.value(name); };
     for (int period = 1; period <= kPeriods; ++period) {
         for (const char *suffix : kB9Fields)
             attach(field(periodPrefix("B9", period) + QString::fromLatin1(suffix)), Format::Currency);

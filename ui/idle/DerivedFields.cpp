@@ -9,6 +9,7 @@
 #include "ui/tasks/ProjectType.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
+#include "ui/window/WindowHelpers.h"
 
 #include "ui_Page_DaneWnioskodawcy.h"
 #include "ui_Page_JednoZadanie.h"
@@ -96,12 +97,12 @@ DerivedFields::DerivedFields(TMain &main, Pages &pages) : QObject(&main), m_main
 {
     // The fields of the sums, found once by their plain names: later they
     // carry the selected task's number.
-    QWidget *page = pages.scrollBox(Pages::PageJednoZadanie);
+    const QHash<QString, QLineEdit *> fields = ControlsByName<QLineEdit>(pages.scrollBox(Pages::PageJednoZadanie));
     for (const char *prefix : {"B3", "B3R2", "B3R3", "B3R4", "B3R5"})
         for (const char *cell : {"1_1", "1_2", "1_3", "1_4", "1_5", "2_2", "2_3", "2_4", "2_5", "3_2", "3_3", "3_4",
                                  "3_5"}) {
             const QString name = QLatin1String(prefix) + QLatin1Char('_') + QLatin1String(cell);
-            if (auto *field = page->findChild<QLineEdit *>(name))
+            if (QLineEdit *field = fields.value(name))
                 m_beneficiaryFields.insert(name, field);
         }
     for (const char *prefix : {"B9R2", "B9R3", "B9R4", "B9R5"})
@@ -109,7 +110,7 @@ DerivedFields::DerivedFields(TMain &main, Pages &pages) : QObject(&main), m_main
                                    "WkladWlasny2", "WysSrotFinans", "WnioskowanaKwota", "KosztyBiezace",
                                    "KosztyInwest", "LaczneKoszty"}) {
             const QString name = QLatin1String(prefix) + QLatin1Char('_') + QLatin1String(amount);
-            if (auto *field = page->findChild<QLineEdit *>(name))
+            if (QLineEdit *field = fields.value(name))
                 m_financialFields.insert(name, field);
         }
 }

@@ -14,6 +14,19 @@
 #include <QFileInfo>
 #include <QTimerEvent>
 
+namespace {
+
+// The timers of a text field's own editing part: the blinking of its cursor
+// (and the wait for a triple click). Their handlers only redraw the cursor,
+// so they change nothing the pass derives; counted as news they would run a
+// whole pass at every blink for as long as a field has the focus.
+bool isCursorBlink(const QObject *receiver)
+{
+    return receiver->inherits("QWidgetLineControl") || receiver->inherits("QWidgetTextControl");
+}
+
+} // namespace
+
 IdleUpdate::IdleUpdate(TMain &main) : QObject(&main), m_main(main)
 {
     qApp->installEventFilter(this);
@@ -24,11 +37,12 @@ IdleUpdate::~IdleUpdate()
     qApp->removeEventFilter(this);
 }
 
-bool IdleUpdate::eventFilter(QObject *, QEvent *event)
+bool IdleUpdate::eventFilter(QObject *watched, QEvent *event)
 {
     // What can change what the pass derives: the user's input, a timer (its
     // handler may have changed a value), a window shown, hidden or moved to
-    // the front. Painting, layout and the pass's own timer are no news.
+    // the front. Painting, layout, the pass's own timer and a cursor blinking
+    // are no news.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -48,7 +62,7 @@ bool IdleUpdate::eventFilter(QObject *, QEvent *event)
         request();
         break;
     case QEvent::Timer:
-        if (static_cast<QTimerEvent *>(event)->timerId() != m_timer.timerId())
+        if (static_cast<QTimerEvent *>(event)->timerId() != m_timer.timerId() && !isCursorBlink(watched))
             request();
         break;
     default:

@@ -88,10 +88,13 @@ bool isLeaving(const QEvent *event)
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
-void setCellText(StringGrid *grid, int col, int row, const QString &text)
+// Whether the text changed.
+bool setCellText(StringGrid *grid, int col, int row, const QString &text)
 {
-    if (grid->Cells(col, row) != text)
-        grid->SetCells(col, row, text);
+    if (grid->Cells(col, row) == text)
+        return false;
+    grid->SetCells(col, row, text);
+    return true;
 }
 
 } // namespace
@@ -373,18 +376,27 @@ void TaskList::updateTaskList()
 
     StringGrid *tasks = page.Zadania;
     const int rows = tasks->FixedRows() + std::max(count, 1);
-    if (tasks->RowCount() != rows)
+    bool changed = false;
+    if (tasks->RowCount() != rows) {
         tasks->SetRowCount(rows);
+        changed = true;
+    }
     if (count > 0) {
         const auto namesAndTitles = document->GetJobNamesAndTitles();
         for (int index = 0; index < count; ++index) {
             const int row = tasks->FixedRows() + index;
-            setCellText(tasks, 0, row, QStringLiteral("Zadanie %1").arg(index + 1));
-            setCellText(tasks, 1, row, namesAndTitles[size_t(index)].first);
-            setCellText(tasks, 2, row, namesAndTitles[size_t(index)].second);
+            changed |= setCellText(tasks, 0, row, QStringLiteral("Zadanie %1").arg(index + 1));
+            changed |= setCellText(tasks, 1, row, namesAndTitles[size_t(index)].first);
+            changed |= setCellText(tasks, 2, row, namesAndTitles[size_t(index)].second);
         }
-        // A long name or title shows whole: its column widens.
-        WidenColumnsToTexts(tasks, tasks->FixedRows());
+        // A long name or title shows whole: its column widens. The texts
+        // are measured again only once one of them or the font changed; a
+        // column narrowed by the user still widens back at every pass.
+        if (changed || tasks->font() != m_measuredFont || m_textWidths.empty()) {
+            m_textWidths = ColumnTextWidths(tasks, tasks->FixedRows());
+            m_measuredFont = tasks->font();
+        }
+        WidenColumnsTo(tasks, m_textWidths);
         // The type cannot change any more.
         for (QRadioButton *button : typeButtons)
             button->setEnabled(button->isChecked());

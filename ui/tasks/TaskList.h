@@ -2,11 +2,14 @@
 
 #include "document/Xml.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class QComboBox;
 class QWidget;
@@ -70,4 +73,8 @@ private:
     QPointer<QComboBox> m_nameCombo;
     // The name shown when the user began to choose one from the list.
     QString m_nameBeforeChoice;
+    // The widths the task list's texts need, as last measured, and the font
+    // they were measured in.
+    std::vector<int> m_textWidths;
+    QFont m_measuredFont;
 };

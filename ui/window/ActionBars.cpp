@@ -46,24 +46,39 @@ QAction *entryAction(QObject *owner, QAction *action, const char *caption)
     return proxy;
 }
 
+// The pictures of near names, for names that some themes lack.
+const QHash<QString, QString> &nearestPictures()
+{
+    static const QHash<QString, QString> nearest = {
+        {QStringLiteral("zoom-fit-width"), QStringLiteral("format-justify-fill")},
+    };
+    return nearest;
+}
+
 // A picture of the theme that fades to a third of its strength when its
 // action is disabled. The style's own disabled picture of the theme's grey
 // pictures is barely lighter than the enabled one: a page button that
 // cannot be used looked like one that can.
+//
+// The theme is searched for the picture when it is first drawn or asked
+// about, not when the action is made. A name with a near picture counts as
+// having a picture until it is drawn: a name the theme lacks is looked for
+// in every theme it inherits from, whose indexes are read for it, and the
+// preview's pictures wait until the preview is seen.
 class FadingIconEngine : public QIconEngine
 {
 public:
-    explicit FadingIconEngine(const QIcon &icon) : m_icon(icon) {}
+    explicit FadingIconEngine(const QString &name) : m_name(name) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         if (mode != QIcon::Disabled) {
-            m_icon.paint(painter, rect, Qt::AlignCenter, mode, state);
+            icon().paint(painter, rect, Qt::AlignCenter, mode, state);
             return;
         }
         painter->save();
         painter->setOpacity(painter->opacity() * kDisabledOpacity);
-        m_icon.paint(painter, rect, Qt::AlignCenter, QIcon::Normal, state);
+        icon().paint(painter, rect, Qt::AlignCenter, QIcon::Normal, state);
         painter->restore();
     }
 
@@ -75,8 +90,8 @@ public:
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
         if (mode != QIcon::Disabled)
-            return m_icon.pixmap(size, scale, mode, state);
-        const QPixmap normal = m_icon.pixmap(size, scale, QIcon::Normal, state);
+            return icon().pixmap(size, scale, mode, state);
+        const QPixmap normal = icon().pixmap(size, scale, QIcon::Normal, state);
         QPixmap faded(normal.size());
         faded.setDevicePixelRatio(normal.devicePixelRatio());
         faded.fill(Qt::transparent);
@@ -88,19 +103,39 @@ public:
 
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return m_icon.actualSize(size, mode, state);
+        return icon().actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return m_icon.availableSizes(mode, state);
+        return icon().availableSizes(mode, state);
     }
-    QString iconName() override { return m_icon.name(); }
-    bool isNull() override { return m_icon.isNull(); }
-    QIconEngine *clone() const override { return new FadingIconEngine(m_icon); }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override
+    {
+        if (!m_found && nearestPictures().contains(m_name))
+            return false;
+        return icon().isNull();
+    }
+    QIconEngine *clone() const override { return new FadingIconEngine(*this); }
 
 private:
+    // The theme's picture of the name, or of the near one where no theme has
+    // the name.
+    const QIcon &icon()
+    {
+        if (m_found)
+            return m_icon;
+        m_icon = QIcon::fromTheme(m_name);
+        if (m_icon.isNull() && nearestPictures().contains(m_name))
+            m_icon = QIcon::fromTheme(nearestPictures().value(m_name));
+        m_found = true;
+        return m_icon;
+    }
+
     static constexpr qreal kDisabledOpacity = 0.3;
+    QString m_name;
     QIcon m_icon;
+    bool m_found = false;
 };
 
 } // namespace
@@ -123,18 +158,9 @@ void UseIconThemes()
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-// Names no theme has fall back to a near picture.
 QIcon ActionIcon(const QString &name)
 {
-    static const QHash<QString, QString> nearest = {
-        {QStringLiteral("zoom-fit-width"), QStringLiteral("format-justify-fill")},
-    };
-    QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull() && nearest.contains(name))
-        icon = QIcon::fromTheme(nearest.value(name));
-    if (icon.isNull())
-        return icon;
-    return QIcon(new FadingIconEngine(icon));
+    return QIcon(new FadingIconEngine(name));
 }
 
 

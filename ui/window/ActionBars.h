@@ -14,7 +14,8 @@ class QToolBar;
 // one the set-up installs where the desktop has none or lacks a picture.
 void UseIconThemes();
 // The picture of the theme of that name (or of a near one), faded when its
-// action is disabled; a null icon where the themes have none.
+// action is disabled; null where the themes have none. The themes are
+// searched once the picture is first drawn or asked about.
 QIcon ActionIcon(const QString &name);
 
 // The menus and toolbars of the window's two pages.

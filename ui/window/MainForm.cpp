@@ -1,5 +1,6 @@
 #include "ui/window/MainForm.h"
 #include "ui/window/EditPage.h"
+#include "ui/window/WindowHelpers.h"
 #include "ui/binding/TaskControlNames.h"
 
 #include "document/Guard.h"
@@ -290,8 +291,9 @@ void TMain::createPrintDialog()
 void TMain::collectMemos()
 {
     FMemoList.clear();
+    const QHash<QString, QWidget *> controls = ControlsByName<QWidget>(this);
     for (const char *name : kMemoNames)
-        if (auto *memo = findChild<QWidget *>(QString::fromLatin1(name)))
+        if (QWidget *memo = controls.value(QString::fromLatin1(name)))
             FMemoList.push_back(memo);
     FRelayoutPending = false;
 }

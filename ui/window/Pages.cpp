@@ -20,11 +20,23 @@
 
 namespace {
 
+// A page of the notebook. The notebook gives every page its whole area, so
+// a page's height never follows its width; a page that said otherwise (one
+// with wrapped texts outside its scroll box) would have the notebook ask
+// every page, shown or not, for the height its wrapped texts need, at every
+// layout of the window. Within the page its texts still wrap to its width.
+class NotebookPage : public QWidget
+{
+public:
+    bool hasHeightForWidth() const override { return false; }
+    int heightForWidth(int) const override { return -1; }
+};
+
 template <typename Layout>
 void addPage(QStackedWidget *notebook, std::unique_ptr<Layout> &layout)
 {
     layout = std::make_unique<Layout>();
-    auto *page = new QWidget;
+    auto *page = new NotebookPage;
     layout->setupUi(page);
     notebook->addWidget(page);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QObject>
+#include <QString>
+
 class QFrame;
 class QScrollArea;
 class QWidget;
@@ -28,3 +32,16 @@ void MakeCaptionPanel(QFrame *panel);
 // those the user will see (a scroll box follows its content's size only
 // later otherwise).
 void SettleLayouts(QScrollArea *box = nullptr);
+
+// The named controls of a type below root, by name, found in one walk: a
+// page looks up many of its fields at once without a search of the whole
+// page for each. Of two of the same name the first found is kept.
+template<typename Control>
+QHash<QString, Control *> ControlsByName(const QObject *root)
+{
+    QHash<QString, Control *> byName;
+    for (Control *control : root->findChildren<Control *>())
+        if (!control->objectName().isEmpty() && !byName.contains(control->objectName()))
+            byName.insert(control->objectName(), control);
+    return byName;
+}
