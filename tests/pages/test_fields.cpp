@@ -457,6 +457,10 @@ TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
         {"Ulica 😀 Główna", "Ulica  Główna", "😀 (U+1F600)"},
         {"中山路 1", " 1", "中 (U+4E2D), 山 (U+5C71), 路 (U+8DEF)"},
         {"a→b→c", "abc", "→ (U+2192)"},
+        // A character with no picture of its own is named by its code alone:
+        // shown, it would turn the rest of the hint around or sit on the
+        // blank before it.
+        {"a\u202Eb e\u0301", "ab e", "U+202E, U+0301"},
         {"①②③④⑤⑥⑦⑧⑨⑩", "", "① (U+2460), ② (U+2461), ③ (U+2462), ④ (U+2463), ⑤ (U+2464), ⑥ (U+2465), "
                               "⑦ (U+2466), ⑧ (U+2467), … (łącznie: 10)"},
     };
