@@ -440,6 +440,31 @@ TEST_F(FieldsTest, APasteTooLongForAMemoIsToldWhileTheMemoGrows)
     EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
 }
 
+// A grid's hint points at a cell: when the grid grows by a row and the
+// selection moves to another cell meanwhile, the hint goes rather than point
+// at a cell it does not speak of.
+TEST_F(FieldsTest, AGridsHintGoesWhenTheGridGrowsAndTheSelectionMoves)
+{
+    main->NewWniosekExecute();
+    showPage(TMain::PageDaneWnioskodawcy);
+    TStringGridEx *people = main->pages().pageA->A2_Reprezentanci;
+    main->pages().pageA->A_ScrollBox->ensureWidgetVisible(people);
+    people->setFocus();
+    people->SetRow(1);
+    settle();
+    const QSize before = people->size();
+    main->ShowBalloonHint(people, QStringLiteral("Wskazówka"), QStringLiteral("tekst"), Severity::Information,
+                          false);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    people->GetCell(0, 1)->SetText(QStringLiteral("Jan Kowalski"));
+    QApplication::processEvents(); // the grid takes its new empty row
+    ASSERT_EQ(people->RowCount(), 3);
+    people->SetRow(2);
+    settle();
+    ASSERT_NE(people->size(), before) << "the grid did not grow";
+    EXPECT_FALSE(main->balloonHint().isShown()) << "the hint moved to another cell";
+}
+
 // The characters a paste left out are named by their codes too, which any
 // font can show, where the balloon's font may have no picture for them.
 TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
