@@ -144,7 +144,13 @@ QString Cp1250RefusedText(const QString &chars)
 {
     // Each character also by its code: the balloon's font may have no
     // picture for it (an emoji, a Chinese character) and would show an
-    // empty box; a long list names the first few and counts the rest.
+    // empty box; a long list names the first few and counts the rest. A
+    // character with no picture of its own (a direction mark, which would
+    // turn the rest of the hint around, a combining accent, a line
+    // separator) is named by its code alone.
+    const auto shown = [](char32_t code) {
+        return QChar::isLetterOrNumber(code) || QChar::isPunct(code) || QChar::isSymbol(code);
+    };
     const int kNamed = 8;
     QStringList named;
     int count = 0;
@@ -156,7 +162,7 @@ QString Cp1250RefusedText(const QString &chars)
         if (count < kNamed) {
             const char32_t code = pair ? QChar::surrogateToUcs4(ch.at(0), ch.at(1)) : ch.at(0).unicode();
             const QString hex = QString::number(quint32(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-            named << QStringLiteral("%1 (U+%2)").arg(ch, hex);
+            named << (shown(code) ? QStringLiteral("%1 (U+%2)").arg(ch, hex) : QStringLiteral("U+%1").arg(hex));
         }
     }
     QString list = named.join(QStringLiteral(", "));

@@ -441,6 +441,31 @@ TEST_F(FieldsTest, APasteTooLongForAMemoIsToldWhileTheMemoGrows)
     EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
 }
 
+// A grid's hint points at a cell: when the grid grows by a row and the
+// selection moves to another cell meanwhile, the hint goes rather than point
+// at a cell it does not speak of.
+TEST_F(FieldsTest, AGridsHintGoesWhenTheGridGrowsAndTheSelectionMoves)
+{
+    main->NewWniosekExecute();
+    showPage(TMain::PageDaneWnioskodawcy);
+    TStringGridEx *people = main->pages().pageA->A2_Reprezentanci;
+    main->pages().pageA->A_ScrollBox->ensureWidgetVisible(people);
+    people->setFocus();
+    people->SetRow(1);
+    settle();
+    const QSize before = people->size();
+    main->ShowBalloonHint(people, QStringLiteral("Wskazówka"), QStringLiteral("tekst"), Severity::Information,
+                          false);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    people->GetCell(0, 1)->SetText(QStringLiteral("Jan Kowalski"));
+    QApplication::processEvents(); // the grid takes its new empty row
+    ASSERT_EQ(people->RowCount(), 3);
+    people->SetRow(2);
+    settle();
+    ASSERT_NE(people->size(), before) << "the grid did not grow";
+    EXPECT_FALSE(main->balloonHint().isShown()) << "the hint moved to another cell";
+}
+
 // The characters a paste left out are named by their codes too, which any
 // font can show, where the balloon's font may have no picture for them.
 TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
@@ -458,6 +483,10 @@ TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
         {"Ulica 😀 Główna", "Ulica  Główna", "😀 (U+1F600)"},
         {"中山路 1", " 1", "中 (U+4E2D), 山 (U+5C71), 路 (U+8DEF)"},
         {"a→b→c", "abc", "→ (U+2192)"},
+        // A character with no picture of its own is named by its code alone:
+        // shown, it would turn the rest of the hint around or sit on the
+        // blank before it.
+        {"a\u202Eb e\u0301", "ab e", "U+202E, U+0301"},
         {"①②③④⑤⑥⑦⑧⑨⑩", "", "① (U+2460), ② (U+2461), ③ (U+2462), ④ (U+2463), ⑤ (U+2464), ⑥ (U+2465), "
                               "⑦ (U+2466), ⑧ (U+2467), … (łącznie: 10)"},
     };

@@ -66,6 +66,17 @@ bool x11CompositorRunning()
     return running;
 }
 
+// The cell a hint on a grid or a list points at (column, row); none for
+// other controls.
+QPoint anchorCell(QWidget *control)
+{
+    if (auto *grid = qobject_cast<StringGrid *>(control))
+        return QPoint(grid->Selection().Left, grid->Row());
+    if (auto *view = qobject_cast<QAbstractItemView *>(control); view && view->currentIndex().isValid())
+        return QPoint(view->currentIndex().column(), view->currentIndex().row());
+    return QPoint(-1, -1);
+}
+
 } // namespace
 
 bool TranslucentWindowsAvailable()
@@ -306,6 +317,7 @@ void BalloonHint::ShowBalloonHint(QWidget *control, const QString &title, const 
         m_control = control;
         m_controlAt = control->mapToGlobal(QPoint(0, 0));
         m_controlSize = control->size();
+        m_controlCell = anchorCell(control);
     }
 }
 
@@ -395,8 +407,9 @@ void BalloonHint::BalloonHintTimerTimer()
         return;
     // The control stands where it stood but changed its size: the hint
     // stays, pointing at it where it ends now. Another spot of the same
-    // control (another cell of a grid) is another matter: the hint goes.
-    if (m_control->size() == m_controlSize) {
+    // control (another cell of a grid, also one the grid grew by) is another
+    // matter: the hint goes.
+    if (m_control->size() == m_controlSize || anchorCell(m_control) != m_controlCell) {
         HideBalloonHint(false);
         return;
     }

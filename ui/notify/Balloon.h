@@ -103,6 +103,7 @@ private:
     QPoint m_anchor;
     QPoint m_controlAt; // the control's top left corner on the screen
     QSize m_controlSize;
+    QPoint m_controlCell; // the cell of a grid or list the hint points at
     qint64 m_expiry = 0;
     QTimer m_timer;
 };
