@@ -1,6 +1,7 @@
 #include "document/Cp1250.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -110,7 +111,9 @@ QString removeUnencodable(const QString &text, QString *removed, int *position)
     QString kept;
     kept.reserve(text.size());
     QString left;
-    QList<char32_t> leftCodes;
+    // A set: a paste of thousands of different characters (a Chinese text)
+    // would otherwise compare each with all listed before it.
+    QSet<char32_t> leftCodes;
     int keptBeforePosition = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
@@ -125,7 +128,7 @@ QString removeUnencodable(const QString &text, QString *removed, int *position)
         // pair already listed.
         const char32_t code = pair ? QChar::surrogateToUcs4(ch, text.at(i + 1)) : ch.unicode();
         if (!leftCodes.contains(code)) {
-            leftCodes.append(code);
+            leftCodes.insert(code);
             left += text.mid(i, pair ? 2 : 1);
         }
         if (pair)
