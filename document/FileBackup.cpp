@@ -135,12 +135,14 @@ void makeBackup(const QString &fileName, const QString &backup)
         made = ::linkat(AT_FDCWD, held.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0
             || ::link(encoded(fileName).constData(), temporary.constData()) == 0;
         if (!made) {
-            // A copy, locked before its first byte.
+            // A copy, locked before its first byte, readable by those who
+            // could read the old file.
             temporary = pattern;
             fd = ::mkostemp(temporary.data(), O_CLOEXEC);
             if (fd >= 0) {
                 ::flock(fd, LOCK_SH);
-                made = true;
+                struct stat old {};
+                made = ::fstat(source, &old) == 0 && ::fchmod(fd, old.st_mode & 0777) == 0;
                 char buffer[65536];
                 for (ssize_t n; made && (n = ::read(source, buffer, sizeof buffer)) != 0;)
                     made = n > 0 ? writeAll(fd, QByteArray::fromRawData(buffer, n)) : errno == EINTR;

@@ -1080,6 +1080,39 @@ TEST_F(DocumentTest, ReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
 }
 
+// A colleague's file in a shared folder, which the user may read and replace
+// but not link (the system protects other users' files from hard links): its
+// backup is a copy, which those who could read the old file can still read.
+TEST_F(DocumentTest, TheBackupCopyOfAnotherUsersFileKeepsItsPermissions)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make a file of another user";
+    QFile protection(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
+    if (!protection.open(QIODevice::ReadOnly) || protection.readAll().trimmed() != "1")
+        GTEST_SKIP() << "other users' files may be linked here: the backup is no copy";
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "old");
+    ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0644), 0);
+    ASSERT_EQ(chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
+    const ChildResult save = runWithoutSuperuserRights([&] {
+        try {
+            WriteFileKeepingBackup(name, "new");
+            return QString();
+        } catch (const Exception &e) {
+            return e.message();
+        }
+    });
+    ASSERT_EQ(save.status, 0);
+    EXPECT_EQ(save.text, QString());
+    EXPECT_EQ(readFile(name), QByteArray("new"));
+    const QString backup = path(QStringLiteral("wniosek.bak"));
+    EXPECT_EQ(readFile(backup), QByteArray("old"));
+    struct stat copy {};
+    ASSERT_EQ(stat(QFile::encodeName(backup).constData(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 0777, 0644u);
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+}
+
 // --- Round trip ----------------------------------------------------------------
 
 // Every kind of value survives saving and opening, with the same checksum.
