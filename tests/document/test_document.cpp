@@ -15,6 +15,7 @@
 #include <csignal>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <fcntl.h>
 #include <grp.h>
@@ -699,6 +700,35 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
     EXPECT_EQ(entriesOf(folder.path()), expected);
     EXPECT_EQ(readFile(path(QStringLiteral(".wniosek.rvx.Hard1k"))), QByteArray("old application"));
     EXPECT_EQ(readFile(path(QStringLiteral(".wniosek.rvx.backup"))), QByteArray("not to be lost"));
+}
+
+// Saves killed at any moment, as a user's session ends or the system stops
+// the program: the next save leaves nothing of them behind, not even a file
+// made just before the kill with nothing in it yet.
+TEST_F(DocumentTest, SavesKilledAtRandomMomentsLeaveNothingAfterTheNextSave)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "first");
+    std::mt19937 random(7);
+    for (int kill = 0; kill < 300; ++kill) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                try {
+                    WriteFileKeepingBackup(name, QByteArray(2000 + i % 1000, 'a' + i % 26));
+                } catch (...) {
+                }
+            }
+        }
+        usleep(useconds_t(random() % 4000));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    }
+    WriteFileKeepingBackup(name, "last");
+    EXPECT_EQ(readFile(name), QByteArray("last"));
+    EXPECT_FALSE(readFile(path(QStringLiteral("wniosek.bak"))).isEmpty());
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
 }
 
 // The hidden name of a save's new text is longer than the file's own: a
