@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -81,6 +82,33 @@ QByteArray ownPrefix(const QString &targetName)
     return prefix + kMarker;
 }
 
+// A name of the pattern (ending in six X) with six random letters or digits
+// in their place, as mkostemp would choose them.
+QByteArray withRandomLetters(const QByteArray &pattern)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray name = pattern;
+    for (qsizetype i = name.size() - kRandomLetters; i < name.size(); ++i)
+        name[i] = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return name;
+}
+
+// Gives the open file fd a second name of the pattern: a name that no file
+// had, so that nothing but the file itself ever stands under it. False, with
+// errno, when the file cannot be linked.
+bool linkUnderOwnName(int fd, const QByteArray &pattern, QByteArray &name)
+{
+    const QByteArray held = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = withRandomLetters(pattern);
+        if (::linkat(AT_FDCWD, held.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 bool isRandomPart(QByteArrayView letters)
 {
     if (letters.size() != kRandomLetters)
@@ -121,34 +149,32 @@ void makeBackup(const QString &fileName, const QString &backup)
     // same.
     ::flock(source, LOCK_SH | LOCK_NB);
     const QFileInfo info(backup);
-    QByteArray temporary = encoded(info.absolutePath() + QLatin1Char('/')) + ownPrefix(info.fileName()) + "XXXXXX";
-    const QByteArray pattern = temporary;
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    bool made = false;
-    if (fd >= 0) {
-        // The unique name is ours; the link needs it free. The link is made
-        // of the very file held locked, not of whatever its name holds now.
-        ::close(fd);
-        fd = -1;
-        ::unlink(temporary.constData());
-        const QByteArray held = "/proc/self/fd/" + QByteArray::number(source);
-        made = ::linkat(AT_FDCWD, held.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0
-            || ::link(encoded(fileName).constData(), temporary.constData()) == 0;
-        if (!made) {
-            // A copy, locked before its first byte.
-            temporary = pattern;
-            fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-            if (fd >= 0) {
-                ::flock(fd, LOCK_SH);
-                made = true;
-                char buffer[65536];
-                for (ssize_t n; made && (n = ::read(source, buffer, sizeof buffer)) != 0;)
-                    made = n > 0 ? writeAll(fd, QByteArray::fromRawData(buffer, n)) : errno == EINTR;
-                made = made && ::fsync(fd) == 0;
-                if (!made)
-                    ::unlink(temporary.constData());
+    // The hidden name is made as the link itself, never first as an empty
+    // file: a save killed in between would leave that file, which no
+    // clean-up could tell from a save's file just made. The link is of the
+    // very file held locked, not of whatever its name holds now.
+    const QByteArray pattern = encoded(info.absolutePath() + QLatin1Char('/')) + ownPrefix(info.fileName()) + "XXXXXX";
+    QByteArray temporary;
+    bool made = linkUnderOwnName(source, pattern, temporary);
+    if (!made && errno != EEXIST) {
+        // A copy, locked before its first byte and named once whole,
+        // readable by those who could read the old file.
+        OwnTemporaryFile copy(info.absolutePath(), info.fileName(), OwnTemporaryFile::Naming::WhenWritten);
+        struct stat old {};
+        made = copy.IsOpen() && ::fstat(source, &old) == 0 && ::fchmod(copy.Descriptor(), old.st_mode & 0777) == 0;
+        char buffer[65536];
+        for (ssize_t n; made && (n = ::read(source, buffer, sizeof buffer)) != 0;)
+            made = n > 0 ? writeAll(copy.Descriptor(), QByteArray::fromRawData(buffer, n)) : errno == EINTR;
+        made = made && ::fsync(copy.Descriptor()) == 0 && copy.GiveName();
+        if (made) {
+            reached(SaveStep::BackupWritten);
+            if (::rename(copy.EncodedName().constData(), encoded(backup).constData()) == 0) {
+                copy.Release();
+                reached(SaveStep::BackupMade);
             }
         }
+        ::close(source);
+        return;
     }
     if (made) {
         reached(SaveStep::BackupWritten);
@@ -157,8 +183,6 @@ void makeBackup(const QString &fileName, const QString &backup)
         else
             ::unlink(temporary.constData());
     }
-    if (fd >= 0)
-        ::close(fd);
     ::close(source);
 }
 
@@ -182,9 +206,21 @@ void fileSizeLimitReached(int) {}
 
 } // namespace
 
-OwnTemporaryFile::OwnTemporaryFile(const QString &folder, const QString &targetName)
-    : m_name(encoded(folder + QLatin1Char('/')) + ownPrefix(targetName) + "XXXXXX")
+OwnTemporaryFile::OwnTemporaryFile(const QString &folder, const QString &targetName, Naming naming)
+    : m_pattern(encoded(folder + QLatin1Char('/')) + ownPrefix(targetName) + "XXXXXX")
 {
+    // Without a name until written where the file system allows it: a
+    // write killed before it has left nothing behind.
+    if (naming == Naming::WhenWritten && ::access("/proc/self/fd", X_OK) == 0) {
+        m_fd = ::open(encoded(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (m_fd >= 0) {
+            m_unnamed = true;
+            while (::flock(m_fd, LOCK_SH) != 0 && errno == EINTR) {
+            }
+            return;
+        }
+    }
+    m_name = m_pattern;
     m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
     if (m_fd < 0) {
         m_error = errno;
@@ -200,8 +236,22 @@ OwnTemporaryFile::~OwnTemporaryFile()
 {
     if (m_fd < 0)
         return;
-    ::unlink(m_name.constData());
+    if (!m_unnamed)
+        ::unlink(m_name.constData());
     ::close(m_fd);
+}
+
+bool OwnTemporaryFile::GiveName()
+{
+    if (!m_unnamed)
+        return true;
+    if (!linkUnderOwnName(m_fd, m_pattern, m_name)) {
+        m_error = errno;
+        m_name.clear();
+        return false;
+    }
+    m_unnamed = false;
+    return true;
 }
 
 QString OwnTemporaryFile::FileName() const
@@ -332,7 +382,7 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
 
     // The new text goes to a hidden file of the same folder (a rename never
     // crosses file systems) and onto the disk before any name changes.
-    OwnTemporaryFile temporary(folder, target.fileName());
+    OwnTemporaryFile temporary(folder, target.fileName(), OwnTemporaryFile::Naming::WhenWritten);
     if (!temporary.IsOpen())
         fail(fileName, exists,
              QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (%2).")
@@ -347,6 +397,10 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
              QStringLiteral("Zapis danych na dysk nie powiódł się (%1). Sprawdź, czy na dysku jest wolne miejsce.")
                  .arg(SystemErrorText(error)));
     }
+    if (!temporary.GiveName())
+        fail(fileName, exists,
+             QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (%2).")
+                 .arg(QDir::toNativeSeparators(folder), SystemErrorText(temporary.Error())));
     reached(SaveStep::TemporaryWritten);
 
     // A file whose name is its own backup name is replaced, never deleted.

@@ -41,7 +41,15 @@ QString SystemErrorText(int error);
 class OwnTemporaryFile
 {
 public:
-    OwnTemporaryFile(const QString &folder, const QString &targetName);
+    enum class Naming {
+        // Named from the start, for a writer that opens the file by name.
+        AtOnce,
+        // Made without a name where the file system allows it, and given
+        // its hidden name by GiveName() once written: a write killed before
+        // leaves nothing behind.
+        WhenWritten,
+    };
+    OwnTemporaryFile(const QString &folder, const QString &targetName, Naming naming = Naming::AtOnce);
     ~OwnTemporaryFile();
     OwnTemporaryFile(const OwnTemporaryFile &) = delete;
     OwnTemporaryFile &operator=(const OwnTemporaryFile &) = delete;
@@ -56,11 +64,16 @@ public:
     bool WasRemoved() const;
     // The file has taken its target's name: closed, not removed.
     void Release();
+    // Gives a file made without a name its hidden name (at once true for one
+    // that has it); false, with Error(), when it cannot be linked.
+    bool GiveName();
 
 private:
+    QByteArray m_pattern;
     QByteArray m_name;
     int m_fd = -1;
     int m_error = 0;
+    bool m_unnamed = false;
 };
 
 // Which leftovers a clean-up may remove.

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <fcntl.h>
 #include <grp.h>
@@ -701,6 +702,35 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
     EXPECT_EQ(readFile(path(QStringLiteral(".wniosek.rvx.backup"))), QByteArray("not to be lost"));
 }
 
+// Saves killed at any moment, as a user's session ends or the system stops
+// the program: the next save leaves nothing of them behind, not even a file
+// made just before the kill with nothing in it yet.
+TEST_F(DocumentTest, SavesKilledAtRandomMomentsLeaveNothingAfterTheNextSave)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "first");
+    std::mt19937 random(7);
+    for (int kill = 0; kill < 300; ++kill) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                try {
+                    WriteFileKeepingBackup(name, QByteArray(2000 + i % 1000, 'a' + i % 26));
+                } catch (...) {
+                }
+            }
+        }
+        usleep(useconds_t(random() % 4000));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    }
+    WriteFileKeepingBackup(name, "last");
+    EXPECT_EQ(readFile(name), QByteArray("last"));
+    EXPECT_FALSE(readFile(path(QStringLiteral("wniosek.bak"))).isEmpty());
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+}
+
 // The hidden name of a save's new text is longer than the file's own: a
 // file whose name is as long as the file system allows still saves, with its
 // backup, and leaves nothing behind.
@@ -1078,6 +1108,39 @@ TEST_F(DocumentTest, ReadOnlyFolderKeepsTheOldFile)
     EXPECT_TRUE(save.text.contains(QStringLiteral("(brak uprawnień do zapisu w tym miejscu)"))) << save.text.toStdString();
     EXPECT_EQ(readFile(name), good);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
+}
+
+// A colleague's file in a shared folder, which the user may read and replace
+// but not link (the system protects other users' files from hard links): its
+// backup is a copy, which those who could read the old file can still read.
+TEST_F(DocumentTest, TheBackupCopyOfAnotherUsersFileKeepsItsPermissions)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make a file of another user";
+    QFile protection(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
+    if (!protection.open(QIODevice::ReadOnly) || protection.readAll().trimmed() != "1")
+        GTEST_SKIP() << "other users' files may be linked here: the backup is no copy";
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "old");
+    ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0644), 0);
+    ASSERT_EQ(chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
+    const ChildResult save = runWithoutSuperuserRights([&] {
+        try {
+            WriteFileKeepingBackup(name, "new");
+            return QString();
+        } catch (const Exception &e) {
+            return e.message();
+        }
+    });
+    ASSERT_EQ(save.status, 0);
+    EXPECT_EQ(save.text, QString());
+    EXPECT_EQ(readFile(name), QByteArray("new"));
+    const QString backup = path(QStringLiteral("wniosek.bak"));
+    EXPECT_EQ(readFile(backup), QByteArray("old"));
+    struct stat copy {};
+    ASSERT_EQ(stat(QFile::encodeName(backup).constData(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 0777, 0644u);
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
 }
 
 // --- Round trip ----------------------------------------------------------------
