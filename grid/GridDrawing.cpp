@@ -11,8 +11,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <cmath>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -95,35 +96,58 @@ QFont GridPixelFont(const QFont &font)
 
 namespace {
 
-// Grids repaint the same texts again and again (every scroll, every change
-// of the current cell): the laid-out lines are kept, a bounded number of them.
-const QStaticText &laidOutLine(const QFont &font, const QString &line)
+// What is known of one font: the font in pixels, its metrics, the widths of
+// words and the laid-out lines measured and painted in it. Grids repaint the
+// same texts again and again (every scroll, every change of the current
+// cell), and a printout measures the same words and lines many times over,
+// in a few fonts taken in turn (captions, values, grid cells): each font
+// keeps its own, so a change of font forgets nothing.
+struct FontMeasures
 {
-    struct Cache
+    explicit FontMeasures(const QFont &font)
+        : font(font), pixelFont(GridPixelFont(font)), metrics(pixelFont), fractionalMetrics(pixelFont)
     {
-        QFont font;
-        QHash<QString, QStaticText> lines;
-    };
-    static Cache *cache = new Cache;
-    if (!(cache->font == font)) {
-        cache->font = font;
-        cache->lines.clear();
     }
-    auto it = cache->lines.constFind(line);
-    if (it == cache->lines.cend()) {
-        if (cache->lines.size() > 20000)
-            cache->lines.clear();
-        QStaticText st(line);
-        st.setTextFormat(Qt::PlainText);
-        st.prepare(QTransform(), font);
-        it = cache->lines.insert(line, st);
+    QFont font;
+    QFont pixelFont;
+    QFontMetrics metrics;
+    QFontMetricsF fractionalMetrics;
+    QHash<QString, qreal> wordWidths;
+    QHash<QString, QStaticText> lines;
+};
+
+// The measures of font, the fonts used last first. GUI thread only; never
+// freed, so nothing of Qt's is touched at exit.
+FontMeasures &measuresOf(const QFont &font)
+{
+    static auto *fonts = new std::vector<std::unique_ptr<FontMeasures>>;
+    auto it = std::find_if(fonts->begin(), fonts->end(), [&](const auto &m) { return m->font == font; });
+    if (it == fonts->begin() && it != fonts->end())
+        return **it;
+    if (it == fonts->end()) {
+        // A bounded number of fonts: the one used longest ago goes.
+        if (fonts->size() >= 16)
+            fonts->pop_back();
+        fonts->insert(fonts->begin(), std::make_unique<FontMeasures>(font));
+    } else {
+        std::rotate(fonts->begin(), it, it + 1);
     }
-    return *it;
+    return *fonts->front();
 }
 
-void drawLine(QPainter &painter, const QFont &font, const QPoint &topLeft, const QString &line)
+// The line laid out in the font's pixel font, a bounded number of lines.
+const QStaticText &laidOutLine(FontMeasures &measures, const QString &line)
 {
-    painter.drawStaticText(topLeft, laidOutLine(font, line));
+    auto it = measures.lines.constFind(line);
+    if (it == measures.lines.cend()) {
+        if (measures.lines.size() > 20000)
+            measures.lines.clear();
+        QStaticText st(line);
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), measures.pixelFont);
+        it = measures.lines.insert(line, st);
+    }
+    return *it;
 }
 
 } // namespace
@@ -131,33 +155,16 @@ void drawLine(QPainter &painter, const QFont &font, const QPoint &topLeft, const
 QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, const QString &text, unsigned flags,
                    bool measure)
 {
-    // The grids paint many cells in one font: its metrics are kept (GUI
-    // thread only; never freed, so nothing of Qt's is touched at exit).
-    struct MetricsCache
-    {
-        QFont font;
-        QFont pixelFont;
-        std::optional<QFontMetrics> metrics;
-        std::optional<QFontMetricsF> fractionalMetrics;
-        QHash<QString, qreal> wordWidths;
-    };
-    static MetricsCache *cache = new MetricsCache;
-    if (!cache->metrics || !(font == cache->font)) {
-        cache->font = font;
-        cache->pixelFont = GridPixelFont(font);
-        cache->metrics.emplace(cache->pixelFont);
-        cache->fractionalMetrics.emplace(cache->pixelFont);
-        cache->wordWidths.clear();
-    }
-    const QFont &f = cache->pixelFont;
-    const QFontMetrics &fm = *cache->metrics;
+    FontMeasures &cache = measuresOf(font);
+    const QFont &f = cache.pixelFont;
+    const QFontMetrics &fm = cache.metrics;
     const bool singleLine = (flags & GridTextFlag::SingleLine) != 0;
     const QString t = normalizedLines(text, singleLine);
     QStringList lines;
     if (singleLine)
         lines << t;
     else if (flags & GridTextFlag::WordBreak)
-        lines = wrapLines(*cache->fractionalMetrics, cache->wordWidths, t, rect.width());
+        lines = wrapLines(cache.fractionalMetrics, cache.wordWidths, t, rect.width());
     else
         lines = t.split(QLatin1Char('\n'));
 
@@ -171,7 +178,7 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
         const int bound = int(line.size()) * fm.maxWidth();
         widths.push_back(!measure && leftAligned && bound <= rect.width()
                              ? bound
-                             : qCeil(laidOutLine(f, line).size().width()));
+                             : qCeil(laidOutLine(cache, line).size().width()));
         textWidth = std::max(textWidth, widths.back());
     }
     const int textHeight = lineHeight * int(lines.size());
@@ -205,7 +212,7 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
             x = rect.left() + rect.width() - w;
         else if (flags & GridTextFlag::Center)
             x = rect.left() + (rect.width() - w) / 2;
-        drawLine(*painter, f, QPoint(x, y), line);
+        painter->drawStaticText(QPoint(x, y), laidOutLine(cache, line));
         y += lineHeight;
     }
     if (clip)
