@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -200,6 +201,11 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     }
     if (painter->font() != f)
         painter->setFont(f);
+    // A recorded page (a picture) keeps the text of its lines, not their
+    // glyphs: a laid-out line would be laid out again on the way in, so
+    // the line goes in as text, on the baseline the laid-out line has.
+    const QPaintEngine *engine = painter->paintEngine();
+    const bool recorded = engine && engine->type() == QPaintEngine::Picture;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         int w = widths[size_t(i)];
@@ -212,7 +218,10 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
             x = rect.left() + rect.width() - w;
         else if (flags & GridTextFlag::Center)
             x = rect.left() + (rect.width() - w) / 2;
-        painter->drawStaticText(QPoint(x, y), laidOutLine(cache, line));
+        if (recorded)
+            painter->drawText(QPointF(x, y + cache.fractionalMetrics.ascent()), line);
+        else
+            painter->drawStaticText(QPoint(x, y), laidOutLine(cache, line));
         y += lineHeight;
     }
     if (clip)
