@@ -173,6 +173,13 @@ int TPrintLabel::heightForWidth(int width) const
 void TPrintLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    PaintInto(painter);
+}
+
+void TPrintLabel::PaintInto(QPainter &painter) const
+{
+    // The pen a paint event's painter starts with.
+    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     if (m_shaded)
         painter.fillRect(rect(), kShade);
     DrawGridText(&painter, font(), TextRect(), text(), TextFlags());
