@@ -103,7 +103,8 @@ void BM_SaveFromControls(benchmark::State &state)
 // values into them, the task's page shown, then the events that follow
 // (layouts, repaints, the idle pass) handled to the end. Every task has a
 // budget with three filled items in every cost kind. Counters: median_ms
-// of the rounds, and frames, that median in frames of a 60 Hz display.
+// of the rounds, change_ms the median of the change alone (before its
+// events), and frames, median_ms in frames of a 60 Hz display.
 void BM_TaskSwitch(benchmark::State &state)
 {
     static const auto budget = FilledBudgetTables(3);
@@ -128,15 +129,19 @@ void BM_TaskSwitch(benchmark::State &state)
     }
     int next = tasks - 1;
     std::vector<double> times;
+    std::vector<double> switches;
     for (auto _ : state) {
+        double change = 0;
         times.push_back(SecondsOf([&] {
-            main.taskList().SelectJob(next);
+            change = SecondsOf([&] { main.taskList().SelectJob(next); });
             ProcessEventsUntilIdle();
         }));
+        switches.push_back(change);
         next = next == 0 ? tasks - 1 : 0;
     }
     const double median = MedianOf(times);
     state.counters["median_ms"] = 1000.0 * median;
+    state.counters["change_ms"] = 1000.0 * MedianOf(switches);
     state.counters["frames"] = median * 60.0;
 }
 
