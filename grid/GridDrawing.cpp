@@ -170,6 +170,8 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
         lines = t.split(QLatin1Char('\n'));
 
     const int lineHeight = fm.height();
+    if (measure && (flags & GridTextFlag::HeightOnly))
+        return QRect(rect.left(), rect.top(), rect.width(), lineHeight * int(lines.size()));
     std::vector<int> widths;
     widths.reserve(lines.size());
     int textWidth = 0;

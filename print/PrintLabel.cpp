@@ -132,7 +132,8 @@ int TPrintLabel::HeightFor(const QString &text, int width) const
             return *known;
     }
     const QRect room(0, 0, std::max(1, width - HorizontalPadding()), 1);
-    const int height = DrawGridText(nullptr, font(), room, text, TextFlags(), true).height() + VerticalPadding();
+    const int height =
+        DrawGridText(nullptr, font(), room, text, TextFlags() | GridTextFlag::HeightOnly, true).height() + VerticalPadding();
     if (own)
         m_heights.insert(width, height);
     return height;
