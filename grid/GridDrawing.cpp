@@ -46,9 +46,11 @@ QString normalizedLines(const QString &text, bool singleLine)
 // line that fits by rounded word widths can be a pixel too wide in whole.
 // The widths of words measured in the font are kept in wordWidths: a long
 // text fitted to a page is measured again and again with the same words.
-QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
+// Each line is handed to line as its words: line(words, first, count).
+template<typename Line>
+void breakLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width,
+                Line &&line)
 {
-    QStringList out;
     const qreal blank = fm.horizontalAdvance(QLatin1Char(' '));
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     const auto widthOf = [&](const QString &word) {
@@ -62,25 +64,43 @@ QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths
     };
     for (const QString &para : paragraphs) {
         const QStringList words = para.split(QLatin1Char(' '));
-        QString line;
+        qsizetype first = 0;
+        qsizetype characters = 0; // of the line so far, blanks between its words included
         qreal lineWidth = 0;
-        for (int i = 0; i < words.size(); ++i) {
+        for (qsizetype i = 0; i < words.size(); ++i) {
             const qreal w = widthOf(words[i]);
             if (i == 0) {
-                line = words[i];
+                characters = words[i].size();
                 lineWidth = w;
-            } else if (lineWidth + blank + w > width && !line.isEmpty()) {
-                out << line;
-                line = words[i];
+            } else if (lineWidth + blank + w > width && characters > 0) {
+                line(words, first, i - first);
+                first = i;
+                characters = words[i].size();
                 lineWidth = w;
             } else {
-                line += QLatin1Char(' ') + words[i];
+                characters += 1 + words[i].size();
                 lineWidth += blank + w;
             }
         }
-        out << line;
+        line(words, first, words.size() - first);
     }
+}
+
+QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
+{
+    QStringList out;
+    breakLines(fm, wordWidths, text, width, [&](const QStringList &words, qsizetype first, qsizetype count) {
+        out << words.mid(first, count).join(QLatin1Char(' '));
+    });
     return out;
+}
+
+// How many lines wrapLines makes of text, without making them.
+int wrappedLineCount(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
+{
+    int count = 0;
+    breakLines(fm, wordWidths, text, width, [&](const QStringList &, qsizetype, qsizetype) { ++count; });
+    return count;
 }
 
 } // namespace
@@ -161,6 +181,13 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     const QFontMetrics &fm = cache.metrics;
     const bool singleLine = (flags & GridTextFlag::SingleLine) != 0;
     const QString t = normalizedLines(text, singleLine);
+    if (measure && (flags & GridTextFlag::HeightOnly)) {
+        const int count = singleLine                        ? 1
+                          : (flags & GridTextFlag::WordBreak) ? wrappedLineCount(cache.fractionalMetrics, cache.wordWidths,
+                                                                                 t, rect.width())
+                                                              : int(t.count(QLatin1Char('\n'))) + 1;
+        return QRect(rect.left(), rect.top(), rect.width(), fm.height() * count);
+    }
     QStringList lines;
     if (singleLine)
         lines << t;
@@ -170,8 +197,6 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
         lines = t.split(QLatin1Char('\n'));
 
     const int lineHeight = fm.height();
-    if (measure && (flags & GridTextFlag::HeightOnly))
-        return QRect(rect.left(), rect.top(), rect.width(), lineHeight * int(lines.size()));
     std::vector<int> widths;
     widths.reserve(lines.size());
     int textWidth = 0;
