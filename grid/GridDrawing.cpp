@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <cmath>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -44,9 +46,11 @@ QString normalizedLines(const QString &text, bool singleLine)
 // line that fits by rounded word widths can be a pixel too wide in whole.
 // The widths of words measured in the font are kept in wordWidths: a long
 // text fitted to a page is measured again and again with the same words.
-QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
+// Each line is handed to line as its words: line(words, first, count).
+template<typename Line>
+void breakLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width,
+                Line &&line)
 {
-    QStringList out;
     const qreal blank = fm.horizontalAdvance(QLatin1Char(' '));
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     const auto widthOf = [&](const QString &word) {
@@ -60,25 +64,43 @@ QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths
     };
     for (const QString &para : paragraphs) {
         const QStringList words = para.split(QLatin1Char(' '));
-        QString line;
+        qsizetype first = 0;
+        qsizetype characters = 0; // of the line so far, blanks between its words included
         qreal lineWidth = 0;
-        for (int i = 0; i < words.size(); ++i) {
+        for (qsizetype i = 0; i < words.size(); ++i) {
             const qreal w = widthOf(words[i]);
             if (i == 0) {
-                line = words[i];
+                characters = words[i].size();
                 lineWidth = w;
-            } else if (lineWidth + blank + w > width && !line.isEmpty()) {
-                out << line;
-                line = words[i];
+            } else if (lineWidth + blank + w > width && characters > 0) {
+                line(words, first, i - first);
+                first = i;
+                characters = words[i].size();
                 lineWidth = w;
             } else {
-                line += QLatin1Char(' ') + words[i];
+                characters += 1 + words[i].size();
                 lineWidth += blank + w;
             }
         }
-        out << line;
+        line(words, first, words.size() - first);
     }
+}
+
+QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
+{
+    QStringList out;
+    breakLines(fm, wordWidths, text, width, [&](const QStringList &words, qsizetype first, qsizetype count) {
+        out << words.mid(first, count).join(QLatin1Char(' '));
+    });
     return out;
+}
+
+// How many lines wrapLines makes of text, without making them.
+int wrappedLineCount(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
+{
+    int count = 0;
+    breakLines(fm, wordWidths, text, width, [&](const QStringList &, qsizetype, qsizetype) { ++count; });
+    return count;
 }
 
 } // namespace
@@ -95,35 +117,58 @@ QFont GridPixelFont(const QFont &font)
 
 namespace {
 
-// Grids repaint the same texts again and again (every scroll, every change
-// of the current cell): the laid-out lines are kept, a bounded number of them.
-const QStaticText &laidOutLine(const QFont &font, const QString &line)
+// What is known of one font: the font in pixels, its metrics, the widths of
+// words and the laid-out lines measured and painted in it. Grids repaint the
+// same texts again and again (every scroll, every change of the current
+// cell), and a printout measures the same words and lines many times over,
+// in a few fonts taken in turn (captions, values, grid cells): each font
+// keeps its own, so a change of font forgets nothing.
+struct FontMeasures
 {
-    struct Cache
+    explicit FontMeasures(const QFont &font)
+        : font(font), pixelFont(GridPixelFont(font)), metrics(pixelFont), fractionalMetrics(pixelFont)
     {
-        QFont font;
-        QHash<QString, QStaticText> lines;
-    };
-    static Cache *cache = new Cache;
-    if (!(cache->font == font)) {
-        cache->font = font;
-        cache->lines.clear();
     }
-    auto it = cache->lines.constFind(line);
-    if (it == cache->lines.cend()) {
-        if (cache->lines.size() > 20000)
-            cache->lines.clear();
-        QStaticText st(line);
-        st.setTextFormat(Qt::PlainText);
-        st.prepare(QTransform(), font);
-        it = cache->lines.insert(line, st);
+    QFont font;
+    QFont pixelFont;
+    QFontMetrics metrics;
+    QFontMetricsF fractionalMetrics;
+    QHash<QString, qreal> wordWidths;
+    QHash<QString, QStaticText> lines;
+};
+
+// The measures of font, the fonts used last first. GUI thread only; never
+// freed, so nothing of Qt's is touched at exit.
+FontMeasures &measuresOf(const QFont &font)
+{
+    static auto *fonts = new std::vector<std::unique_ptr<FontMeasures>>;
+    auto it = std::find_if(fonts->begin(), fonts->end(), [&](const auto &m) { return m->font == font; });
+    if (it == fonts->begin() && it != fonts->end())
+        return **it;
+    if (it == fonts->end()) {
+        // A bounded number of fonts: the one used longest ago goes.
+        if (fonts->size() >= 16)
+            fonts->pop_back();
+        fonts->insert(fonts->begin(), std::make_unique<FontMeasures>(font));
+    } else {
+        std::rotate(fonts->begin(), it, it + 1);
     }
-    return *it;
+    return *fonts->front();
 }
 
-void drawLine(QPainter &painter, const QFont &font, const QPoint &topLeft, const QString &line)
+// The line laid out in the font's pixel font, a bounded number of lines.
+const QStaticText &laidOutLine(FontMeasures &measures, const QString &line)
 {
-    painter.drawStaticText(topLeft, laidOutLine(font, line));
+    auto it = measures.lines.constFind(line);
+    if (it == measures.lines.cend()) {
+        if (measures.lines.size() > 20000)
+            measures.lines.clear();
+        QStaticText st(line);
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), measures.pixelFont);
+        it = measures.lines.insert(line, st);
+    }
+    return *it;
 }
 
 } // namespace
@@ -131,33 +176,23 @@ void drawLine(QPainter &painter, const QFont &font, const QPoint &topLeft, const
 QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, const QString &text, unsigned flags,
                    bool measure)
 {
-    // The grids paint many cells in one font: its metrics are kept (GUI
-    // thread only; never freed, so nothing of Qt's is touched at exit).
-    struct MetricsCache
-    {
-        QFont font;
-        QFont pixelFont;
-        std::optional<QFontMetrics> metrics;
-        std::optional<QFontMetricsF> fractionalMetrics;
-        QHash<QString, qreal> wordWidths;
-    };
-    static MetricsCache *cache = new MetricsCache;
-    if (!cache->metrics || !(font == cache->font)) {
-        cache->font = font;
-        cache->pixelFont = GridPixelFont(font);
-        cache->metrics.emplace(cache->pixelFont);
-        cache->fractionalMetrics.emplace(cache->pixelFont);
-        cache->wordWidths.clear();
-    }
-    const QFont &f = cache->pixelFont;
-    const QFontMetrics &fm = *cache->metrics;
+    FontMeasures &cache = measuresOf(font);
+    const QFont &f = cache.pixelFont;
+    const QFontMetrics &fm = cache.metrics;
     const bool singleLine = (flags & GridTextFlag::SingleLine) != 0;
     const QString t = normalizedLines(text, singleLine);
+    if (measure && (flags & GridTextFlag::HeightOnly)) {
+        const int count = singleLine                        ? 1
+                          : (flags & GridTextFlag::WordBreak) ? wrappedLineCount(cache.fractionalMetrics, cache.wordWidths,
+                                                                                 t, rect.width())
+                                                              : int(t.count(QLatin1Char('\n'))) + 1;
+        return QRect(rect.left(), rect.top(), rect.width(), fm.height() * count);
+    }
     QStringList lines;
     if (singleLine)
         lines << t;
     else if (flags & GridTextFlag::WordBreak)
-        lines = wrapLines(*cache->fractionalMetrics, cache->wordWidths, t, rect.width());
+        lines = wrapLines(cache.fractionalMetrics, cache.wordWidths, t, rect.width());
     else
         lines = t.split(QLatin1Char('\n'));
 
@@ -171,7 +206,7 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
         const int bound = int(line.size()) * fm.maxWidth();
         widths.push_back(!measure && leftAligned && bound <= rect.width()
                              ? bound
-                             : qCeil(laidOutLine(f, line).size().width()));
+                             : qCeil(laidOutLine(cache, line).size().width()));
         textWidth = std::max(textWidth, widths.back());
     }
     const int textHeight = lineHeight * int(lines.size());
@@ -193,6 +228,11 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     }
     if (painter->font() != f)
         painter->setFont(f);
+    // A recorded page (a picture) keeps the text of its lines, not their
+    // glyphs: a laid-out line would be laid out again on the way in, so
+    // the line goes in as text, on the baseline the laid-out line has.
+    const QPaintEngine *engine = painter->paintEngine();
+    const bool recorded = engine && engine->type() == QPaintEngine::Picture;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         int w = widths[size_t(i)];
@@ -205,7 +245,10 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
             x = rect.left() + rect.width() - w;
         else if (flags & GridTextFlag::Center)
             x = rect.left() + (rect.width() - w) / 2;
-        drawLine(*painter, f, QPoint(x, y), line);
+        if (recorded)
+            painter->drawText(QPointF(x, y + cache.fractionalMetrics.ascent()), line);
+        else
+            painter->drawStaticText(QPoint(x, y), laidOutLine(cache, line));
         y += lineHeight;
     }
     if (clip)

@@ -21,6 +21,8 @@ enum : unsigned {
     WordBreak = 16,
     SingleLine = 32,
     EndEllipsis = 64,
+    // Measuring only: the height is wanted, the width returned is rect's.
+    HeightOnly = 128,
 };
 } // namespace GridTextFlag
 

@@ -132,7 +132,8 @@ int TPrintLabel::HeightFor(const QString &text, int width) const
             return *known;
     }
     const QRect room(0, 0, std::max(1, width - HorizontalPadding()), 1);
-    const int height = DrawGridText(nullptr, font(), room, text, TextFlags(), true).height() + VerticalPadding();
+    const int height =
+        DrawGridText(nullptr, font(), room, text, TextFlags() | GridTextFlag::HeightOnly, true).height() + VerticalPadding();
     if (own)
         m_heights.insert(width, height);
     return height;
@@ -173,6 +174,13 @@ int TPrintLabel::heightForWidth(int width) const
 void TPrintLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    PaintInto(painter);
+}
+
+void TPrintLabel::PaintInto(QPainter &painter) const
+{
+    // The pen a paint event's painter starts with.
+    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     if (m_shaded)
         painter.fillRect(rect(), kShade);
     DrawGridText(&painter, font(), TextRect(), text(), TextFlags());

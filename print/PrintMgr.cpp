@@ -6,6 +6,7 @@
 #include "document/Configuration.h"
 #include "print/PrintFormBase.h"
 #include "print/PrintHost.h"
+#include "print/PrintLabel.h"
 #include "document/XmlFields.h"
 
 #include <QFontMetricsF>
@@ -36,19 +37,38 @@ const QColor kBindingColor(0xCC, 0xCC, 0xCC);
 const QColor kWatermarkColor(0xAA, 0xAA, 0xAA);
 
 // The typed grid paints itself for printing, in the render mode chosen in
-// the print dialog.
+// the print dialog; it frames its cells just outside them.
 PrintPainter typedGridPainter()
 {
     return {[](const QWidget *w) { return qobject_cast<const TStringGridEx *>(w) != nullptr; },
             [](QWidget *w, QPainter &painter, bool compatible) {
+                const int overhang = 2;
+                painter.setClipRect(QRect(-overhang, -overhang, w->width() + 1 + 2 * overhang,
+                                          w->height() + 1 + 2 * overhang),
+                                    Qt::IntersectClip);
                 static_cast<TStringGridEx *>(w)->PrintTo(painter, compatible ? GridRenderMode::Compatible
                                                                               : GridRenderMode::Fast);
             }};
 }
 
+// The print forms' labels paint straight onto the page: a page holds
+// hundreds of them. Unclipped: a clip for each would grow the recorded page
+// by as much again, and what reaches past a label's edge (a line's end, a
+// glyph's tail) lies on its neighbour's edge.
+PrintPainter printLabelPainter()
+{
+    return {[](const QWidget *w) { return qobject_cast<const TPrintLabel *>(w) != nullptr; },
+            [](QWidget *w, QPainter &painter, bool) { static_cast<TPrintLabel *>(w)->PaintInto(painter); }};
+}
+
+std::vector<PrintPainter> builtInPrintPainters()
+{
+    return {typedGridPainter(), printLabelPainter()};
+}
+
 std::vector<PrintPainter> &printPainters()
 {
-    static std::vector<PrintPainter> painters{typedGridPainter()};
+    static std::vector<PrintPainter> painters = builtInPrintPainters();
     return painters;
 }
 
@@ -231,7 +251,7 @@ void RegisterPrintPainter(const PrintPainter &painter)
 
 void ClearPrintPainters()
 {
-    printPainters() = {typedGridPainter()};
+    printPainters() = builtInPrintPainters();
 }
 
 void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRendering)
@@ -239,11 +259,6 @@ void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRe
     painter.save();
     if (const PrintPainter *special = painterFor(widget)) {
         painter.translate(x, y);
-        // The typed grid frames its cells just outside them.
-        const int overhang = 2;
-        painter.setClipRect(QRect(-overhang, -overhang, widget->width() + 1 + 2 * overhang,
-                                  widget->height() + 1 + 2 * overhang),
-                            Qt::IntersectClip);
         special->paint(widget, painter, compatibleRendering);
     } else if (!containsSpecialChild(widget)) {
         widget->render(&painter, QPoint(x, y), QRegion(), QWidget::DrawChildren);

@@ -64,16 +64,16 @@ private:
 };
 
 // Widgets that paint themselves for printing in their own way (the typed
-// grid, with the render mode chosen in the print dialog). A unit's child that
-// one of these handles is painted by it; everything else through Qt's own
-// widget rendering.
+// grid, with the render mode chosen in the print dialog; the print label). A
+// unit's child that one of these handles is painted by it, translated to its
+// place; everything else through Qt's own widget rendering.
 struct PrintPainter
 {
     std::function<bool(const QWidget *widget)> handles;
     std::function<void(QWidget *widget, QPainter &painter, bool compatibleRendering)> paint;
 };
 void RegisterPrintPainter(const PrintPainter &painter);
-// Back to the built-in painters (the typed grid's).
+// Back to the built-in painters (the typed grid's and the print label's).
 void ClearPrintPainters();
 
 // Paints a widget with its visible children into painter, its top-left corner

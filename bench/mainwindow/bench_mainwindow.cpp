@@ -1,6 +1,7 @@
 // The main window on the large generated application, offscreen: start-up to
 // the shown window, New, Open with the values copied into the controls, and
-// Save with the values copied out of them. Then opening the largest
+// Save with the values copied out of them, a change of task with the events
+// that follow it. Then opening the largest
 // application the benchmarks build and the heaviest files the limits of
 // opening accept, each with the most memory the process held meanwhile (run
 // one alone, --benchmark_filter=NAME, to have the process to itself).
@@ -9,6 +10,8 @@
 #include "bench/common/LargeApplication.h"
 #include "bench/common/PeakMemory.h"
 #include "bench/common/QuietDesktop.h"
+#include "bench/common/Rounds.h"
+#include "ui/tasks/TaskList.h"
 #include "ui/window/MainForm.h"
 #include "document/Cp1250.h"
 #include "document/XmlPrecheck.h"
@@ -104,25 +107,50 @@ void BM_SaveFromControls(benchmark::State &state)
 }
 
 // A change of the selected task (first and last in turn), as the task list
-// and the navigator make it: the controls into the XML, the task's controls
-// renamed, its values into them.
+// makes it: the controls into the XML, the task's controls renamed, its
+// values into them, the task's page shown, then the events that follow
+// (layouts, repaints, the idle pass) handled to the end. Every task has a
+// budget with three filled items in every cost kind. Counters: median_ms
+// of the rounds, change_ms the median of the change alone (before its
+// events), and frames, median_ms in frames of a 60 Hz display.
 void BM_TaskSwitch(benchmark::State &state)
 {
+    static const auto budget = FilledBudgetTables(3);
+    const int tasks = int(state.range(0));
     QuietDesktop s;
-    s.files.file = largeFile(int(state.range(0)));
+    s.files.file = folder().filePath(QStringLiteral("budgets%1.rvx").arg(tasks));
+    if (!QFile::exists(s.files.file)) {
+        ApplicationShape shape;
+        shape.tasks = tasks;
+        shape.budget = budget.get();
+        WriteApplication(s.files.file, shape);
+    }
     TMain main(s.desktop);
+    main.resize(1024, 768);
     main.show();
     trigger(main, "OpenWniosek");
+    ProcessEventsUntilIdle();
     TDocument *document = main.document();
-    if (!document || document->JobCount() != state.range(0)) {
+    if (!document || document->JobCount() != tasks) {
         state.SkipWithError("the large application did not open");
         return;
     }
-    int next = document->JobCount() - 1;
+    int next = tasks - 1;
+    std::vector<double> times;
+    std::vector<double> switches;
     for (auto _ : state) {
-        document->SelectJob(next, true);
-        next = next == 0 ? document->JobCount() - 1 : 0;
+        double change = 0;
+        times.push_back(SecondsOf([&] {
+            change = SecondsOf([&] { main.taskList().SelectJob(next); });
+            ProcessEventsUntilIdle();
+        }));
+        switches.push_back(change);
+        next = next == 0 ? tasks - 1 : 0;
     }
+    const double median = MedianOf(times);
+    state.counters["median_ms"] = 1000.0 * median;
+    state.counters["change_ms"] = 1000.0 * MedianOf(switches);
+    state.counters["frames"] = median * 60.0;
 }
 
 // Opening in the window a file written by write, each iteration timed;
@@ -380,7 +408,7 @@ BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_New)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenIntoControls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFromControls)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TaskSwitch)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskSwitch)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(41);
 BENCHMARK(BM_OpenLargestApplication)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenHeaviestValues)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenLargestTables)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(3);

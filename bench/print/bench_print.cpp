@@ -4,19 +4,19 @@
 //
 // Then the large application (20 tasks, every field and grid filled): the
 // preview's pages, and a trial printout to a PDF file, each beside the bare
-// work underneath measured in the same run:
-//   vs_bare_pdf   our time / Qt writing as many A4 pages of plain text lines
-//                 to a PDF file
+// work underneath measured in the same run, in turn, over nine rounds:
+//   median_ms     the median of the rounds; ms_per_page the same per page
+//   bare_ms       the median of Qt writing as many A4 pages of plain text
+//                 lines to a PDF file
+//   vs_bare_pdf   median_ms / bare_ms
 #include "bench/common/LargeApplication.h"
+#include "bench/common/Rounds.h"
 #include "tests/print/PrintTestSupport.h"
 
 #include "print/Printout.h"
 #include "document/document.h"
 
 #include <QFile>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -87,8 +87,6 @@ BENCHMARK(BM_Layout30Pages)->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------------ the large application
 
-using Clock = std::chrono::steady_clock;
-
 // The large application opened as the program opens it, and a PDF printer.
 struct LargeApplicationPrintout
 {
@@ -112,35 +110,9 @@ struct LargeApplicationPrintout
     TAdvPrinter printer;
 };
 
-// Qt alone: pages of 50 lines of text written to a PDF file, once.
-double BarePdfSeconds(int pages)
-{
-    QTemporaryDir dir;
-    const QString line = QStringLiteral("Zażółć gęślą jaźń – wartość pola wniosku, wiersz tekstu o zwykłej długości");
-    const auto start = Clock::now();
-    QPdfWriter writer(dir.filePath(QStringLiteral("goly.pdf")));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(600);
-    QPainter painter(&writer);
-    painter.setFont(QFont(QStringLiteral("Liberation Serif"), 11));
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (int i = 0; i < 50; ++i)
-            painter.drawText(200, 300 + i * 120, line);
-    }
-    painter.end();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// Each iteration times the work, then the bare PDF of as many pages: the two
-// are measured in turn, under the same load of the machine.
+// Each round times the work, then the bare PDF of as many pages: the two are
+// measured in turn, under the same load of the machine, and compared by
+// their medians.
 template<typename Work>
 void RunLarge(benchmark::State &state, Work work)
 {
@@ -149,17 +121,17 @@ void RunLarge(benchmark::State &state, Work work)
     std::vector<double> times;
     std::vector<double> bare;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        work(large);
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        times.push_back(SecondsOf([&] { work(large); }));
         state.PauseTiming();
         bare.push_back(BarePdfSeconds(pages));
         state.ResumeTiming();
     }
-    const double median = Median(times);
+    const double median = MedianOf(times);
     state.counters["pages"] = pages;
     state.counters["median_ms"] = 1000.0 * median;
-    state.counters["vs_bare_pdf"] = median / Median(bare);
+    state.counters["bare_ms"] = 1000.0 * MedianOf(bare);
+    state.counters["ms_per_page"] = 1000.0 * median / std::max(1, pages);
+    state.counters["vs_bare_pdf"] = median / MedianOf(bare);
 }
 
 // The preview: the print forms fill their units and the pages are recorded.
@@ -170,7 +142,7 @@ void BM_LargeApplicationPreview(benchmark::State &state)
             DocumentPrintout(*large.document, nullptr, &large.printer).GetPrintManagerForPreview()->PageCount());
     });
 }
-BENCHMARK(BM_LargeApplicationPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeApplicationPreview)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // A trial printout to a PDF file: the same pages, then printed.
 void BM_LargeApplicationPdfPrintout(benchmark::State &state)
@@ -179,7 +151,7 @@ void BM_LargeApplicationPdfPrintout(benchmark::State &state)
         DocumentPrintout(*large.document, nullptr, &large.printer).Print(false, 0, -1);
     });
 }
-BENCHMARK(BM_LargeApplicationPdfPrintout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeApplicationPdfPrintout)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 

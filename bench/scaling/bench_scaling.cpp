@@ -1,6 +1,7 @@
 // What each task of an application costs, on applications of 1, 5, 10, 20,
 // 40, 80 and 200 tasks: opened in the window, saved from it, a change of
-// task, the verification and a trial printout to a PDF file. Every task has
+// task, the verification and a trial printout to a PDF file (program and
+// baseline in turn, each round). Every task has
 // its fields filled, a schedule of eight sub-tasks with months marked, a
 // task schedule and a budget with three filled items in every cost kind;
 // the applicant's tables have twelve rows. Offscreen, in a 1024 x 768 window.
@@ -10,12 +11,17 @@
 //   vs_parse     the median time over a bare libxml2 parse of the same
 //                file, measured in the same run, one after the other
 //   file_MB      the size of the application file
+//   vs_bare      (printout) the median time over Qt writing as many A4 pages
+//                of plain text lines to a PDF file, in the same rounds
 #include "bench/common/FilledBudget.h"
 #include "bench/common/LargeApplication.h"
 #include "bench/common/QuietDesktop.h"
+#include "bench/common/Rounds.h"
 #include "document/document.h"
 #include "print/AdvPrinters.h"
+#include "print/PrintMgr.h"
 #include "print/Printout.h"
+#include "ui/tasks/TaskList.h"
 #include "ui/window/MainForm.h"
 
 #include <QAction>
@@ -34,8 +40,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 QTemporaryDir &folder()
 {
@@ -57,25 +61,12 @@ QString applicationFile(int tasks)
     return name;
 }
 
-double seconds(const std::function<void()> &work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 double bareParse(const QByteArray &bytes)
 {
-    return seconds([&] {
+    return SecondsOf([&] {
         xmlFreeDoc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
                                  XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE));
     });
-}
-
-double median(std::vector<double> times)
-{
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
 }
 
 // The window with the application of state.range(0) tasks opened.
@@ -107,8 +98,10 @@ struct Window
 
     bool opened() const { return main->hasDocument() && main->document()->JobCount() == tasks; }
 
-    // Times work in every iteration, alternating with the bare parse.
-    void run(benchmark::State &state, const std::function<void()> &work)
+    // Times work in every iteration, alternating with the bare parse (and
+    // with the bare work under it, when given: vs_bare).
+    void run(benchmark::State &state, const std::function<void()> &work,
+             const std::function<double()> &bareWork = {})
     {
         if (!opened()) {
             state.SkipWithError("the application did not open");
@@ -116,13 +109,18 @@ struct Window
         }
         std::vector<double> times;
         std::vector<double> parses;
+        std::vector<double> bare;
         for (auto _ : state) {
-            times.push_back(seconds(work));
+            times.push_back(SecondsOf(work));
             parses.push_back(bareParse(bytes));
+            if (bareWork)
+                bare.push_back(bareWork());
         }
-        const double ours = median(times);
+        const double ours = MedianOf(times);
         state.counters["ms_per_task"] = 1000.0 * ours / tasks;
-        state.counters["vs_parse"] = ours / median(parses);
+        state.counters["vs_parse"] = ours / MedianOf(parses);
+        if (bareWork)
+            state.counters["vs_bare"] = ours / MedianOf(bare);
         state.counters["file_MB"] = bytes.size() / (1024.0 * 1024.0);
     }
 };
@@ -143,18 +141,25 @@ void BM_Save(benchmark::State &state)
     w.run(state, [&] { w.main->action(QStringLiteral("SaveWniosek"))->trigger(); });
 }
 
-// Every task selected in turn, as the task list selects them: a change of
-// task per task (for a single task, from none to it).
+// Every task selected once, as the task list selects them, each change
+// followed by the events it brings (layouts, repaints, the idle pass)
+// handled to the end; each step goes half the task list away, so that no
+// task is a neighbour of the one before (for a single task, from none to
+// it).
 void BM_TaskSwitch(benchmark::State &state)
 {
     Window w(int(state.range(0)));
     w.open();
+    ProcessEventsUntilIdle();
+    const int half = (w.tasks + 1) / 2;
     w.run(state, [&] {
         TDocument &document = *w.main->document();
         if (w.tasks == 1)
             document.SwitchJobControls(-1, true);
-        for (int i = 1; i <= w.tasks; ++i)
-            document.SelectJob(i % w.tasks, true);
+        for (int i = 0; i < w.tasks; ++i) {
+            w.main->taskList().SelectJob(i % 2 == 0 ? i / 2 : half + i / 2);
+            ProcessEventsUntilIdle();
+        }
     });
 }
 
@@ -177,10 +182,15 @@ void BM_TrialPrintout(benchmark::State &state)
     TAdvPrinter printer(CreateSystemPrinters());
     printer.SetPrinterIndex(printer.FileDeviceIndex());
     printer.SetOutputFileName(folder().filePath(QStringLiteral("wydruk.pdf")));
-    w.run(state, [&] {
-        DocumentPrintout printout(*w.main->document(), nullptr, &printer);
-        printout.Print(false, 0, -1);
-    });
+    const int pages = DocumentPrintout(*w.main->document(), nullptr, &printer).GetPrintManagerForPreview()->PageCount();
+    w.run(
+        state,
+        [&] {
+            DocumentPrintout printout(*w.main->document(), nullptr, &printer);
+            printout.Print(false, 0, -1);
+        },
+        [&] { return BarePdfSeconds(pages); });
+    state.counters["pages"] = pages;
     state.counters["pdf_MB"] = QFileInfo(folder().filePath(QStringLiteral("wydruk.pdf"))).size() / (1024.0 * 1024.0);
 }
 
@@ -196,4 +206,4 @@ BENCHMARK(BM_OpenInWindow)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_Save)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TaskSwitch)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(BM_Verification)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TrialPrintout)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TrialPrintout)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -5,10 +5,13 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -36,6 +39,63 @@ QStringList headerSections(const QString &page, const QString &control)
             sections << it.Current().text();
     return sections;
 }
+
+// A recording device that keeps where each text item was put: the baseline
+// point and the text, in the order they came.
+class TextPositions : public QPaintDevice
+{
+public:
+    struct Item
+    {
+        QPointF baseline;
+        QString text;
+    };
+    std::vector<Item> items;
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 265;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextPositions &device) : m_device(device) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override { m_device.items.push_back({p, item.text()}); }
+        // A page recorded as a picture, as the printout's pages are.
+        Type type() const override { return Picture; }
+
+    private:
+        TextPositions &m_device;
+    };
+    mutable Engine m_engine{*this};
+};
 
 class Paint : public GridTest
 {
@@ -181,6 +241,63 @@ TEST_F(Paint, EveryHeaderCaptionShowsWhole)
             EXPECT_EQ(grid->ColWidths(col) != header.SectionAt(col).width, col == c.widened);
             if (col == c.widened) {
                 EXPECT_GT(needed.height(), grid::GetFontHeight(grid->font()) + 6);
+            }
+        }
+    }
+}
+
+// A page recorded for printing gets each line of text on the very baseline
+// and at the very place the laid-out line of the screen has: a recorded page
+// breaks and places its text as the measuring promised, in every font of
+// the printouts and with every alignment.
+TEST_F(Paint, RecordedTextStandsWhereTheLaidOutLineStands)
+{
+    QFont bold(QStringLiteral("Liberation Serif"));
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    QFont grid(QStringLiteral("DejaVu Sans"));
+    grid.setPointSize(8);
+    QFont values(QStringLiteral("Liberation Serif"));
+    values.setPixelSize(12);
+    const QString text = QStringLiteral("Zażółć gęślą jaźń – koszty osobowe\r\nDruga linia, 1 234,50 zł");
+    const QRect rect(17, 23, 400, 80);
+    for (const QFont &font : {values, bold, grid}) {
+        for (const unsigned align : {unsigned(GridTextFlag::Left), unsigned(GridTextFlag::Center),
+                                     unsigned(GridTextFlag::Right)}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(font.family()).arg(font.pixelSize()).arg(align).toStdString());
+            TextPositions device;
+            {
+                QPainter painter(&device);
+                DrawGridText(&painter, font, rect, text, align | GridTextFlag::VCenter);
+            }
+            const QFont pixelFont = GridPixelFont(font);
+            const QStringList lines{QStringLiteral("Zażółć gęślą jaźń – koszty osobowe"),
+                                    QStringLiteral("Druga linia, 1 234,50 zł")};
+            const int lineHeight = QFontMetrics(pixelFont).height();
+            const int top = rect.top() + (rect.height() - lineHeight * 2) / 2;
+            ASSERT_FALSE(device.items.empty());
+            QString recorded;
+            for (const TextPositions::Item &item : device.items)
+                recorded += item.text;
+            EXPECT_EQ(recorded, lines.join(QString()));
+            int next = 0;
+            for (int i = 0; i < lines.size(); ++i) {
+                QTextLayout layout(lines[i], pixelFont);
+                layout.beginLayout();
+                QTextLine line = layout.createLine();
+                layout.endLayout();
+                const int width = qCeil(line.naturalTextWidth());
+                const int left = align == GridTextFlag::Right    ? rect.right() + 1 - width
+                                 : align == GridTextFlag::Center ? rect.left() + (rect.width() - width) / 2
+                                                                 : rect.left();
+                // The first item of the line: where the line begins.
+                const TextPositions::Item &first = device.items.at(next);
+                EXPECT_NEAR(first.baseline.y(), top + i * lineHeight + line.ascent(), 1e-6);
+                EXPECT_NEAR(first.baseline.x(), left, 1e-6);
+                QString shown;
+                while (next < int(device.items.size()) && shown.size() < lines[i].size())
+                    shown += device.items.at(next++).text;
+                EXPECT_EQ(shown, lines[i]);
             }
         }
     }

@@ -1,6 +1,7 @@
 // Layout of print units on pages, the page frame, and printing with the
 // recording printer.
 #include "tests/print/PrintTestSupport.h"
+#include "print/PrintLabel.h"
 #include "print/RecordingPrinter.h"
 
 #include "document/XmlFields.h"
@@ -608,4 +609,66 @@ TEST_F(ManagerTest, SelfPaintingChildren)
     ASSERT_TRUE(d.hasText(QStringLiteral("siatka")));
     EXPECT_TRUE(d.hasText(QStringLiteral("WithGrid")));
     EXPECT_NEAR(d.find(QStringLiteral("siatka"))->at.x() - d.find(QStringLiteral("WithGrid"))->at.x(), 5, 1);
+}
+
+// The print labels paint straight onto the page, spared a paint event each:
+// a unit of labels of every kind (shaded, framed, aligned, wrapped, with a
+// text colour of their own, a text too long for its label, elided, empty)
+// shows within each label exactly as Qt's own rendering of the unit shows it
+// (the labels stand apart: a line's end reaches past its label, onto the
+// edge of a neighbour).
+TEST_F(ManagerTest, PrintLabelsShowAsQtRendersThem)
+{
+    QFrame *unit = Block(QStringLiteral("Etykiety"), 150);
+    unit->setFixedWidth(400);
+    std::vector<TPrintLabel *> labels;
+    const auto label = [&](const QRect &geometry, const QString &text) {
+        auto *l = new TPrintLabel(unit);
+        l->setGeometry(geometry);
+        l->setText(text);
+        labels.push_back(l);
+        return l;
+    };
+    TPrintLabel *shaded = label(QRect(0, 0, 200, 20), QStringLiteral("Nazwa wnioskodawcy"));
+    shaded->SetShaded(true);
+    shaded->SetBorders(QStringLiteral("LTRB"));
+    TPrintLabel *right = label(QRect(204, 0, 196, 20), QStringLiteral("1 234 567,89 zł"));
+    right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    right->SetBorders(QStringLiteral("TRB"));
+    right->SetBorderColor(QColor(0x80, 0x80, 0x80));
+    TPrintLabel *wrapped = label(QRect(0, 24, 400, 56),
+                                 QStringLiteral("Zażółć gęślą jaźń – opis zadania, który zajmuje kilka wierszy "
+                                                "etykiety i łamie się na spacjach jak każdy tekst wydruku."));
+    wrapped->setWordWrap(true);
+    wrapped->setMargin(3);
+    TPrintLabel *coloured = label(QRect(0, 84, 146, 20), QStringLiteral("Kolor własny"));
+    QPalette palette = coloured->palette();
+    palette.setColor(coloured->foregroundRole(), QColor(0x20, 0x40, 0xA0));
+    coloured->setPalette(palette);
+    coloured->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    label(QRect(150, 84, 56, 20), QStringLiteral("Tekst dłuższy niż jego etykieta"));
+    TPrintLabel *elided = label(QRect(210, 84, 90, 20), QStringLiteral("Tytuł strony ucięty wielokropkiem"));
+    elided->SetElide(true);
+    label(QRect(0, 108, 100, 20), QString())->SetBorders(QStringLiteral("LB"));
+
+    const QPoint at(5, 5);
+    const auto paint = [&](const std::function<void(QPainter &)> &draw) {
+        QImage image(420, 140, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        draw(painter);
+        return image;
+    };
+    const QImage page = paint([&](QPainter &p) { PaintTo(p, unit, at.x(), at.y(), false); });
+    const QImage qt = paint([&](QPainter &p) { unit->render(&p, at, QRegion(), QWidget::DrawChildren); });
+    for (const TPrintLabel *l : labels) {
+        const QRect bounds = l->geometry().translated(at);
+        int differing = 0;
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+            for (int x = bounds.left(); x <= bounds.right(); ++x)
+                differing += page.pixel(x, y) != qt.pixel(x, y);
+        EXPECT_EQ(differing, 0) << l->text().toStdString();
+    }
+    // Something was painted at all.
+    EXPECT_FALSE(page == paint([](QPainter &) {}));
 }
