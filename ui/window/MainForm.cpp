@@ -461,11 +461,10 @@ bool TMain::event(QEvent *event)
     if (event->type() == QEvent::Paint && !FFirstPaintDone && !FFirstPaintSeen) {
         FFirstPaintSeen = true;
         const bool handled = QMainWindow::event(event);
-        // Once the window is on the screen, its pages follow.
-        QTimer::singleShot(0, this, [this] {
-            FirstFormPaint();
-            RunGuarded(*FDesktop.messages, [this] { ensurePages(); });
-        });
+        // The pages beyond the start page are built when first needed (the
+        // first New or Open, or anything that asks for them), not here: the
+        // window is ready to use before them.
+        QTimer::singleShot(0, this, [this] { FirstFormPaint(); });
         return handled;
     }
     if (event->type() == QEvent::StatusTip) {
