@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -23,6 +24,34 @@
 #include <system_error>
 
 namespace {
+
+// The few functions of the CUPS library a job sent to a queue needs, found
+// when the first such job is sent.
+struct CupsFunctions
+{
+    decltype(&cupsAddOption) addOption = nullptr;
+    decltype(&cupsPrintFile) printFile = nullptr;
+    decltype(&cupsFreeOptions) freeOptions = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    bool loaded() const { return addOption && printFile && freeOptions && lastErrorString; }
+};
+
+const CupsFunctions &cups()
+{
+    static const CupsFunctions functions = [] {
+        CupsFunctions found;
+        QLibrary library(QStringLiteral("cups"), 2);
+        if (!library.load())
+            return found;
+        found.addOption = reinterpret_cast<decltype(&cupsAddOption)>(library.resolve("cupsAddOption"));
+        found.printFile = reinterpret_cast<decltype(&cupsPrintFile)>(library.resolve("cupsPrintFile"));
+        found.freeOptions = reinterpret_cast<decltype(&cupsFreeOptions)>(library.resolve("cupsFreeOptions"));
+        found.lastErrorString =
+            reinterpret_cast<decltype(&cupsLastErrorString)>(library.resolve("cupsLastErrorString"));
+        return found;
+    }();
+    return functions;
+}
 
 const QString kPdfPrinterName = QStringLiteral("Plik PDF");
 constexpr int kPdfResolution = 600;
@@ -287,27 +316,31 @@ public:
         } cleanup{this};
         if (!m_job->Finish())
             return;
+        const CupsFunctions &cups = ::cups();
+        if (!cups.loaded())
+            throw EAdvPrinter(QStringLiteral("Drukarka \"%1\" nie przyjęła wydruku: %2")
+                                  .arg(m_info.printerName(), QStringLiteral("brak biblioteki CUPS")));
         cups_option_t *options = nullptr;
         int count = 0;
         // The queue's default paper may be another: every page is A4.
-        count = cupsAddOption("media", "A4", count, &options);
-        count = cupsAddOption("copies", QByteArray::number(qMax(1, m_settings.copies)).constData(), count, &options);
-        count = cupsAddOption("multiple-document-handling",
-                              m_settings.collate ? "separate-documents-collated-copies"
-                                                 : "separate-documents-uncollated-copies",
-                              count, &options);
+        count = cups.addOption("media", "A4", count, &options);
+        count = cups.addOption("copies", QByteArray::number(qMax(1, m_settings.copies)).constData(), count, &options);
+        count = cups.addOption("multiple-document-handling",
+                               m_settings.collate ? "separate-documents-collated-copies"
+                                                  : "separate-documents-uncollated-copies",
+                               count, &options);
         const char *sides = m_settings.duplex == DuplexMode::LongEdge    ? "two-sided-long-edge"
                             : m_settings.duplex == DuplexMode::ShortEdge ? "two-sided-short-edge"
                                                                          : "one-sided";
-        count = cupsAddOption("sides", sides, count, &options);
+        count = cups.addOption("sides", sides, count, &options);
         const QByteArray queue = m_info.printerName().toLocal8Bit();
         const QByteArray file = QFile::encodeName(m_spool->fileName());
         const QByteArray title = m_title.toUtf8();
-        const int jobId = cupsPrintFile(queue.constData(), file.constData(), title.constData(), count, options);
-        cupsFreeOptions(count, options);
+        const int jobId = cups.printFile(queue.constData(), file.constData(), title.constData(), count, options);
+        cups.freeOptions(count, options);
         if (jobId == 0)
             throw EAdvPrinter(QStringLiteral("Drukarka \"%1\" nie przyjęła wydruku: %2")
-                                  .arg(m_info.printerName(), QString::fromUtf8(cupsLastErrorString())));
+                                  .arg(m_info.printerName(), QString::fromUtf8(cups.lastErrorString())));
     }
 
     void AbortJob() noexcept override

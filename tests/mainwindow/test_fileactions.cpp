@@ -480,3 +480,45 @@ TEST_F(FileActionsTest, OpenSetsTheSupportTableUpAgain)
     EXPECT_EQ(grid->height(), 450);
     EXPECT_EQ(grid->GetCell(3, grid->FixedRows())->Kind(), TCellKind::Cash);
 }
+
+// The window is ready before it builds the pages beyond the start page; an
+// application opened then reaches every field, also on a page never shown,
+// and a save takes what the field holds from there.
+TEST_F(FileActionsTest, PagesBuiltOnFirstNeedLoadAndSaveEveryField)
+{
+    {
+        FakeDesktop otherFake;
+        TMain writer(otherFake.desktop);
+        writer.ApplicationEventsIdle();
+        writer.action(QStringLiteral("NewWniosek"))->trigger();
+        auto *place = qobject_cast<QLineEdit *>(writer.FindComponentByName(QStringLiteral("AZ3_Miejscowosc")));
+        ASSERT_NE(place, nullptr);
+        place->setText(QStringLiteral("Kraków"));
+        otherFake.files.saveAnswers = {path("a.rvx")};
+        writer.ApplicationEventsIdle();
+        writer.action(QStringLiteral("SaveWniosek"))->trigger();
+        ASSERT_TRUE(QFile::exists(path("a.rvx")));
+    }
+
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    // The first paint and what it queued have run.
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    EXPECT_FALSE(main->pagesBuilt());
+
+    fake.files.openAnswers = {path("a.rvx")};
+    trigger("OpenWniosek");
+    ASSERT_TRUE(main->hasDocument());
+    ASSERT_TRUE(main->pagesBuilt());
+    auto *place = qobject_cast<QLineEdit *>(main->FindComponentByName(QStringLiteral("AZ3_Miejscowosc")));
+    ASSERT_NE(place, nullptr);
+    EXPECT_NE(main->mainNotebook()->currentIndex(), TMain::PageZalacznik3);
+    EXPECT_FALSE(place->isVisible());
+    EXPECT_EQ(place->text(), QStringLiteral("Kraków"));
+
+    place->setText(QStringLiteral("Gdańsk"));
+    trigger("SaveWniosek");
+    EXPECT_EQ(GetNodeValue(GetNodeById(LoadXmlFromFile(path("a.rvx")), QStringLiteral("AZ3_Miejscowosc"))),
+              QStringLiteral("Gdańsk"));
+}

@@ -130,7 +130,7 @@ void IdleUpdate::captionAndActions()
 
     const bool document = m_main.hasDocument();
     for (const char *name : {"PrintWniosek", "PrintPreview", "TestPrint"})
-        m_main.enableAction(QString::fromLatin1(name), m_main.printingAvailable() && document);
+        m_main.enableAction(QString::fromLatin1(name), document && m_main.printingAvailable());
     m_main.enableAction(QStringLiteral("ExportBudzetToExcel"), document);
     m_main.enableAction(QStringLiteral("OpenWniosek"), m_main.isEditPageShown());
     m_main.printPreview().updateActions();

@@ -179,6 +179,18 @@ void TMain::buildStatusBar()
     bar->addWidget(StatusPanel1, 1);
 }
 
+bool TMain::printingAvailable() const
+{
+    const_cast<TMain *>(this)->createPrintDialog();
+    return PrintingAvailable;
+}
+
+TAdvPrintDialog *TMain::printDialog() const
+{
+    const_cast<TMain *>(this)->createPrintDialog();
+    return FPrintDialog.get();
+}
+
 PrintHost &TMain::printHost() const
 {
     return *FPrintHost;
@@ -272,8 +284,11 @@ const std::vector<QWidget *> &TMain::memoList() const
 void TMain::createPrintDialog()
 {
     // Printing is available when the dialog could be set up (a PDF file
-    // always counts as a printer).
-    FPrintHost = std::make_unique<MainPrintHost>(*this);
+    // always counts as a printer). Setting it up asks the print system for its
+    // printers, which loads its libraries and may ask a print server: it
+    // comes with the pages or when first asked about, never at the start.
+    if (FPrintDialog)
+        return;
     FPrintDialog = std::make_unique<TAdvPrintDialog>();
     try {
         FPrintDialog->SetCopies(1);
@@ -300,7 +315,7 @@ void TMain::collectMemos()
 
 void TMain::FormCreate()
 {
-    createPrintDialog();
+    FPrintHost = std::make_unique<MainPrintHost>(*this);
     PrintPreviewNotebook->setCurrentWidget(EditPage);
     setStatusPanelText(0, GetFileVersionStr(QStringLiteral("Wersja Formulant: %d.%d.%3.3d.%3.3d")));
     setStatusPanelText(1, QStringLiteral("Aby rozpocząć utwórz nowy Wniosek lub otwórz już istniejący."));
@@ -324,6 +339,7 @@ void TMain::ensurePages()
     if (FPages->complete())
         return;
     FPages->addTheRest();
+    createPrintDialog();
     collectMemos();
     const auto grids = MainNotebook->findChildren<StringGrid *>();
     for (StringGrid *grid : grids)
@@ -461,11 +477,10 @@ bool TMain::event(QEvent *event)
     if (event->type() == QEvent::Paint && !FFirstPaintDone && !FFirstPaintSeen) {
         FFirstPaintSeen = true;
         const bool handled = QMainWindow::event(event);
-        // Once the window is on the screen, its pages follow.
-        QTimer::singleShot(0, this, [this] {
-            FirstFormPaint();
-            RunGuarded(*FDesktop.messages, [this] { ensurePages(); });
-        });
+        // The pages beyond the start page are built when first needed (the
+        // first New or Open, or anything that asks for them), not here: the
+        // window is ready to use before them.
+        QTimer::singleShot(0, this, [this] { FirstFormPaint(); });
         return handled;
     }
     if (event->type() == QEvent::StatusTip) {

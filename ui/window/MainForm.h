@@ -177,8 +177,8 @@ public:
     TDocument *document() const { return FDocument.get(); }
     int currentTaskIndex() const;
     bool isEditPageShown() const;
-    bool printingAvailable() const { return PrintingAvailable; }
-    TAdvPrintDialog *printDialog() const { return FPrintDialog.get(); }
+    bool printingAvailable() const;
+    TAdvPrintDialog *printDialog() const;
     // What printing needs of the window: its progress window and events.
     PrintHost &printHost() const;
     int verificationStatus() const { return FVerificationStatus; }

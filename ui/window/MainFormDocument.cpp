@@ -63,6 +63,9 @@ int TMain::currentTaskIndex() const
 FieldBinding &TMain::binding()
 {
     if (!FBinding) {
+        // The binding finds its controls on every page: a page not built yet
+        // would leave its values neither loaded nor saved.
+        ensurePages();
         FBinding = std::make_unique<FieldBinding>(MainNotebook);
         // A task's stored budget replaces the budget of a new task; a task
         // that has none yet keeps the new one.
