@@ -563,6 +563,11 @@ bool TCellEditor::KeyPress(QChar &key)
             show();
             raise();
             m_edit->ActiveEdit()->setFocus();
+            // An edit that took over from the other one was given the text
+            // without its selection: the entry stands wholly selected after
+            // Enter whichever edit shows it, and the next key typed goes
+            // where it goes after any other Enter.
+            m_edit->SelectAll();
         }
         return true;
     default:

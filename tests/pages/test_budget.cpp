@@ -966,12 +966,20 @@ TEST_F(BudgetTest, EnterOnAWrappingEntryKeepsTheFocusAndThePage)
     EXPECT_EQ(editor->Cell(), target);
     EXPECT_EQ(QApplication::focusWidget(), editor->Edit()->Memo());
     EXPECT_EQ(page->verticalScrollBar()->value(), scrolled);
+    // The entry stands wholly selected, as after an Enter that keeps its
+    // edit: the next key typed never goes unseen before the entry.
+    auto expectTheEntrySelected = [&] {
+        EXPECT_EQ(editor->Edit()->SelStart(), 0);
+        EXPECT_EQ(editor->Edit()->SelEnd(), editor->Edit()->TextLength());
+    };
+    expectTheEntrySelected();
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     type(QStringLiteral(" faktura"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     settle();
     EXPECT_EQ(target->Text(), QStringLiteral("80 godz. x 100 zł faktura"));
+    expectTheEntrySelected();
     for (int r = 0; r < summary->RowCount(); ++r)
         for (int c = 0; c < summary->ColCount(); ++c)
             EXPECT_FALSE(summary->Cells(c, r).contains(QStringLiteral("faktura"))) << c << "," << r;
