@@ -346,22 +346,12 @@ void TDocument::RefuseOverlongValues() const
                              kLoadStopped));
 }
 
-// The task count of an opened file must match the task chapters it holds:
-// every task needs its chapter B_n_Chapter (n = 1 .. count), and no other
-// chapter may stand beside them. A chapter beyond the count would stay in
-// the file, and the next task added would get a second chapter of that id.
-void TDocument::ReadTaskCount()
+// Every task needs its chapter B_n_Chapter (n = 1 .. count), and no other
+// chapter may stand beside them: a chapter beyond the count would stay in the
+// file, and the next task added would get a second chapter of that id. What
+// is wrong, as one sentence; empty when the chapters match the count.
+QString TDocument::TaskChaptersFault(int count) const
 {
-    const xml::Node countNode = GetNodeById(m_xml, sr::Zadania_Count);
-    if (!countNode)
-        throw Exception(QStringLiteral("TDocument.Load() >> \"Zadania_Count\" node not found!"));
-    const QString text = GetNodeValue(countNode);
-    int count = 0;
-    if (!readInteger(text, count) || count < 0)
-        throw Exception(QStringLiteral("Nieprawidłowa liczba zadań zapisana w pliku wniosku: \"%1\".\r\n"
-                                       "Plik może być uszkodzony lub zmodyfikowany.\r\n%2")
-                            .arg(text, kLoadStopped));
-
     std::set<QString> chapterIds;
     int held = 0;
     if (const xml::Node container = GetNodeById(m_xml, sr::ChaptersB_Container)) {
@@ -377,9 +367,8 @@ void TDocument::ReadTaskCount()
     // without its chapter is named. Otherwise the file is told by the
     // chapters it holds.
     if (chapters < count && held == count)
-        throw Exception(QStringLiteral("W pliku wniosku brakuje opisu zadania %1, choć liczba zadań zapisana w pliku "
-                                       "to %2.\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n%3")
-                            .arg(QString::number(chapters + 1), QString::number(count), kLoadStopped));
+        return QStringLiteral("W pliku wniosku brakuje opisu zadania %1, choć liczba zadań zapisana w pliku to %2.")
+            .arg(QString::number(chapters + 1), QString::number(count));
     if (chapters < count || held > count)
         chapters = held;
     // A task's attachments beyond the count would come back, with what they
@@ -392,12 +381,28 @@ void TDocument::ReadTaskCount()
             chapters = match.captured(1).toInt();
     }
     if (chapters != count)
-        throw Exception(QStringLiteral("Liczba zadań zapisana w pliku wniosku (%1) nie zgadza się z liczbą zadań, "
-                                       "których opis zawiera plik (%2).\r\n"
-                                       "Plik może być uszkodzony lub zmodyfikowany.\r\n%3")
-                            .arg(count)
-                            .arg(chapters)
-                            .arg(kLoadStopped));
+        return QStringLiteral("Liczba zadań zapisana w pliku wniosku (%1) nie zgadza się z liczbą zadań, których opis "
+                              "zawiera plik (%2).")
+            .arg(count)
+            .arg(chapters);
+    return QString();
+}
+
+// The task count of an opened file must match the task chapters it holds.
+void TDocument::ReadTaskCount()
+{
+    const xml::Node countNode = GetNodeById(m_xml, sr::Zadania_Count);
+    if (!countNode)
+        throw Exception(QStringLiteral("TDocument.Load() >> \"Zadania_Count\" node not found!"));
+    const QString text = GetNodeValue(countNode);
+    int count = 0;
+    if (!readInteger(text, count) || count < 0)
+        throw Exception(QStringLiteral("Nieprawidłowa liczba zadań zapisana w pliku wniosku: \"%1\".\r\n"
+                                       "Plik może być uszkodzony lub zmodyfikowany.\r\n%2")
+                            .arg(text, kLoadStopped));
+
+    if (const QString fault = TaskChaptersFault(count); !fault.isEmpty())
+        throw Exception(fault + QStringLiteral("\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n") + kLoadStopped);
 
     m_treeDeferred = true;
     try {
@@ -539,6 +544,8 @@ void TDocument::RefuseUnopenableTree() const
                        : QStringLiteral("tabela %1 byłaby większa, niż program otwiera (%2).").arg(name, bound),
                    QStringLiteral("Usuń część wierszy tej tabeli i zapisz wniosek ponownie."));
     }
+    if (const QString fault = TaskChaptersFault(m_jobCount); !fault.isEmpty())
+        refuseSave(fault, QString());
     if (const xml::Node element = FindUnreadableChecksumValue(m_xml))
         refuseSave(QStringLiteral("wartości pola %1 nie dałoby się odczytać: jest przedzielona komentarzem lub "
                                   "znacznikami.")

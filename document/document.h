@@ -187,6 +187,7 @@ private:
     void LoadSteps(const QString &fileName);
     void ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc);
     void ReadTaskCount();
+    QString TaskChaptersFault(int count) const;
     void RefuseOverlongValues() const;
     // Throws Exception, before anything is written, when the open would
     // refuse what the tree holds.

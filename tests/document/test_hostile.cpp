@@ -646,9 +646,29 @@ TEST_F(DocumentTest, ASaveRefusesWhatTheOpenWouldRefuseOfTheTree)
                                     "wierszy: 1001)."),
                      QStringLiteral("Usuń część wierszy tej tabeli i zapisz wniosek ponownie."))},
     };
+    // Put together of what the open refuses, as the program never builds it.
+    const Case broken[] = {
+        {"a task without its chapter",
+         [](TDocument &d) { GetNodeById(d.Xml(), QStringLiteral("B_2_Chapter")).remove(); }, nullptr,
+         QStringLiteral("Wniosek nie został zapisany: Liczba zadań zapisana w pliku wniosku (2) nie zgadza się z "
+                        "liczbą zadań, których opis zawiera plik (1).\r\nTak zapisanego pliku nie dałoby się "
+                        "ponownie wczytać.\r\nPlik na dysku pozostał bez zmian.")},
+        {"a value cut by a comment",
+         [](TDocument &d) {
+             xml::Node field = GetNodeById(d.Xml(), QStringLiteral("A1_PelnaNazwa"));
+             field.appendChild(d.Xml().createComment(QStringLiteral(" ")));
+             field.appendChild(d.Xml().createTextNode(QStringLiteral("QQ==")));
+         },
+         nullptr,
+         saveRefused(QStringLiteral("wartości pola A1_PelnaNazwa nie dałoby się odczytać: jest przedzielona "
+                                    "komentarzem lub znacznikami."),
+                     QStringLiteral("Wpisz tę wartość ponownie i zapisz wniosek."))},
+    };
     view.captions[QStringLiteral("B1_1_OpisZadania")] = {QStringLiteral("Opis zadania:"), QStringLiteral("Zadanie")};
     const QString name = path(QStringLiteral("wniosek.rvx"));
-    for (const Case &c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(broken), std::end(broken));
+    for (const Case &c : all) {
         SCOPED_TRACE(c.what);
         auto document = TDocument::CreateNew(view, messages);
         document->AddJob();
@@ -674,6 +694,8 @@ TEST_F(DocumentTest, ASaveRefusesWhatTheOpenWouldRefuseOfTheTree)
         EXPECT_TRUE(readAll(BackupFileName(name)) == backup);
         EXPECT_TRUE(QString::fromUtf8(document->Xml().toBytes()) == grown);
 
+        if (!c.shorten)
+            continue;
         c.shorten(*document);
         ASSERT_TRUE(document->Save());
         document.reset();
