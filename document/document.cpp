@@ -478,12 +478,18 @@ xml::Node fieldElement(xml::Node element)
     return element;
 }
 
-// The 1-based place of an element among its siblings of the same name.
+bool isCell(xml::Node node)
+{
+    return node.isElement() && (node.name() == sr::Td || node.name() == sr::Th);
+}
+
+// The 1-based place of a row among the rows, or of a cell among the cells,
+// beside it.
 int placeAmongSiblings(xml::Node element)
 {
     int place = 1;
     for (xml::Node sibling = element.previousSibling(); sibling; sibling = sibling.previousSibling())
-        place += sibling.isElement() && sibling.name() == element.name();
+        place += isCell(element) ? isCell(sibling) : sibling.isElement() && sibling.name() == element.name();
     return place;
 }
 
@@ -514,7 +520,7 @@ void TDocument::RefuseUnopenableTree() const
         const xml::Node field = fieldElement(element);
         const QString name = ShownFieldName(field.attribute(sr::Id).left(100));
         QString where = QStringLiteral("pola %1").arg(name);
-        if (element.name() == sr::Td || element.name() == sr::Th) {
+        if (isCell(element)) {
             const xml::Node row = element.parent();
             where = QStringLiteral("komórki w wierszu %1, w kolumnie %2 tabeli %3")
                         .arg(row.isElement() ? placeAmongSiblings(row) : 1)
