@@ -88,13 +88,27 @@ QString tooLarge(const QString &id, TableSize bound)
         .arg(bound.rows);
 }
 
+TableFault damagedFault(const QString &what)
+{
+    TableFault fault;
+    fault.damage = what;
+    return fault;
+}
+
+TableFault tooLargeFault(const Bound &bound)
+{
+    TableFault fault;
+    fault.bound = bound.size;
+    return fault;
+}
+
 // What is wrong with the table of a grid's element, as the grid would meet
 // it reading the table: empty when the grid takes it. The typed grid reads
 // the counts of a table that comes first and then, row by row, places each
 // cell at the first column its row leaves free from the spans above; every
 // row of the element counts, and the printouts read them all. Stops at the
 // first position outside the bound.
-QString faultOf(xml::Node element, const QString &id, const Bound &bound)
+std::optional<TableFault> faultOf(xml::Node element, const Bound &bound)
 {
     const TableSize size = bound.size;
     if (bound.form == Form::Typed) {
@@ -106,12 +120,12 @@ QString faultOf(xml::Node element, const QString &id, const Bound &bound)
                 const QString attribute = QString::fromLatin1(name);
                 int value = 0;
                 if (!table.hasAttribute(attribute))
-                    return damaged(id, QStringLiteral("brak atrybutu %1").arg(attribute));
+                    return damagedFault(QStringLiteral("brak atrybutu %1").arg(attribute));
                 if (!TryStrToInt(table.attribute(attribute).trimmed(), value))
-                    return damaged(id, QStringLiteral("atrybut %1 nie jest liczbą całkowitą").arg(attribute));
+                    return damagedFault(QStringLiteral("atrybut %1 nie jest liczbą całkowitą").arg(attribute));
                 if ((attribute == QLatin1String("ColCount") && value > size.cols)
                     || (attribute == QLatin1String("RowCount") && value > size.rows))
-                    return tooLarge(id, size);
+                    return tooLargeFault(bound);
             }
         }
     }
@@ -119,13 +133,13 @@ QString faultOf(xml::Node element, const QString &id, const Bound &bound)
     int row = 0;
     for (TXmlterator tr(element, imTagName, QString(), sr::Tr); !tr.Eof(); tr.Next(), ++row) {
         if (row >= size.rows)
-            return tooLarge(id, size);
+            return tooLargeFault(bound);
         int col = 0;
         for (xml::Node cell = tr.Current().firstChild(); cell; cell = cell.nextSibling()) {
             if (IsIgnorableInTable(cell))
                 continue;
             if (bound.form == Form::Typed && !(cell.isElement() && (cell.name() == sr::Td || cell.name() == sr::Th)))
-                return damaged(id, cell.isElement()
+                return damagedFault(cell.isElement()
                                        ? QStringLiteral("w wierszu %1 stoi element <%2> w miejscu komórki <td> lub <th>")
                                              .arg(row + 1)
                                              .arg(cell.name().left(40))
@@ -136,13 +150,13 @@ QString faultOf(xml::Node element, const QString &id, const Bound &bound)
             const int colSpan = bound.form == Form::Typed ? spanOf(cell, QStringLiteral("colspan")) : 1;
             const int rowSpan = bound.form == Form::Typed ? spanOf(cell, QStringLiteral("rowspan")) : 1;
             if (col + colSpan > size.cols || row + rowSpan > size.rows)
-                return tooLarge(id, size);
+                return tooLargeFault(bound);
             for (int r = row; r < row + rowSpan; ++r)
                 std::fill_n(taken.begin() + r * size.cols + col, colSpan, true);
             col += colSpan;
         }
     }
-    return QString();
+    return std::nullopt;
 }
 
 } // namespace
@@ -154,17 +168,30 @@ std::optional<TableSize> LargestTable(const QString &gridId)
     return std::nullopt;
 }
 
-void CheckTables(const xml::Document &application)
+std::optional<TableFault> FindTableFault(const xml::Document &application)
 {
     const xml::Node root = application.documentElement();
     if (!root)
-        return;
+        return std::nullopt;
     for (TXmlterator it(root, imAttribute, sr::Id); !it.Eof(); it.Next()) {
         const QString id = it.Current().attribute(sr::Id);
         if (const Bound *bound = boundOf(id)) {
-            const QString fault = faultOf(it.Current(), id.left(100), *bound);
-            if (!fault.isEmpty())
-                throw Exception(fault);
+            if (std::optional<TableFault> fault = faultOf(it.Current(), *bound)) {
+                fault->element = it.Current();
+                fault->id = id.left(100);
+                // The rows it has, to tell by how much it is over.
+                if (fault->damage.isEmpty())
+                    for (TXmlterator tr(it.Current(), imTagName, QString(), sr::Tr); !tr.Eof(); tr.Next())
+                        ++fault->rows;
+                return fault;
+            }
         }
     }
+    return std::nullopt;
+}
+
+void CheckTables(const xml::Document &application)
+{
+    if (const std::optional<TableFault> fault = FindTableFault(application))
+        throw Exception(fault->damage.isEmpty() ? tooLarge(fault->id, fault->bound) : damaged(fault->id, fault->damage));
 }

@@ -43,6 +43,24 @@ bool IsIgnorableInTable(xml::Node node);
 // name); none for ids that are not typed grids of the program.
 std::optional<TableSize> LargestTable(const QString &gridId);
 
+// What makes a table one the grids cannot take: the element of its grid
+// and its id, and either the damage (what the grid cannot read, a Polish
+// phrase) or, when that is empty, the bound it goes beyond and the rows it
+// has.
+struct TableFault
+{
+    xml::Node element;
+    QString id;
+    QString damage;
+    TableSize bound;
+    int rows = 0;
+};
+
+// The first table of the application that CheckTables refuses; none when
+// the grids take every one. Run on a tree before it is saved, it finds what
+// the open of the saved file would refuse.
+std::optional<TableFault> FindTableFault(const xml::Document &application);
+
 // Throws Exception, with a Polish message that names the table, when a table
 // of the application is one the grids cannot take: larger than its bound
 // (its stated ColCount or RowCount, or the rows and columns its cells take

@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <libxml/tree.h>
 
 #include <cstring>
@@ -244,6 +246,20 @@ bool memoOverlong(xmlNodePtr element, qsizetype characters)
     return StoredLength(GetNodeValue(xml::Node(element))) > kMaxValueLength;
 }
 
+// The length of a grid cell's value as the grid reads it (every text inside
+// the cell joined, then decoded when flagged) and as a save stores it again:
+// whole, one character of the code page for each.
+qsizetype cellValueLength(xmlNodePtr cell)
+{
+    const QString stored = contentOf(cell);
+    return flagIsBase64(cell, "encoding") ? DecodeValue(stored).size() : stored.size();
+}
+
+bool isCell(xmlNodePtr element)
+{
+    return nameIs(element, "td") || nameIs(element, "th");
+}
+
 } // namespace
 
 QString ValueTooLongText()
@@ -261,20 +277,42 @@ xml::Node FindOverlongText(const xml::Document &document)
     // may come cut into pieces by comments, CDATA sections or elements, and
     // is then as long as the pieces together. Pre-order walk with an
     // explicit path, as in findById; every text is counted once.
+    // A cell is also measured as the grid reads it: pieces that are each
+    // Base64 may together decode to one character more than the bound of
+    // their joined length lets through, and a cell not flagged as Base64 is
+    // read as it stands. So that the open accepts no cell the next save
+    // would write too long, each open element also counts, as the pieces
+    // join, the symbols the decoder reads (every character but blanks, CR
+    // and LF, up to the first "="), without reading any text twice.
     struct Open
     {
         xmlNodePtr element;
         qsizetype characters;
+        qsizetype symbols;
+        bool stopped;
     };
     std::vector<Open> joined;
     const auto leave = [&joined](xmlNodePtr element) {
         if (joined.empty() || joined.back().element != element)
             return false;
-        const qsizetype characters = joined.back().characters;
+        const Open done = joined.back();
         joined.pop_back();
-        if (!joined.empty())
-            joined.back().characters += characters;
-        return characters > kMaxStoredValueLength || (nameIs(element, "textarea") && memoOverlong(element, characters));
+        if (!joined.empty()) {
+            Open &outer = joined.back();
+            outer.characters += done.characters;
+            if (!outer.stopped) {
+                outer.symbols += done.symbols;
+                outer.stopped = done.stopped;
+            }
+        }
+        if (done.characters > kMaxStoredValueLength)
+            return true;
+        if (nameIs(element, "textarea"))
+            return memoOverlong(element, done.characters);
+        if (!isCell(element) || done.characters <= kMaxValueLength)
+            return false;
+        const qsizetype decoded = done.symbols / 4 * 3 + std::max(0, int(done.symbols % 4) - 1);
+        return (flagIsBase64(element, "encoding") ? decoded : done.characters) > kMaxValueLength;
     };
     for (xmlNodePtr cur = root; cur;) {
         if (cur->type == XML_ELEMENT_NODE) {
@@ -285,11 +323,21 @@ xml::Node FindOverlongText(const xml::Document &document)
                 && memoOverlong(cur, static_cast<qsizetype>(
                                          std::strlen(reinterpret_cast<const char *>(cur->children->content)))))
                 return xml::Node(cur);
-            if (nameIs(cur, "textarea") || nameIs(cur, "td") || nameIs(cur, "th"))
-                joined.push_back({cur, 0});
+            if (nameIs(cur, "textarea") || isCell(cur))
+                joined.push_back({cur, 0, 0, false});
         } else if (isTextLike(cur) && !joined.empty() && cur->content) {
-            for (const xmlChar *p = cur->content; *p; ++p)
-                joined.back().characters += (*p & 0xC0) != 0x80;
+            Open &open = joined.back();
+            for (const xmlChar *p = cur->content; *p; ++p) {
+                if ((*p & 0xC0) == 0x80)
+                    continue;
+                ++open.characters;
+                if (open.stopped)
+                    continue;
+                if (*p == '=')
+                    open.stopped = true;
+                else if (*p != ' ' && *p != '\r' && *p != '\n')
+                    open.symbols += *p >= 0xF0 ? 2 : 1; // as UTF-16 units, each read as one symbol
+            }
         }
         if (cur->type == XML_ELEMENT_NODE && cur->children) {
             cur = cur->children;
@@ -305,6 +353,16 @@ xml::Node FindOverlongText(const xml::Document &document)
         cur = cur && cur != root ? cur->next : nullptr;
     }
     return xml::Node();
+}
+
+qsizetype ValueLengthAsRead(xml::Node element)
+{
+    xmlNodePtr n = element.raw();
+    if (!n || n->type != XML_ELEMENT_NODE)
+        return 0;
+    if (isCell(n))
+        return cellValueLength(n);
+    return StoredLength(GetNodeValue(element));
 }
 
 bool NodeHasClass(xml::Node node, const QString &word)

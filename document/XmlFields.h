@@ -40,8 +40,14 @@ constexpr int kMaxStoredValueLength = (kMaxValueLength + 2) / 3 * 4;
 QString ValueTooLongText();
 // An element whose text (a text or CDATA child) or one of whose attributes
 // is longer than kMaxStoredValueLength characters, or a memo or table cell
-// whose texts together are (as they are read); null when there is none.
+// whose texts together are, or whose value as it is read is longer than
+// kMaxValueLength; null when there is none. Run on a tree before it is
+// saved, it finds what the open of the saved file would refuse.
 xml::Node FindOverlongText(const xml::Document &document);
+// The length of the value an element holds, as its reader reads it and a
+// save stores it: a grid cell's texts joined and decoded, any other value by
+// StoredLength.
+qsizetype ValueLengthAsRead(xml::Node element);
 
 bool IsValueNode(xml::Node node);
 QString GetNodeValue(xml::Node node);

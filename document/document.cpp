@@ -5,6 +5,7 @@
 #include "document/DocumentView.h"
 #include "document/Errors.h"
 #include "document/FileBackup.h"
+#include "document/JobNumbering.h"
 #include "document/MissingElements.h"
 #include "document/TableBounds.h"
 #include "document/Formats.h"
@@ -345,22 +346,12 @@ void TDocument::RefuseOverlongValues() const
                              kLoadStopped));
 }
 
-// The task count of an opened file must match the task chapters it holds:
-// every task needs its chapter B_n_Chapter (n = 1 .. count), and no other
-// chapter may stand beside them. A chapter beyond the count would stay in
-// the file, and the next task added would get a second chapter of that id.
-void TDocument::ReadTaskCount()
+// Every task needs its chapter B_n_Chapter (n = 1 .. count), and no other
+// chapter may stand beside them: a chapter beyond the count would stay in the
+// file, and the next task added would get a second chapter of that id. What
+// is wrong, as one sentence; empty when the chapters match the count.
+QString TDocument::TaskChaptersFault(int count) const
 {
-    const xml::Node countNode = GetNodeById(m_xml, sr::Zadania_Count);
-    if (!countNode)
-        throw Exception(QStringLiteral("TDocument.Load() >> \"Zadania_Count\" node not found!"));
-    const QString text = GetNodeValue(countNode);
-    int count = 0;
-    if (!readInteger(text, count) || count < 0)
-        throw Exception(QStringLiteral("Nieprawidłowa liczba zadań zapisana w pliku wniosku: \"%1\".\r\n"
-                                       "Plik może być uszkodzony lub zmodyfikowany.\r\n%2")
-                            .arg(text, kLoadStopped));
-
     std::set<QString> chapterIds;
     int held = 0;
     if (const xml::Node container = GetNodeById(m_xml, sr::ChaptersB_Container)) {
@@ -376,9 +367,8 @@ void TDocument::ReadTaskCount()
     // without its chapter is named. Otherwise the file is told by the
     // chapters it holds.
     if (chapters < count && held == count)
-        throw Exception(QStringLiteral("W pliku wniosku brakuje opisu zadania %1, choć liczba zadań zapisana w pliku "
-                                       "to %2.\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n%3")
-                            .arg(QString::number(chapters + 1), QString::number(count), kLoadStopped));
+        return QStringLiteral("W pliku wniosku brakuje opisu zadania %1, choć liczba zadań zapisana w pliku to %2.")
+            .arg(QString::number(chapters + 1), QString::number(count));
     if (chapters < count || held > count)
         chapters = held;
     // A task's attachments beyond the count would come back, with what they
@@ -391,12 +381,28 @@ void TDocument::ReadTaskCount()
             chapters = match.captured(1).toInt();
     }
     if (chapters != count)
-        throw Exception(QStringLiteral("Liczba zadań zapisana w pliku wniosku (%1) nie zgadza się z liczbą zadań, "
-                                       "których opis zawiera plik (%2).\r\n"
-                                       "Plik może być uszkodzony lub zmodyfikowany.\r\n%3")
-                            .arg(count)
-                            .arg(chapters)
-                            .arg(kLoadStopped));
+        return QStringLiteral("Liczba zadań zapisana w pliku wniosku (%1) nie zgadza się z liczbą zadań, których opis "
+                              "zawiera plik (%2).")
+            .arg(count)
+            .arg(chapters);
+    return QString();
+}
+
+// The task count of an opened file must match the task chapters it holds.
+void TDocument::ReadTaskCount()
+{
+    const xml::Node countNode = GetNodeById(m_xml, sr::Zadania_Count);
+    if (!countNode)
+        throw Exception(QStringLiteral("TDocument.Load() >> \"Zadania_Count\" node not found!"));
+    const QString text = GetNodeValue(countNode);
+    int count = 0;
+    if (!readInteger(text, count) || count < 0)
+        throw Exception(QStringLiteral("Nieprawidłowa liczba zadań zapisana w pliku wniosku: \"%1\".\r\n"
+                                       "Plik może być uszkodzony lub zmodyfikowany.\r\n%2")
+                            .arg(text, kLoadStopped));
+
+    if (const QString fault = TaskChaptersFault(count); !fault.isEmpty())
+        throw Exception(fault + QStringLiteral("\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n") + kLoadStopped);
 
     m_treeDeferred = true;
     try {
@@ -414,6 +420,16 @@ void TDocument::ReadTaskCount()
 // --- Save -------------------------------------------------------------------
 
 namespace {
+
+// A save refused before anything is written: what the file would hold that
+// the open refuses, and what the user can do.
+[[noreturn]] void refuseSave(const QString &what, const QString &remedy)
+{
+    throw Exception(QStringLiteral("Wniosek nie został zapisany: ") + what
+                    + QStringLiteral("\r\nTak zapisanego pliku nie dałoby się ponownie wczytać.")
+                    + (remedy.isEmpty() ? QString() : QLatin1Char(' ') + remedy)
+                    + QStringLiteral("\r\nPlik na dysku pozostał bez zmian."));
+}
 
 // A file that opening would refuse is never written: the application stays
 // open as it is, to be shortened, and the file on disk keeps its last good
@@ -450,13 +466,98 @@ void RefuseUnopenableText(const QByteArray &text)
     const QString what = check.limit > 0 ? sentence.arg(count(check.found), count(check.found - check.limit),
                                                         count(check.limit))
                                          : sentence;
-    throw Exception(QStringLiteral("Wniosek nie został zapisany: ") + what
-                    + QStringLiteral("\r\nTak zapisanego pliku nie dałoby się ponownie wczytać. Skróć najdłuższe "
-                                     "opisy lub usuń część wierszy tabel albo zadań i zapisz wniosek ponownie.\r\n"
-                                     "Plik na dysku pozostał bez zmian."));
+    refuseSave(what, QStringLiteral("Skróć najdłuższe opisy lub usuń część wierszy tabel albo zadań i zapisz "
+                                    "wniosek ponownie."));
+}
+
+// The element that names a field for the user: the nearest one with an id.
+xml::Node fieldElement(xml::Node element)
+{
+    while (element.parent().isElement() && !element.hasAttribute(sr::Id))
+        element = element.parent();
+    return element;
+}
+
+bool isCell(xml::Node node)
+{
+    return node.isElement() && (node.name() == sr::Td || node.name() == sr::Th);
+}
+
+// The 1-based place of a row among the rows, or of a cell among the cells,
+// beside it.
+int placeAmongSiblings(xml::Node element)
+{
+    int place = 1;
+    for (xml::Node sibling = element.previousSibling(); sibling; sibling = sibling.previousSibling())
+        place += isCell(element) ? isCell(sibling) : sibling.isElement() && sibling.name() == element.name();
+    return place;
 }
 
 } // namespace
+
+// A field named as the user finds it: its caption and part, and the task
+// whose page shows it, with its id.
+QString TDocument::ShownFieldName(const QString &id) const
+{
+    static const QRegularExpression numbered(QStringLiteral("^B[^_]*_(\\d+)_"));
+    const QRegularExpressionMatch match = numbered.match(id);
+    const int jobNumber = match.hasMatch() ? match.captured(1).toInt() : 0;
+    RestoredElement element;
+    element.id = id;
+    element.jobNumber = jobNumber;
+    // The controls show the selected task: a field of any task is captioned
+    // as that task's control of the same field.
+    const QString control = jobNumber > 0 ? JobControlName(id, jobNumber - 1, m_currentJob) : id;
+    return RestoredElementName(element, m_view.CaptionsOfControl(control));
+}
+
+// What the open refuses of the tree, found in the tree before it is written:
+// the same checks, so that every file the program saves opens again. The
+// checks of the text's size and counts follow on the serialised text.
+void TDocument::RefuseUnopenableTree() const
+{
+    if (const xml::Node element = FindOverlongText(m_xml)) {
+        const xml::Node field = fieldElement(element);
+        const QString name = ShownFieldName(field.attribute(sr::Id).left(100));
+        QString where = QStringLiteral("pola %1").arg(name);
+        if (isCell(element)) {
+            const xml::Node row = element.parent();
+            where = QStringLiteral("komórki w wierszu %1, w kolumnie %2 tabeli %3")
+                        .arg(row.isElement() ? placeAmongSiblings(row) : 1)
+                        .arg(placeAmongSiblings(element))
+                        .arg(name);
+        }
+        const qsizetype length = ValueLengthAsRead(element);
+        const QString bound = FormatNumber(kMaxValueLength, 0);
+        refuseSave(length > kMaxValueLength
+                       ? QStringLiteral("długość tekstu %1 wyniosłaby %2, o %3 więcej, niż pole przyjmuje (%4 znaków; "
+                                        "koniec wiersza liczy się jako dwa znaki).")
+                             .arg(where, FormatNumber(double(length), 0),
+                                  FormatNumber(double(length - kMaxValueLength), 0), bound)
+                       : QStringLiteral("tekst %1 byłby dłuższy, niż pole przyjmuje (%2 znaków).").arg(where, bound),
+                   QStringLiteral("Skróć ten tekst i zapisz wniosek ponownie."));
+    }
+    if (const std::optional<TableFault> fault = FindTableFault(m_xml)) {
+        const QString name = ShownFieldName(fault->id);
+        if (!fault->damage.isEmpty())
+            refuseSave(QStringLiteral("tabela %1 byłaby uszkodzona: %2.").arg(name, fault->damage), QString());
+        const QString bound =
+            QStringLiteral("kolumn: %1, wierszy: %2").arg(fault->bound.cols).arg(fault->bound.rows);
+        refuseSave(fault->rows > fault->bound.rows
+                       ? QStringLiteral("liczba wierszy tabeli %1 wyniosłaby %2, o %3 więcej, niż program otwiera (%4).")
+                             .arg(name, FormatNumber(fault->rows, 0), FormatNumber(fault->rows - fault->bound.rows, 0),
+                                  bound)
+                       : QStringLiteral("tabela %1 byłaby większa, niż program otwiera (%2).").arg(name, bound),
+                   QStringLiteral("Usuń część wierszy tej tabeli i zapisz wniosek ponownie."));
+    }
+    if (const QString fault = TaskChaptersFault(m_jobCount); !fault.isEmpty())
+        refuseSave(fault, QString());
+    if (const xml::Node element = FindUnreadableChecksumValue(m_xml))
+        refuseSave(QStringLiteral("wartości pola %1 nie dałoby się odczytać: jest przedzielona komentarzem lub "
+                                  "znacznikami.")
+                       .arg(ShownFieldName(fieldElement(element).attribute(sr::Id).left(100))),
+                   QStringLiteral("Wpisz tę wartość ponownie i zapisz wniosek."));
+}
 
 bool TDocument::Save()
 {
@@ -476,6 +577,7 @@ bool TDocument::SaveTo(const QString &fileName)
     // computes, and a save holds one tree and one text at a time.
     CopyControlsIntoXml();
     WriteTaskCount();
+    RefuseUnopenableTree();
 
     const QString newCrc = GetCRC();
     const QString printoutCrc = GetPrintoutCRC();

@@ -187,7 +187,12 @@ private:
     void LoadSteps(const QString &fileName);
     void ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc);
     void ReadTaskCount();
+    QString TaskChaptersFault(int count) const;
     void RefuseOverlongValues() const;
+    // Throws Exception, before anything is written, when the open would
+    // refuse what the tree holds.
+    void RefuseUnopenableTree() const;
+    QString ShownFieldName(const QString &id) const;
     // The elements put back named for the user, with the captions the
     // window shows for their controls.
     QStringList NamesOfRestored(const std::vector<RestoredElement> &restored) const;

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -280,17 +281,29 @@ TEST_F(DocumentTest, ASaveBeyondTheLimitsOfOpeningKeepsTheApplicationWhole)
     // A text node over libxml2's own limit of 10 MB.
     const QString huge = QStringLiteral("Bardzo długa nazwa ").repeated(8 * 1024 * 1024 / 19);
     SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa")), huge);
-    QString error;
-    try {
-        document->Save();
-    } catch (const Exception &e) {
-        error = e.message();
-    }
+    const auto saveError = [&] {
+        QString error;
+        try {
+            document->Save();
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        return error;
+    };
+    // The value longer than a field takes is told first, then, once it is
+    // cut to the bound, the tag.
+    QString error = saveError();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Wniosek nie został zapisany: długość tekstu pola A1_PelnaNazwa "
+                                                "wyniosłaby")))
+        << error.left(300).toStdString();
+    EXPECT_TRUE(readAll(name) == saved);
+    EXPECT_TRUE(GetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"))) == huge);
+    SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa")), huge.left(kMaxValueLength));
+    error = saveError();
     EXPECT_TRUE(error.startsWith(QStringLiteral("Wniosek nie został zapisany: Liczba atrybutów XML jednego ze "
                                                 "znaczników pliku wniosku wyniosłaby")))
         << error.toStdString();
     EXPECT_EQ(readAll(name), saved);
-    EXPECT_EQ(GetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa"))), huge);
     EXPECT_TRUE(document->GetAZ4SubJobMonthChecked(0, 0, xml::kMaxAttributesPerTag + 10));
 }
 
@@ -412,9 +425,11 @@ TEST_F(DocumentTest, AValueLongerThanAnyFieldTakesIsRefused)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value.size()));
         {
+            // The save refuses such a file: it is written as the tree stands.
             auto document = TDocument::CreateNew(view, messages);
-            SetNodeValue(GetNodeById(document->Xml(), QString::fromLatin1(c.field)), c.value);
             ASSERT_TRUE(document->SaveAs(name));
+            SetNodeValue(GetNodeById(document->Xml(), QString::fromLatin1(c.field)), c.value);
+            writeAll(name, document->Xml().toBytes());
         }
         QString error;
         try {
@@ -518,4 +533,296 @@ TEST_F(DocumentTest, AnUnreadableValueIsShownCut)
         << error.left(300).toStdString();
     EXPECT_LT(error.size(), 400);
     EXPECT_TRUE(error.endsWith(QChar(0x2026)));
+}
+
+namespace {
+
+// A typed table of rows × cols cells, each holding text, put into the grid
+// element of the id as the window writes its tables.
+void putTable(TDocument &document, const QString &gridId, int rows, int cols, const QString &text = QString())
+{
+    xml::Document &x = document.Xml();
+    xml::Node grid = GetNodeById(x, gridId);
+    ASSERT_TRUE(grid);
+    grid.removeChildren();
+    xml::Node table = grid.appendChild(x.createElement(QStringLiteral("table")));
+    table.setAttribute(QStringLiteral("ColCount"), QString::number(cols));
+    table.setAttribute(QStringLiteral("RowCount"), QString::number(rows));
+    table.setAttribute(QStringLiteral("FixedCols"), QStringLiteral("0"));
+    table.setAttribute(QStringLiteral("FixedRows"), QStringLiteral("1"));
+    for (int r = 0; r < rows; ++r) {
+        xml::Node row = table.appendChild(x.createElement(QStringLiteral("tr")));
+        for (int c = 0; c < cols; ++c) {
+            xml::Node cell = row.appendChild(x.createElement(QStringLiteral("td")));
+            cell.setText(EncodeValue(text));
+            cell.setAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
+        }
+    }
+}
+
+xml::Node cellAt(TDocument &document, const QString &gridId, int row, int col)
+{
+    xml::Node tr = GetNodeById(document.Xml(), gridId).firstChildElement().firstChildElement();
+    for (int r = 0; r < row; ++r)
+        tr = tr.nextSiblingElement();
+    xml::Node td = tr.firstChildElement();
+    for (int c = 0; c < col; ++c)
+        td = td.nextSiblingElement();
+    return td;
+}
+
+QString saveRefused(const QString &what, const QString &remedy)
+{
+    return QStringLiteral("Wniosek nie został zapisany: ") + what
+           + QStringLiteral("\r\nTak zapisanego pliku nie dałoby się ponownie wczytać. ") + remedy
+           + QStringLiteral("\r\nPlik na dysku pozostał bez zmian.");
+}
+
+QString tooLongValue(const QString &where, qsizetype length)
+{
+    return saveRefused(QStringLiteral("długość tekstu %1 wyniosłaby %2, o %3 więcej, niż pole przyjmuje (%4 znaków; "
+                                      "koniec wiersza liczy się jako dwa znaki).")
+                           .arg(where, FormatNumber(double(length), 0), FormatNumber(double(length - kMaxValueLength), 0),
+                                FormatNumber(kMaxValueLength, 0)),
+                       QStringLiteral("Skróć ten tekst i zapisz wniosek ponownie."));
+}
+
+QString letters(qsizetype length)
+{
+    return QStringLiteral("Zażółć gęślą jaźń. ").repeated(length / 19 + 1).left(length);
+}
+
+} // namespace
+
+// What the open refuses, held by the tree, is refused by the save before
+// anything is written, named as the user finds it, by how much it is over:
+// the file and its backup stay as they were, the application keeps what it
+// holds, and once shortened it saves and opens again.
+TEST_F(DocumentTest, ASaveRefusesWhatTheOpenWouldRefuseOfTheTree)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(TDocument &)> grow;
+        std::function<void(TDocument &)> shorten;
+        QString error;
+    };
+    const QString field = QStringLiteral("A1_PelnaNazwa");
+    const QString memo = QStringLiteral("A6_Nieodplatna");
+    const QString people = QStringLiteral("A2_Reprezentanci");
+    const QString budget = QStringLiteral("BZ5_2_Grid");
+    const QString taskField = QStringLiteral("B1_2_OpisZadania");
+    const auto set = [](const QString &id, QString value) {
+        return [id, value](TDocument &d) { SetNodeValue(GetNodeById(d.Xml(), id), value); };
+    };
+    const Case cases[] = {
+        {"a value", set(field, letters(kMaxValueLength + 1)), set(field, letters(kMaxValueLength)),
+         tooLongValue(QStringLiteral("pola A1_PelnaNazwa"), kMaxValueLength + 1)},
+        // One line break, counted as the file stores it.
+        {"a memo", set(memo, letters(kMaxValueLength - 1) + QLatin1Char('\n')),
+         set(memo, letters(kMaxValueLength - 2) + QLatin1Char('\n')),
+         tooLongValue(QStringLiteral("pola A6_Nieodplatna"), kMaxValueLength + 1)},
+        // A task that is not the one shown is named by its number, with the
+        // captions its field has on the page.
+        {"a field of another task", set(taskField, letters(kMaxValueLength + 5)),
+         set(taskField, letters(kMaxValueLength)),
+         tooLongValue(QStringLiteral("pola „Opis zadania” w części „Zadanie” zadania 2 (B1_2_OpisZadania)"),
+                      kMaxValueLength + 5)},
+        {"a budget cell",
+         [&](TDocument &d) {
+             putTable(d, budget, 3, 9, QStringLiteral("1"));
+             SetNodeValue(cellAt(d, budget, 2, 4), letters(kMaxValueLength + 2));
+         },
+         [&](TDocument &d) { SetNodeValue(cellAt(d, budget, 2, 4), letters(kMaxValueLength)); },
+         tooLongValue(QStringLiteral("komórki w wierszu 3, w kolumnie 5 tabeli BZ5_2_Grid"), kMaxValueLength + 2)},
+        {"a table over its bound", [&](TDocument &d) { putTable(d, people, 1002, 2, QStringLiteral("Jan")); },
+         [&](TDocument &d) { putTable(d, people, 1001, 2, QStringLiteral("Jan")); },
+         saveRefused(QStringLiteral("liczba wierszy tabeli A2_Reprezentanci wyniosłaby 1 002, o 1 więcej, niż "
+                                    "program otwiera (kolumn: 2, wierszy: 1001)."),
+                     QStringLiteral("Usuń część wierszy tej tabeli i zapisz wniosek ponownie."))},
+        {"a table wider than its bound", [&](TDocument &d) { putTable(d, people, 2, 3); },
+         [&](TDocument &d) { putTable(d, people, 2, 2); },
+         saveRefused(QStringLiteral("tabela A2_Reprezentanci byłaby większa, niż program otwiera (kolumn: 2, "
+                                    "wierszy: 1001)."),
+                     QStringLiteral("Usuń część wierszy tej tabeli i zapisz wniosek ponownie."))},
+    };
+    // Put together of what the open refuses, as the program never builds it.
+    const Case broken[] = {
+        {"a task without its chapter",
+         [](TDocument &d) { GetNodeById(d.Xml(), QStringLiteral("B_2_Chapter")).remove(); }, nullptr,
+         QStringLiteral("Wniosek nie został zapisany: Liczba zadań zapisana w pliku wniosku (2) nie zgadza się z "
+                        "liczbą zadań, których opis zawiera plik (1).\r\nTak zapisanego pliku nie dałoby się "
+                        "ponownie wczytać.\r\nPlik na dysku pozostał bez zmian.")},
+        {"a value cut by a comment",
+         [](TDocument &d) {
+             xml::Node field = GetNodeById(d.Xml(), QStringLiteral("A1_PelnaNazwa"));
+             field.appendChild(d.Xml().createComment(QStringLiteral(" ")));
+             field.appendChild(d.Xml().createTextNode(QStringLiteral("QQ==")));
+         },
+         nullptr,
+         saveRefused(QStringLiteral("wartości pola A1_PelnaNazwa nie dałoby się odczytać: jest przedzielona "
+                                    "komentarzem lub znacznikami."),
+                     QStringLiteral("Wpisz tę wartość ponownie i zapisz wniosek."))},
+    };
+    view.captions[QStringLiteral("B1_1_OpisZadania")] = {QStringLiteral("Opis zadania:"), QStringLiteral("Zadanie")};
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(broken), std::end(broken));
+    for (const Case &c : all) {
+        SCOPED_TRACE(c.what);
+        auto document = TDocument::CreateNew(view, messages);
+        document->AddJob();
+        document->AddJob();
+        document->SelectJob(0, false);
+        ASSERT_TRUE(document->SaveAs(name));
+        ASSERT_TRUE(document->Save());
+        const QByteArray saved = readAll(name);
+        const QByteArray backup = readAll(BackupFileName(name));
+        ASSERT_FALSE(backup.isEmpty());
+
+        c.grow(*document);
+        const QString grown = QString::fromUtf8(document->Xml().toBytes());
+        QString error;
+        try {
+            document->Save();
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, c.error);
+        // Compared whole, not shown: they are long.
+        EXPECT_TRUE(readAll(name) == saved);
+        EXPECT_TRUE(readAll(BackupFileName(name)) == backup);
+        EXPECT_TRUE(QString::fromUtf8(document->Xml().toBytes()) == grown);
+
+        if (!c.shorten)
+            continue;
+        c.shorten(*document);
+        ASSERT_TRUE(document->Save());
+        document.reset();
+        EXPECT_NO_THROW(TDocument::Open(view, messages, name));
+    }
+}
+
+// A grid cell is read as its texts joined and decoded, and a save writes it
+// whole: cut into pieces that each are Base64 it is measured as it will be
+// saved, so that one character over the bound is refused on opening, and
+// one at the bound opens, saves and opens again. A cell not flagged as
+// Base64 is read as it stands and measured so.
+TEST_F(DocumentTest, ACellCutIntoPiecesIsMeasuredAsItWillBeSaved)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    {
+        auto document = TDocument::CreateNew(view, messages);
+        ASSERT_TRUE(document->SaveAs(name));
+    }
+    const QByteArray saved = readAll(name);
+    const QByteArray empty = R"(<div id="A2_Reprezentanci" class="TStringGridEx"/>)";
+    ASSERT_TRUE(saved.contains(empty));
+    const auto withCell = [&](const QByteArray &cell) {
+        return QByteArray(saved).replace(empty, R"(<div id="A2_Reprezentanci" class="TStringGridEx"><table ColCount="2" )"
+                                                R"(RowCount="1" FixedCols="0" FixedRows="0"><tr>)"
+                                                    + cell + "<td/></tr></table></div>");
+    };
+    // Base64 of the length, cut at a group's end by a comment.
+    const auto cutInTwo = [](qsizetype length) {
+        const QByteArray stored = EncodeValue(letters(length)).toLatin1();
+        return R"(<td encoding="base64">)" + stored.left(13332) + "<!-- -->" + stored.mid(13332) + "</td>";
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray cell;
+        bool refused;
+    } cases[] = {
+        {"cut, one over", cutInTwo(kMaxValueLength + 1), true},
+        {"cut, at the bound", cutInTwo(kMaxValueLength), false},
+        {"not Base64, one over", "<td>" + QByteArray(kMaxValueLength + 1, 'x') + "</td>", true},
+        {"not Base64, at the bound", "<td>" + QByteArray(kMaxValueLength, 'x') + "</td>", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(name, withCell(c.cell));
+        QString error;
+        try {
+            auto document = TDocument::Open(view, messages, name);
+            ASSERT_TRUE(document->Save());
+            document.reset();
+            TDocument::Open(view, messages, name);
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        if (c.refused)
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Pole „A2_Reprezentanci” zawiera w pliku wniosku wartość "
+                                                        "dłuższą niż 20 000 znaków.")))
+                << error.left(300).toStdString();
+        else
+            EXPECT_TRUE(error.isEmpty()) << error.left(300).toStdString();
+    }
+}
+
+// Whatever edits the document takes through its own calls, a save either
+// writes a file that opens again or refuses and leaves the file as it was.
+TEST_F(DocumentTest, EverySavedApplicationOpensAgain)
+{
+    std::mt19937 random(20261213);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    auto document = TDocument::CreateNew(view, messages);
+    ASSERT_TRUE(document->SaveAs(name));
+    const QString fields[] = {QStringLiteral("A1_PelnaNazwa"), QStringLiteral("A6_Nieodplatna"),
+                              QStringLiteral("A4_Podstawa1")};
+    const QString breaks[] = {QString(), QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
+    int saves = 0;
+    int refusals = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        switch (pick(6)) {
+        case 0:
+            document->AddJob();
+            break;
+        case 1:
+            if (document->JobCount() > 0)
+                document->RemoveJob(pick(document->JobCount()));
+            break;
+        case 2:
+            if (document->JobCount() > 0) {
+                const int job = pick(document->JobCount());
+                document->AddAZ4SubJob(job);
+                document->SetAZ4SubJobName(job, 0, letters(kMaxValueLength - 2 + pick(5)));
+            }
+            break;
+        case 3:
+            putTable(*document, QStringLiteral("A3_OsobyUpowaznione"), 1000 + pick(3), 2 + pick(2), QStringLiteral("a"));
+            break;
+        default: {
+            const QString &lineBreak = breaks[pick(4)];
+            const int count = pick(3);
+            QString value = letters(kMaxValueLength - 3 + pick(5) - count * lineBreak.size());
+            for (int i = 0; i < count; ++i)
+                value.insert(pick(int(value.size())), lineBreak);
+            SetNodeValue(GetNodeById(document->Xml(), fields[pick(3)]), value);
+            break;
+        }
+        }
+        const QByteArray before = readAll(name);
+        try {
+            ASSERT_TRUE(document->Save());
+            ++saves;
+        } catch (const Exception &e) {
+            ASSERT_TRUE(e.message().startsWith(QStringLiteral("Wniosek nie został zapisany: "))) << e.message().toStdString();
+            ASSERT_EQ(readAll(name), before);
+            ++refusals;
+            // Shortened again, as the user would.
+            for (const QString &field : fields)
+                SetNodeValue(GetNodeById(document->Xml(), field), QString());
+            for (int job = 0; job < document->JobCount(); ++job)
+                for (int sub = document->GetAZ4SubJobsCount(job) - 1; sub >= 0; --sub)
+                    document->RemoveAZ4SubJob(job, sub);
+            putTable(*document, QStringLiteral("A3_OsobyUpowaznione"), 1, 3);
+            continue;
+        }
+        EXPECT_NO_THROW(TDocument::Open(view, messages, name));
+    }
+    EXPECT_GT(saves, 5);
+    EXPECT_GT(refusals, 5);
 }

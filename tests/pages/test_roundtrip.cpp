@@ -382,15 +382,23 @@ TEST_F(TaskSwitches, ATaskThatCannotBeShownLeavesThePreviousOneSelected)
     expectSame(shown[1], snapshot(2), "task 2 after the failed change");
     EXPECT_FALSE(main->FindComponentByName(QStringLiteral("BZ5_3_Podpis")));
 
-    // Saved, every task keeps its own values; the next task shown is the
-    // first, with its own.
+    // The save refuses the damaged table, which the open would refuse, and
+    // writes nothing; what it would have written (the controls copied into
+    // the document) keeps every task's own values. The next task shown is
+    // the first, with its own.
     const QString saved = dir.filePath(QStringLiteral("zapisany.rvx"));
-    ASSERT_TRUE(document->SaveAs(saved));
-    const xml::Document stored = LoadXmlFromFile(saved);
+    try {
+        document->SaveAs(saved);
+        FAIL() << "the damaged table was saved";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Wniosek nie został zapisany: tabela")))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(saved));
     for (const char *part : {"B_1_Chapter", "B_2_Chapter", "B_3_Chapter", "B_1_AttBudzet", "B_2_AttBudzet"}) {
         const xml::Node was = GetNodeById(before, QString::fromLatin1(part));
         ASSERT_TRUE(was) << part;
-        EXPECT_EQ(GetNodeById(stored, QString::fromLatin1(part)).toXml(), was.toXml()) << part;
+        EXPECT_EQ(GetNodeById(document->Xml(), QString::fromLatin1(part)).toXml(), was.toXml()) << part;
     }
     document->SelectJob(0, true);
     expectSame(shown[0], snapshot(1), "task 1");
