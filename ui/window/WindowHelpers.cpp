@@ -42,13 +42,16 @@ public:
     }
     void fit()
     {
-        const QRegion shape = roundedTopShape(m_panel->size());
+        // A shape is made only for a size it was not made for: the panels
+        // below a field that grows move at every step of its growth, and a
+        // tall panel's shape is costly to make.
         if (m_panel->size() != m_fitted) {
             m_fitted = m_panel->size();
-            m_panel->setMask(shape);
+            m_panel->setMask(roundedTopShape(m_fitted));
         }
-        if (m_caption) {
-            const QRegion band = roundedTopShape(m_caption->size());
+        if (m_caption && m_caption->size() != m_captionFitted) {
+            m_captionFitted = m_caption->size();
+            const QRegion band = roundedTopShape(m_captionFitted);
             if (band != m_caption->mask())
                 m_caption->setMask(band);
         }
@@ -66,6 +69,7 @@ private:
     QWidget *m_panel;
     QWidget *m_caption;
     QSize m_fitted;
+    QSize m_captionFitted;
 };
 
 void styleCaption(QLabel *caption)
