@@ -10,18 +10,25 @@
 #include <QRegion>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
 
 // The shape of a chapter panel: a rounded rectangle over the whole panel
 // (corner ellipse 16 x 16) whose lower corners are made square again by a
-// plain rectangle from 8 pixels below the top.
+// plain rectangle from 8 pixels below the top. Only the top 8 rows follow
+// the rounded outline, and they are the same for any height from 16 up: the
+// outline is made 16 high at most, so that a tall panel's shape costs no
+// more than a low one's.
 QRegion roundedTopShape(const QSize &size)
 {
     if (size.isEmpty())
         return QRegion();
     QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, size.width(), size.height()), 8, 8);
+    rounded.addRoundedRect(QRectF(0, 0, size.width(), std::min(size.height(), 16)), 8, 8);
     QRegion shape(rounded.toFillPolygon().toPolygon());
+    if (size.height() > 16)
+        shape &= QRegion(0, 0, size.width(), 8);
     if (size.height() > 8)
         shape |= QRegion(0, 8, size.width(), size.height() - 8);
     return shape;
