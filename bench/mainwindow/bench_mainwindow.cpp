@@ -11,12 +11,14 @@
 #include "bench/common/PeakMemory.h"
 #include "bench/common/QuietDesktop.h"
 #include "bench/common/Rounds.h"
+#include "ui/idle/IdleUpdate.h"
 #include "ui/tasks/TaskList.h"
 #include "ui/window/MainForm.h"
 #include "document/Cp1250.h"
 #include "document/XmlPrecheck.h"
 #include "document/document.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -112,7 +114,11 @@ void BM_SaveFromControls(benchmark::State &state)
 // (layouts, repaints, the idle pass) handled to the end. Every task has a
 // budget with three filled items in every cost kind. Counters: median_ms
 // of the rounds, change_ms the median of the change alone (before its
-// events), and frames, median_ms in frames of a 60 Hz display.
+// events), first_frame_ms the median of the change with the first idle
+// pass after it and its layout and repaint (the page as first seen with the
+// new task; the passes after it step the fields' heights toward the new
+// task's, a sixth of the way each), and frames, median_ms in frames of a
+// 60 Hz display.
 void BM_TaskSwitch(benchmark::State &state)
 {
     static const auto budget = FilledBudgetTables(3);
@@ -138,18 +144,35 @@ void BM_TaskSwitch(benchmark::State &state)
     int next = tasks - 1;
     std::vector<double> times;
     std::vector<double> switches;
+    std::vector<double> firstFrames;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     for (auto _ : state) {
         double change = 0;
+        double firstFrame = 0;
+        const int passes = main.idleUpdate().passes();
         times.push_back(SecondsOf([&] {
-            change = SecondsOf([&] { main.taskList().SelectJob(next); });
-            ProcessEventsUntilIdle();
+            const auto start = std::chrono::steady_clock::now();
+            main.taskList().SelectJob(next);
+            change = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // As ProcessEventsUntilIdle, noting when the first idle pass
+            // after the change has run and what it posted (the layout, the
+            // repaint) has been handled.
+            for (int round = 0; round < 1000; ++round) {
+                QCoreApplication::sendPostedEvents();
+                if (firstFrame == 0 && main.idleUpdate().passes() > passes)
+                    firstFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (!dispatcher || !dispatcher->processEvents(QEventLoop::AllEvents))
+                    break;
+            }
         }));
         switches.push_back(change);
+        firstFrames.push_back(firstFrame);
         next = next == 0 ? tasks - 1 : 0;
     }
     const double median = MedianOf(times);
     state.counters["median_ms"] = 1000.0 * median;
     state.counters["change_ms"] = 1000.0 * MedianOf(switches);
+    state.counters["first_frame_ms"] = 1000.0 * MedianOf(firstFrames);
     state.counters["frames"] = median * 60.0;
 }
 

@@ -10,18 +10,25 @@
 #include <QRegion>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
 
 // The shape of a chapter panel: a rounded rectangle over the whole panel
 // (corner ellipse 16 x 16) whose lower corners are made square again by a
-// plain rectangle from 8 pixels below the top.
+// plain rectangle from 8 pixels below the top. Only the top 8 rows follow
+// the rounded outline, and they are the same for any height from 16 up: the
+// outline is made 16 high at most, so that a tall panel's shape costs no
+// more than a low one's.
 QRegion roundedTopShape(const QSize &size)
 {
     if (size.isEmpty())
         return QRegion();
     QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, size.width(), size.height()), 8, 8);
+    rounded.addRoundedRect(QRectF(0, 0, size.width(), std::min(size.height(), 16)), 8, 8);
     QRegion shape(rounded.toFillPolygon().toPolygon());
+    if (size.height() > 16)
+        shape &= QRegion(0, 0, size.width(), 8);
     if (size.height() > 8)
         shape |= QRegion(0, 8, size.width(), size.height() - 8);
     return shape;
@@ -42,13 +49,16 @@ public:
     }
     void fit()
     {
-        const QRegion shape = roundedTopShape(m_panel->size());
+        // A shape is made only for a size it was not made for: the panels
+        // below a field that grows move at every step of its growth, and a
+        // tall panel's shape is costly to make.
         if (m_panel->size() != m_fitted) {
             m_fitted = m_panel->size();
-            m_panel->setMask(shape);
+            m_panel->setMask(roundedTopShape(m_fitted));
         }
-        if (m_caption) {
-            const QRegion band = roundedTopShape(m_caption->size());
+        if (m_caption && m_caption->size() != m_captionFitted) {
+            m_captionFitted = m_caption->size();
+            const QRegion band = roundedTopShape(m_captionFitted);
             if (band != m_caption->mask())
                 m_caption->setMask(band);
         }
@@ -66,6 +76,7 @@ private:
     QWidget *m_panel;
     QWidget *m_caption;
     QSize m_fitted;
+    QSize m_captionFitted;
 };
 
 void styleCaption(QLabel *caption)
