@@ -202,9 +202,10 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     int textWidth = 0;
     const bool leftAligned = !(flags & (GridTextFlag::Right | GridTextFlag::Center));
     for (const QString &line : lines) {
-        // A left-aligned line that surely fits needs no measuring to be painted.
+        // A left-aligned line that surely fits needs no measuring to be
+        // painted; a tab reaches to the next tab stop, wider than any letter.
         const int bound = int(line.size()) * fm.maxWidth();
-        widths.push_back(!measure && leftAligned && bound <= rect.width()
+        widths.push_back(!measure && leftAligned && bound <= rect.width() && !line.contains(QLatin1Char('\t'))
                              ? bound
                              : qCeil(laidOutLine(cache, line).size().width()));
         textWidth = std::max(textWidth, widths.back());

@@ -672,3 +672,42 @@ TEST_F(ManagerTest, PrintLabelsShowAsQtRendersThem)
     // Something was painted at all.
     EXPECT_FALSE(page == paint([](QPainter &) {}));
 }
+
+// A value wider than its label is cut at the label's edge, whatever makes it
+// wide: a tab reaches to the next tab stop, far wider than any letter of the
+// font, in a label painted straight onto the page as in one painted by Qt.
+TEST_F(ManagerTest, PrintLabelTextStaysWithinTheLabel)
+{
+    QFrame *unit = Block(QStringLiteral("Etykiety"), 60);
+    unit->setFixedWidth(400);
+    const struct
+    {
+        const char *name;
+        QString text;
+        bool wordWrap;
+    } cases[] = {
+        {"tabs", QStringLiteral("\t\t\t12"), false},
+        {"tabs between words", QStringLiteral("Łódź\tul.\tŻółta\t7"), false},
+        {"wrapped tabs", QStringLiteral("\t\t\tx"), true},
+        {"long word", QStringLiteral("Konstantynopolitańczykowianeczkówna"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *label = new TPrintLabel(unit);
+        label->setGeometry(0, 0, 120, 40);
+        label->setWordWrap(c.wordWrap);
+        label->setText(c.text);
+        QImage page(420, 60, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            PaintTo(painter, label, 0, 0, false);
+        }
+        int inkBeyond = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = label->width(); x < page.width(); ++x)
+                inkBeyond += page.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(inkBeyond, 0);
+        delete label;
+    }
+}
