@@ -449,7 +449,14 @@ void SetNodeValue(xml::Node node, const QString &value)
     }
     for (xmlNodePtr c = n->children; c; c = c->next) {
         if (isTextLike(c)) {
-            setTextNode(c, stored);
+            if (stored.isEmpty() && c->type == XML_TEXT_NODE) {
+                // An empty text is written as nothing and read back as no
+                // text at all: the tree holds it so, as the file will.
+                xmlUnlinkNode(c);
+                xmlFreeNode(c);
+            } else {
+                setTextNode(c, stored);
+            }
             xmlSetProp(n, X("encoding"), X("base64"));
             return;
         }

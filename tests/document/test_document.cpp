@@ -1246,3 +1246,67 @@ TEST_F(DocumentTest, RoundTripKeepsValuesAndChecksum)
     EXPECT_TRUE(readFile(name) == firstBytes);
     EXPECT_EQ(readFile(path(QStringLiteral("pelny.bak"))), firstBytes);
 }
+
+// Whatever a user can put into a field, a save writes a file whose checksum
+// the open finds right and whose values come back as they were, and a save of
+// the file just opened writes the very same bytes: also after a value was
+// emptied, after a task was added and switched to, and for check boxes.
+TEST_F(DocumentTest, EveryValueAUserEntersSavesToAFileThatOpensAndSavesTheSame)
+{
+    UseSwitches(true, true);
+    const QString name = path(QStringLiteral("wartosci.rvx"));
+    const auto fillControls = [](FakeView &v) {
+        v.addControl(QStringLiteral("A1_PelnaNazwa"));
+        v.addControl(QStringLiteral("A6_Nieodplatna"));
+        v.addControl(QStringLiteral("A9_TotalPrzyznana"));
+        v.addControl(QStringLiteral("B1_NazwaZadania"));
+        v.addControl(QStringLiteral("B12_NieDotyczy"), FakeControl::CheckBox).text = QStringLiteral("Nie dotyczy");
+        v.addControl(QStringLiteral("BZ5_Podpis"));
+    };
+    const QStringList values{
+        QStringLiteral("Zażółć gęślą jaźń ŻÓŁW"), QStringLiteral("A & B <c> \"d\" 'e'"), QStringLiteral("]]> <![CDATA[ x"),
+        QStringLiteral("wiersz\r\ndrugi\r\n"), QStringLiteral("sam\rCR"), QStringLiteral("sam\nLF"),
+        QStringLiteral("\r\n\r\n"), QStringLiteral("   "), QStringLiteral("\t wcięcie \t"),
+        QString(QChar(0x81)) + QStringLiteral("x") + QChar(0x98), QString()};
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toUtf8().toPercentEncoding().constData());
+        FakeView v;
+        fillControls(v);
+        FakeMessages shown;
+        QString savedCrc;
+        {
+            const auto document = TDocument::CreateNew(v, shown);
+            // A value there before and then replaced, as a user edits.
+            v.control(QStringLiteral("A1_PelnaNazwa"))->text = QStringLiteral("poprzednia");
+            v.control(QStringLiteral("A6_Nieodplatna"))->text = QStringLiteral("poprzednia");
+            ASSERT_TRUE(document->SaveAs(name));
+            for (const char *id : {"A1_PelnaNazwa", "A6_Nieodplatna", "A9_TotalPrzyznana"})
+                v.control(QString::fromLatin1(id))->text = value;
+            document->SelectJob(document->AddJob(), false);
+            v.control(QStringLiteral("B1_1_NazwaZadania"))->text = value;
+            v.control(QStringLiteral("B12_1_NieDotyczy"))->checked = value.isEmpty();
+            v.control(QStringLiteral("BZ5_1_Podpis"))->text = QStringLiteral("poprzednia");
+            document->SelectJob(document->AddJob(), false);
+            v.control(QStringLiteral("BZ5_2_Podpis"))->text = value;
+            document->SelectJob(0, false);
+            v.control(QStringLiteral("BZ5_1_Podpis"))->text = value;
+            ASSERT_TRUE(document->Save());
+            savedCrc = document->GetCRC();
+        }
+        const QByteArray saved = readFile(name);
+
+        FakeView reopenedView;
+        fillControls(reopenedView);
+        FakeMessages reopenedMessages;
+        const auto reopened = TDocument::Open(reopenedView, reopenedMessages, name);
+        ASSERT_EQ(reopenedMessages.shown.size(), 1);
+        EXPECT_EQ(reopenedMessages.shown[0].text, rightText(savedCrc, savedCrc));
+        for (const char *id : {"A1_PelnaNazwa", "A6_Nieodplatna", "A9_TotalPrzyznana", "B1_1_NazwaZadania", "BZ5_1_Podpis"})
+            EXPECT_EQ(reopenedView.control(QString::fromLatin1(id))->text, value) << id;
+        EXPECT_EQ(reopenedView.control(QStringLiteral("B12_1_NieDotyczy"))->checked, value.isEmpty());
+        EXPECT_EQ(valueOf(reopened->Xml(), QStringLiteral("BZ5_2_Podpis")), value);
+
+        ASSERT_TRUE(reopened->Save());
+        EXPECT_EQ(QString::fromUtf8(readFile(name)), QString::fromUtf8(saved));
+    }
+}

@@ -522,3 +522,32 @@ TEST_F(FileActionsTest, PagesBuiltOnFirstNeedLoadAndSaveEveryField)
     EXPECT_EQ(GetNodeValue(GetNodeById(LoadXmlFromFile(path("a.rvx")), QStringLiteral("AZ3_Miejscowosc"))),
               QStringLiteral("Gdańsk"));
 }
+
+// Before the first New or Open the pages are not built: the shortcuts of the
+// start page, the idle update and closing the window neither build them nor
+// reach a control, and say nothing; a cancelled Open leaves them unbuilt too.
+TEST_F(FileActionsTest, ShortcutsAndClosingBeforeAnyApplicationLeaveThePagesUnbuilt)
+{
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    main->activateWindow();
+    for (const QKeySequence keys : {QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Ctrl+P")),
+                                    QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+A")),
+                                    QKeySequence(QStringLiteral("Ctrl+Del"))}) {
+        QTest::keySequence(main.get(), keys);
+        main->ApplicationEventsIdle();
+    }
+    fake.files.openAnswers = {QString()};
+    QTest::keySequence(main.get(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(fake.files.openAsked, 1);
+    main->ApplicationEventsIdle();
+    EXPECT_FALSE(main->hasDocument());
+    EXPECT_FALSE(main->pagesBuilt());
+    EXPECT_EQ(fake.files.saveAsked, 0);
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+    EXPECT_FALSE(main->pagesBuilt());
+}

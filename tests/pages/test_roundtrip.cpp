@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -284,6 +285,78 @@ TEST_F(RoundTripTest, EveryFieldComesBackAfterSaveAndOpen)
     main->SaveWniosekExecute();
     EXPECT_EQ(fake.messages.texts(), QStringList{QStringLiteral("Dokument zapisany!")});
     EXPECT_EQ(storedChecksum(path), checksum);
+}
+
+// Fields emptied or given awkward texts after the application held values:
+// the file opens with its checksum right and the values as they were, and a
+// save of what was opened writes the very same bytes.
+TEST_F(RoundTripTest, EditedFieldsSaveToAFileThatSavesTheSameAfterOpening)
+{
+    const QString path = dir.filePath(QStringLiteral("zmieniony.rvx"));
+    main->NewWniosekExecute();
+    ASSERT_TRUE(main->document());
+    main->document()->AddJob();
+    main->document()->AddJob();
+    main->document()->SelectJob(0, true);
+    fill(0);
+    fill(1);
+    fake.files.saveAnswers = {path};
+    main->SaveWniosekExecute();
+
+    const QStringList awkward{QString(), QStringLiteral("a\rb"), QStringLiteral("]]> & <x>"), QStringLiteral("\r\n"),
+                              QStringLiteral(" "), QString(QChar(0x81))};
+    int n = 0;
+    for (const QString &id : ids) {
+        for (int task : {0, 1}) {
+            if (isTaskId(id) != (task > 0))
+                continue;
+            QWidget *w = control(id, task);
+            const QString value = awkward[n % awkward.size()];
+            if (auto *line = qobject_cast<QLineEdit *>(w); line && line->isEnabled() && !line->isReadOnly()) {
+                line->setText(value);
+                ++n;
+            } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w); memo && !memo->isReadOnly()) {
+                memo->setPlainText(value);
+                ++n;
+            }
+        }
+    }
+    ASSERT_GT(n, 50);
+    const auto application = snapshot(0);
+    const auto task1 = snapshot(1);
+    fake.messages.shown.clear();
+    main->SaveWniosekExecute();
+    ASSERT_EQ(fake.messages.texts(), QStringList{QStringLiteral("Dokument zapisany!")});
+    const QString checksum = storedChecksum(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+
+    fake.messages.shown.clear();
+    fake.messages.answers = {MessageButton::No};
+    fake.files.openAnswers = {path};
+    main->OpenWniosekExecute();
+    ASSERT_TRUE(main->document());
+    const QStringList texts = fake.messages.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts[1], QStringLiteral("Suma kontrolna poprawna!\r\n\r\n  [%1] - Suma kontrolna z pliku\r\n  [%1] - Suma "
+                                       "kontrolna obliczona")
+                            .arg(checksum));
+    expectSame(application, snapshot(0), "application");
+    expectSame(task1, snapshot(1), "task 1");
+
+    fake.messages.shown.clear();
+    main->SaveWniosekExecute();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The heights of a table's rows follow the window's layout of the page,
+    // which the test does not drive: they aside, the bytes are the same.
+    const QRegularExpression heights(QStringLiteral("height: \\d+px"));
+    const auto withoutHeights = [&heights](const QByteArray &bytes) {
+        return QString::fromUtf8(bytes).replace(heights, QStringLiteral("height: ?"));
+    };
+    const QByteArray again = file.readAll();
+    EXPECT_EQ(withoutHeights(again), withoutHeights(saved));
 }
 
 TEST(LongValues, EveryEditHoldsWhatTheFileHolds)

@@ -395,3 +395,20 @@ TEST(XmlFields, CharactersOutsideCodePage1250AreRefused)
     // included.
     EXPECT_EQ(DecodeValue(EncodeValue(QStringLiteral("Zażółć €\u0081\u0098"))), QStringLiteral("Zażółć €\u0081\u0098"));
 }
+
+// A re-read that fails (a tree holding a character XML cannot carry) stops
+// with the error and leaves the document readable and able to be read again.
+TEST(XmlParse, AFailedReparseLeavesAUsableDocument)
+{
+    xml::Document document = xml::Document::parse("<r><a id=\"x\">abc</a><b/></r>");
+    xml::Node b = document.documentElement().lastChild();
+    b.appendChild(document.createTextNode(QString(QChar(0x01))));
+    EXPECT_THROW(document.reparse(), EXmlError);
+    ASSERT_TRUE(document.documentElement());
+    EXPECT_EQ(document.documentElement().name(), QStringLiteral("r"));
+    EXPECT_EQ(document.documentElement().firstChild().text(), QStringLiteral("abc"));
+    xml::Node root = document.documentElement();
+    root.appendChild(document.createElement(QStringLiteral("c")));
+    document.reparse();
+    EXPECT_EQ(document.documentElement().lastChild().name(), QStringLiteral("c"));
+}
