@@ -54,6 +54,10 @@ void breakLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, cons
     const qreal blank = fm.horizontalAdvance(QLatin1Char(' '));
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     const auto widthOf = [&](const QString &word) {
+        // A long run without blanks is rare and would make the kept widths
+        // weigh far more than their count says: it is measured each time.
+        if (word.size() > 64)
+            return fm.horizontalAdvance(word);
         auto known = wordWidths.constFind(word);
         if (known == wordWidths.cend()) {
             if (wordWidths.size() > 50000)
@@ -135,6 +139,7 @@ struct FontMeasures
     QFontMetricsF fractionalMetrics;
     QHash<QString, qreal> wordWidths;
     QHash<QString, QStaticText> lines;
+    qsizetype lineCharacters = 0; // of the kept lines, which may be whole paragraphs
 };
 
 // The measures of font, the fonts used last first. GUI thread only; never
@@ -161,8 +166,13 @@ const QStaticText &laidOutLine(FontMeasures &measures, const QString &line)
 {
     auto it = measures.lines.constFind(line);
     if (it == measures.lines.cend()) {
-        if (measures.lines.size() > 20000)
+        // Bounded by count and by their characters: every edited version of
+        // a long value measured whole would otherwise stay for the session.
+        if (measures.lines.size() > 20000 || measures.lineCharacters > 2'000'000) {
             measures.lines.clear();
+            measures.lineCharacters = 0;
+        }
+        measures.lineCharacters += line.size();
         QStaticText st(line);
         st.setTextFormat(Qt::PlainText);
         st.prepare(QTransform(), measures.pixelFont);
