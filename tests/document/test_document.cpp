@@ -1,5 +1,6 @@
 #include "tests/document/Fakes.h"
 #include "tests/support/CannotRun.h"
+#include "tests/support/ChildProcess.h"
 
 #include "document/Checksum.h"
 #include "document/Errors.h"
@@ -847,36 +848,21 @@ TEST_F(DocumentTest, SaveAsPastTheFileSizeLimitFailsAndTheProgramGoesOn)
     const auto document = TDocument::CreateNew(view, messages);
     view.addControl(QStringLiteral("A6_Nieodplatna")).text = QString(20000, QLatin1Char('x'));
     const QString name = path(QStringLiteral("wniosek.rvx"));
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        close(out[0]);
+    const ChildResult save = RunInChild([&] {
         KeepRunningPastTheFileSizeLimit();
         const rlimit limit{16384, 16384};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(2);
-        QByteArray text = "saved past the limit";
         try {
             document->SaveAs(name);
+            return QStringLiteral("saved past the limit");
         } catch (const Exception &e) {
-            text = e.message().toUtf8();
+            return e.message();
         }
-        _exit(write(out[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 3);
-    }
-    close(out[1]);
-    QByteArray text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    close(out[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(QString::fromUtf8(text),
+    });
+    ASSERT_EQ(save.signal, 0) << "ended by signal " << save.signal;
+    EXPECT_EQ(save.status, 0);
+    EXPECT_EQ(save.text,
               QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nZapis danych na dysk nie powiódł się "
                              "(plik przekroczył największy rozmiar, na jaki pozwala system). Sprawdź, czy na dysku jest "
                              "wolne miejsce.")
@@ -1042,41 +1028,16 @@ TEST_F(DocumentTest, FailedWriteKeepsTheOldFile)
 namespace {
 
 // Runs the call in a child process that has given up the superuser's rights
-// when this process has them (the superuser may write into any folder).
-// Returns what the call returned; an exit status above zero when the rights
-// could not be given up.
-struct ChildResult
-{
-    int status = -1;
-    QString text;
-};
+// when this process has them (the superuser may write into any folder). An
+// exit status of 2 when the rights could not be given up.
 ChildResult runWithoutSuperuserRights(const std::function<QString()> &call)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(out[0]);
+    return RunInChild([&] {
         const uid_t nobody = 65534;
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
             _exit(2);
-        const QByteArray text = call().toUtf8();
-        const bool written = write(out[1], text.constData(), size_t(text.size())) == text.size();
-        _exit(written ? 0 : 3);
-    }
-    close(out[1]);
-    ChildResult result;
-    QByteArray text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    close(out[0]);
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    result.text = QString::fromUtf8(text);
-    return result;
+        return call();
+    });
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "grid/StringGridEx.h"
 #include "tests/export/ShownByLibreOffice.h"
 #include "tests/export/XlsxReadBack.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FakeDesktop.h"
 #include "ui/budget/BudgetLayout.h"
 #include "ui/budget/BudgetRecalculation.h"
@@ -884,40 +885,25 @@ TEST(BudgetSheet, AFileSizeLimitStopsTheExportNotTheProgram)
     TemporaryFolder temporary;
     NewBudget budget;
     RecordingHost host;
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        close(out[0]);
+    const ChildResult run = RunInChild([&] {
         PrepareApplication();
         // The budget's sheet part alone is larger.
         const rlimit limit{4096, 4096};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(2);
-        QByteArray text = "exported past the limit";
         try {
             exportBudget(budget.grid.get(), budget.summary.get(), host);
+            return QStringLiteral("exported past the limit");
         } catch (const Exception &e) {
-            text = e.message().toUtf8();
+            return e.message();
         }
-        _exit(write(out[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 3);
-    }
-    close(out[1]);
-    QByteArray text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    close(out[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const QString message = QString::fromUtf8(text);
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można zapisać pliku \""))) << text.toStdString();
+    });
+    ASSERT_EQ(run.signal, 0) << "ended by signal " << run.signal;
+    EXPECT_EQ(run.status, 0);
+    const QString message = run.text;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można zapisać pliku \""))) << message.toStdString();
     EXPECT_TRUE(message.endsWith(QStringLiteral("Szkolenia.xlsx\": plik przekroczyłby dopuszczalny rozmiar.")))
-        << text.toStdString();
+        << message.toStdString();
     EXPECT_EQ(temporary.entries(), QStringList());
 }
 
