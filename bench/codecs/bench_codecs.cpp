@@ -3,6 +3,7 @@
 //   ratio_to_zlib   our checksum / zlib's crc32
 //   ratio_to_plain  our decoder or encoder / a plain table-driven one below
 // The reported time is ours; a ratio above 2 is a regression.
+#include "bench/common/InTurn.h"
 #include "document/Crc.h"
 #include "document/base64.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 const QByteArray &base64Text()
 {
@@ -93,13 +93,6 @@ QByteArray plainEncode(const QByteArray &data)
     return out;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // Each pass times ours and the plain work in turn, the order turned at every
 // pass, so that neither always finds the caches warmed by the other; the
 // output of each is freed before the other starts. The counter is the median
@@ -107,29 +100,16 @@ double median(std::vector<double> values)
 template<typename Ours, typename Plain>
 void runBeside(benchmark::State &state, const char *counter, Ours ours, Plain plain)
 {
-    const auto seconds = [](auto &work) {
-        const auto start = Clock::now();
-        work();
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    };
     std::vector<double> ratios;
     bool oursFirst = true;
     for (auto _ : state) {
-        double oursSeconds = 0;
-        double plainSeconds = 0;
-        if (oursFirst) {
-            oursSeconds = seconds(ours);
-            plainSeconds = seconds(plain);
-        } else {
-            plainSeconds = seconds(plain);
-            oursSeconds = seconds(ours);
-        }
-        oursFirst = !oursFirst;
+        const auto [oursSeconds, plainSeconds] = InTurn(
+            oursFirst, [&] { return SecondsOf(ours); }, [&] { return SecondsOf(plain); });
         ratios.push_back(oursSeconds / plainSeconds);
         state.SetIterationTime(oursSeconds);
     }
     state.SetBytesProcessed(state.iterations() * base64Text().size());
-    state.counters[counter] = median(ratios);
+    state.counters[counter] = MedianOf(ratios);
 }
 
 void BM_Crc32(benchmark::State &state)

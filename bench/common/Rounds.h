@@ -1,9 +1,11 @@
 #pragma once
 
-// What the benchmarks that compare with a baseline share: the median of
-// rounds, the events that follow a step of the window handled to the end,
+// What the benchmarks that compare with a baseline share beside the rounds
+// in turn: the events that follow a step of the window handled to the end,
 // and the bare work under a printout (Qt writing pages of text to a PDF
 // file).
+
+#include "bench/common/InTurn.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -17,21 +19,6 @@
 #include <chrono>
 #include <functional>
 #include <vector>
-
-inline double SecondsOf(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-inline double MedianOf(std::vector<double> times)
-{
-    if (times.empty())
-        return 0;
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-}
 
 // Handles events until none is waiting: what a step posted (layouts,
 // repaints, the idle pass), and what those posted in turn.

@@ -342,12 +342,6 @@ qint64 bareParseDecodeSerialise(const QByteArray &bytes)
     return characters + size;
 }
 
-double medianOf(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 // The largest application a user builds, opened in the window and saved
 // from it, round after round, each round beside the bare work underneath
 // (bareParseDecodeSerialise) on the same bytes. Reported: the most memory
@@ -418,9 +412,9 @@ void BM_OpenAndSaveLargest(benchmark::State &state)
     state.counters["open_peak_MB"] = openPeak;
     state.counters["save_peak_MB"] = savePeak;
     state.counters["save_vs_open_peak"] = savePeak / openPeak;
-    state.counters["open+save_s"] = medianOf(program);
-    state.counters["bare_s"] = medianOf(bare);
-    state.counters["vs_bare"] = medianOf(program) / medianOf(bare);
+    state.counters["open+save_s"] = MedianOf(program);
+    state.counters["bare_s"] = MedianOf(bare);
+    state.counters["vs_bare"] = MedianOf(program) / MedianOf(bare);
     state.counters["file_MB"] = bytes.size() / (1024.0 * 1024.0);
 }
 

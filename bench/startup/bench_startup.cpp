@@ -4,20 +4,16 @@
 // run: each round starts both, one after the other, the order turned at every
 // round, and the medians are reported. Each writes the moment it was ready;
 // what it does on its way out is not timed.
+#include "bench/common/ChildOutput.h"
+#include "bench/common/InTurn.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
-
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <spawn.h>
+#include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
+#include <vector>
 
 namespace {
 
@@ -31,40 +27,9 @@ long long steadyNanoseconds()
 // Seconds from spawning the program to its ready window; < 0 when it failed.
 double runOnce(const std::string &program)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
     const long long start = steadyNanoseconds();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return -1;
-    }
-    std::string written;
-    char buffer[64];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        written.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || written.empty())
-        return -1;
-    return double(std::atoll(written.c_str()) - start) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const std::optional<std::string> written = OutputOf({program});
+    return written ? double(std::atoll(written->c_str()) - start) / 1e9 : -1;
 }
 
 void BM_StartUpToReady(benchmark::State &state)
@@ -76,16 +41,8 @@ void BM_StartUpToReady(benchmark::State &state)
     std::vector<double> ratios;
     bool programFirst = true;
     for (auto _ : state) {
-        double p = 0;
-        double b = 0;
-        if (programFirst) {
-            p = runOnce(FORMULANT_STARTUP_WINDOW);
-            b = runOnce(FORMULANT_STARTUP_BARE);
-        } else {
-            b = runOnce(FORMULANT_STARTUP_BARE);
-            p = runOnce(FORMULANT_STARTUP_WINDOW);
-        }
-        programFirst = !programFirst;
+        const auto [p, b] = InTurn(
+            programFirst, [] { return runOnce(FORMULANT_STARTUP_WINDOW); }, [] { return runOnce(FORMULANT_STARTUP_BARE); });
         if (p < 0 || b < 0) {
             state.SkipWithError("a start-up program failed");
             return;
@@ -95,9 +52,9 @@ void BM_StartUpToReady(benchmark::State &state)
         ratios.push_back(p / b);
         state.SetIterationTime(p);
     }
-    state.counters["program_ms"] = 1000.0 * median(program);
-    state.counters["bare_ms"] = 1000.0 * median(bare);
-    state.counters["ratio_to_bare"] = median(ratios);
+    state.counters["program_ms"] = 1000.0 * MedianOf(program);
+    state.counters["bare_ms"] = 1000.0 * MedianOf(bare);
+    state.counters["ratio_to_bare"] = MedianOf(ratios);
 }
 BENCHMARK(BM_StartUpToReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -11,6 +11,7 @@
 //   vs_switch  our time / a change of task, which the run makes once a task
 // and the growth of the result list alone, entry by entry with the window
 // repainted between them, for lists of the length that the tasks make.
+#include "bench/common/InTurn.h"
 #include "bench/common/LargeApplication.h"
 #include "bench/common/QuietDesktop.h"
 #include "document/document.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 QString largeFile()
 {
@@ -47,20 +47,6 @@ QString largeFile()
     if (!QFile::exists(name))
         WriteLargeApplication(name, 20);
     return name;
-}
-
-template<typename Work>
-double secondsOf(Work work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 // Each task's budget laid out as the budget page lays out a new one, and
@@ -126,23 +112,23 @@ void BM_Verification(benchmark::State &state)
     std::vector<double> times, vsParse, vsCopy, vsSwitch;
     for (auto _ : state) {
         main.document()->SelectJob(0, true);
-        const double run = secondsOf([&] { main.VerifyWniosek(); });
+        const double run = SecondsOf([&] { main.VerifyWniosek(); });
         QApplication::processEvents();
-        const double parse = secondsOf(bareParse);
-        const double copy = secondsOf([&] { main.document()->SyncXmlToGui(); });
+        const double parse = SecondsOf(bareParse);
+        const double copy = SecondsOf([&] { main.document()->SyncXmlToGui(); });
         // There and back, so that every round starts from the same task.
-        const double taskChange = (secondsOf([&] { main.document()->SelectJob(1, false); })
-                                   + secondsOf([&] { main.document()->SelectJob(0, false); }))
+        const double taskChange = (SecondsOf([&] { main.document()->SelectJob(1, false); })
+                                   + SecondsOf([&] { main.document()->SelectJob(0, false); }))
             / 2;
         times.push_back(run);
         vsParse.push_back(run / parse);
         vsCopy.push_back(run / copy);
         vsSwitch.push_back(run / taskChange);
     }
-    state.counters["median_ms"] = median(times) * 1000;
-    state.counters["vs_parse"] = median(vsParse);
-    state.counters["vs_copy"] = median(vsCopy);
-    state.counters["vs_switch"] = median(vsSwitch);
+    state.counters["median_ms"] = MedianOf(times) * 1000;
+    state.counters["vs_parse"] = MedianOf(vsParse);
+    state.counters["vs_copy"] = MedianOf(vsCopy);
+    state.counters["vs_switch"] = MedianOf(vsSwitch);
     state.counters["entries"] = double(main.verification().Entries().size());
     state.counters["budget_rows"] = double(main.pages().pageBZ5->BZ5_Grid->RowCount());
 }
