@@ -80,6 +80,33 @@ protected:
         main.action(QString::fromLatin1(name))->trigger();
     }
 
+    // Saves the application as the file named and returns what was written.
+    QByteArray saveAs(const char *name)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        fake.files.saveAnswers = {path};
+        trigger("SaveWniosek");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    }
+
+    // Opens contents written as a file of their own, the open application
+    // not saved; the text of the last message shown, empty when none was.
+    QString lastMessageOpening(const QByteArray &contents)
+    {
+        const QString path = dir.filePath(QStringLiteral("otwierany.rvx"));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(contents);
+        out.close();
+        fake.messages.shown.clear();
+        fake.messages.answers = {MessageButton::No};
+        fake.files.openAnswers = {path};
+        trigger("OpenWniosek");
+        return fake.messages.shown.isEmpty() ? QString() : fake.messages.shown.back().text;
+    }
+
     QTemporaryDir dir;
     FakeDesktop fake;
     TMain main{fake.desktop};
@@ -90,13 +117,7 @@ protected:
 TEST_F(Robustness, DamagedFilesNeverCrashTheWindow)
 {
     trigger("NewWniosek");
-    const QString good = dir.filePath(QStringLiteral("good.rvx"));
-    fake.files.saveAnswers = {good};
-    trigger("SaveWniosek");
-    QFile file(good);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray original = file.readAll();
-    file.close();
+    const QByteArray original = saveAs("good.rvx");
     ASSERT_GT(original.size(), 1000);
 
     std::mt19937 rng(20261212);
@@ -182,12 +203,7 @@ TEST_F(Robustness, TablesLargerThanTheProgramBuildsAreRefused)
 
     // The largest tables the program built open again.
     const QString name = dir.filePath(QStringLiteral("najwiekszy.rvx"));
-    fake.files.saveAnswers = {name};
-    trigger("SaveWniosek");
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray saved = file.readAll();
-    file.close();
+    const QByteArray saved = saveAs("najwiekszy.rvx");
     fake.messages.answers = {MessageButton::No};
     fake.files.openAnswers = {name};
     trigger("OpenWniosek");
@@ -225,20 +241,11 @@ TEST_F(Robustness, TablesLargerThanTheProgramBuildsAreRefused)
         {"AZ3_Rachunki", set("RowCount", "10000"), "kolumn: 3, wierszy: 1001"},
         {"AZ3_Rachunki", set("ColCount", "256"), "kolumn: 3, wierszy: 1001"},
     };
-    const QString damaged = dir.filePath(QStringLiteral("za_duzy.rvx"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.grid);
-        QFile out(damaged);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(withTable(saved, QString::fromLatin1(c.grid), c.change));
-        out.close();
-        fake.messages.shown.clear();
-        fake.messages.answers = {MessageButton::No};
-        fake.files.openAnswers = {damaged};
-        trigger("OpenWniosek");
+        const QString message = lastMessageOpening(withTable(saved, QString::fromLatin1(c.grid), c.change));
         EXPECT_FALSE(main.hasDocument());
-        ASSERT_FALSE(fake.messages.shown.isEmpty());
-        EXPECT_EQ(fake.messages.shown.back().text,
+        EXPECT_EQ(message,
                   QStringLiteral("Tabela \"%1\" w pliku wniosku jest większa niż największa, jaką program tworzy w tym "
                                  "miejscu (%2).\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n"
                                  "Wczytywanie wniosku zostało wstrzymane!")
@@ -257,13 +264,7 @@ TEST_F(Robustness, TablesTheGridsCannotReadAreRefused)
         main.document()->AddJob();
         main.document()->SelectJob(task, true); // its budget is built
     }
-    const QString name = dir.filePath(QStringLiteral("wniosek.rvx"));
-    fake.files.saveAnswers = {name};
-    trigger("SaveWniosek");
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray saved = file.readAll();
-    file.close();
+    const QByteArray saved = saveAs("wniosek.rvx");
 
     const auto renameFirstCell = [](xml::Node table) {
         const xml::Node td = table.firstChildElement(QStringLiteral("tr")).firstChildElement();
@@ -289,20 +290,11 @@ TEST_F(Robustness, TablesTheGridsCannotReadAreRefused)
         {"AZ3_Rachunki", [](xml::Node t) { t.setAttribute(QStringLiteral("ColCount"), QStringLiteral("3a")); },
          "atrybut ColCount nie jest liczbą całkowitą"},
     };
-    const QString damaged = dir.filePath(QStringLiteral("uszkodzony.rvx"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.grid);
-        QFile out(damaged);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(withTable(saved, QString::fromLatin1(c.grid), c.change));
-        out.close();
-        fake.messages.shown.clear();
-        fake.messages.answers = {MessageButton::No};
-        fake.files.openAnswers = {damaged};
-        trigger("OpenWniosek");
+        const QString message = lastMessageOpening(withTable(saved, QString::fromLatin1(c.grid), c.change));
         EXPECT_FALSE(main.hasDocument());
-        ASSERT_FALSE(fake.messages.shown.isEmpty());
-        EXPECT_EQ(fake.messages.shown.back().text,
+        EXPECT_EQ(message,
                   QStringLiteral("Tabela \"%1\" w pliku wniosku jest uszkodzona: %2. Program nie może jej odczytać.\r\n"
                                  "Plik może być uszkodzony lub zmodyfikowany.\r\n"
                                  "Wczytywanie wniosku zostało wstrzymane!")
