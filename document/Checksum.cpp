@@ -97,11 +97,9 @@ xml::Node FindUnreadableChecksumValue(const xml::Document &document)
 
 void RefuseUnreadableChecksumValues(const xml::Document &document)
 {
-    xml::Node element = FindUnreadableChecksumValue(document);
+    const xml::Node element = FieldElementOf(FindUnreadableChecksumValue(document));
     if (!element)
         return;
-    while (element.parent().isElement() && !element.hasAttribute(sr::Id))
-        element = element.parent();
     const QString id = element.attribute(sr::Id);
     throw Exception(QStringLiteral("Pole „%1” zawiera w pliku wniosku wartość przedzieloną komentarzem lub "
                                    "znacznikami, której nie da się odczytać. Program zapisuje każdą wartość w "

@@ -189,6 +189,13 @@ xml::Node FindNodeById(xml::Node node, const QString &id)
     return xml::Node(findById(node.raw(), id.toUtf8()));
 }
 
+xml::Node FieldElementOf(xml::Node element)
+{
+    while (element.parent().isElement() && !element.hasAttribute(sr::Id))
+        element = element.parent();
+    return element;
+}
+
 xml::Node FindChildById(xml::Node node, const QString &id)
 {
     if (!node)

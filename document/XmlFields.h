@@ -25,6 +25,9 @@ xml::Node GetNodeById(const xml::Document &document, const QString &id);
 xml::Node FindNodeById(xml::Node node, const QString &id);
 // The first child element of node (the children only) with the id.
 xml::Node FindChildById(xml::Node node, const QString &id);
+// The element that names a field for the user: the nearest one, from
+// element up, with an id.
+xml::Node FieldElementOf(xml::Node element);
 
 // Whether word is one of the blank-separated words of the "class" attribute,
 // ignoring case.

@@ -333,11 +333,9 @@ void TDocument::ShowChecksumMessage(const QString &storedCrc, const QString &com
 // file is refused, naming the field (or the table) that holds it.
 void TDocument::RefuseOverlongValues() const
 {
-    xml::Node element = FindOverlongText(m_xml);
+    const xml::Node element = FieldElementOf(FindOverlongText(m_xml));
     if (!element)
         return;
-    while (element.parent().isElement() && !element.hasAttribute(sr::Id))
-        element = element.parent();
     const QString id = element.attribute(sr::Id);
     throw Exception(QStringLiteral("Pole „%1” zawiera w pliku wniosku wartość dłuższą niż %2 znaków. Żadne pole "
                                    "wniosku nie przyjmuje tak długiej wartości.\r\n"
@@ -470,14 +468,6 @@ void RefuseUnopenableText(const QByteArray &text)
                                     "wniosek ponownie."));
 }
 
-// The element that names a field for the user: the nearest one with an id.
-xml::Node fieldElement(xml::Node element)
-{
-    while (element.parent().isElement() && !element.hasAttribute(sr::Id))
-        element = element.parent();
-    return element;
-}
-
 bool isCell(xml::Node node)
 {
     return node.isElement() && (node.name() == sr::Td || node.name() == sr::Th);
@@ -517,7 +507,7 @@ QString TDocument::ShownFieldName(const QString &id) const
 void TDocument::RefuseUnopenableTree() const
 {
     if (const xml::Node element = FindOverlongText(m_xml)) {
-        const xml::Node field = fieldElement(element);
+        const xml::Node field = FieldElementOf(element);
         const QString name = ShownFieldName(field.attribute(sr::Id).left(100));
         QString where = QStringLiteral("pola %1").arg(name);
         if (isCell(element)) {
@@ -555,7 +545,7 @@ void TDocument::RefuseUnopenableTree() const
     if (const xml::Node element = FindUnreadableChecksumValue(m_xml))
         refuseSave(QStringLiteral("wartości pola %1 nie dałoby się odczytać: jest przedzielona komentarzem lub "
                                   "znacznikami.")
-                       .arg(ShownFieldName(fieldElement(element).attribute(sr::Id).left(100))),
+                       .arg(ShownFieldName(FieldElementOf(element).attribute(sr::Id).left(100))),
                    QStringLiteral("Wpisz tę wartość ponownie i zapisz wniosek."));
 }
 

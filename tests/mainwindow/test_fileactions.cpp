@@ -533,7 +533,7 @@ TEST_F(FileActionsTest, ShortcutsAndClosingBeforeAnyApplicationLeaveThePagesUnbu
     for (int round = 0; round < 3; ++round)
         QApplication::processEvents();
     main->activateWindow();
-    for (const QKeySequence keys : {QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Ctrl+P")),
+    for (const QKeySequence &keys : {QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Ctrl+P")),
                                     QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+A")),
                                     QKeySequence(QStringLiteral("Ctrl+Del"))}) {
         QTest::keySequence(main.get(), keys);
