@@ -158,7 +158,6 @@ TaskList::TaskList(TMain &main, Pages &pages) : QObject(&main), m_main(main), m_
     });
     taskName->view()->installEventFilter(this);
     m_taskNameList = taskName->view();
-    m_nameCombo = taskName;
     connect(pages.pageB->B1_TytulZadania, &QLineEdit::textChanged, this,
             guarded(&TaskList::B1_TytulZadaniaChange));
     taskName->installEventFilter(this);
@@ -185,8 +184,8 @@ bool TaskList::eventFilter(QObject *watched, QEvent *event)
     // Where a choice from the list can begin: the name it replaces.
     const bool choosing = (watched == m_taskNameList && event->type() == QEvent::Show)
         || (watched == m_taskName && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel));
-    if (choosing && m_nameCombo)
-        m_nameBeforeChoice = m_nameCombo->currentText();
+    if (choosing)
+        m_nameBeforeChoice = m_taskName->currentText();
     if (watched == m_taskName && isLeaving(event))
         RunGuarded(*m_main.desktop().messages, [this] { B1_NazwaZadaniaExit(); });
     return false;

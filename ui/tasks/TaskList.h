@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -65,12 +64,12 @@ private:
     TMain &m_main;
     Pages &m_pages;
     QPoint m_doubleClickAt; // in the task grid's client area
-    // What the event filter watches, for comparison only.
+    // What the event filter watches, for comparison only (the name is also
+    // read when a choice from its list begins).
     QObject *m_tasksViewport = nullptr;
-    QObject *m_taskName = nullptr;
+    QComboBox *m_taskName = nullptr;
     QObject *m_taskTitle = nullptr;
     QObject *m_taskNameList = nullptr;
-    QPointer<QComboBox> m_nameCombo;
     // The name shown when the user began to choose one from the list.
     QString m_nameBeforeChoice;
     // The widths the task list's texts need, as last measured, and the font
