@@ -1,6 +1,7 @@
 #include "ui/window/Pages.h"
 
 #include "document/XmlFields.h"
+#include "ui/window/WindowHelpers.h"
 
 #include "ui_Page_DaneWnioskodawcy.h"
 #include "ui_Page_JednoZadanie.h"
@@ -38,6 +39,7 @@ void addPage(QStackedWidget *notebook, std::unique_ptr<Layout> &layout)
     layout = std::make_unique<Layout>();
     auto *page = new NotebookPage;
     layout->setupUi(page);
+    KeepWrappedTextHeights(page);
     notebook->addWidget(page);
 }
 

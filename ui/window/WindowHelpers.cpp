@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QBoxLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLayoutItem>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRegion>
@@ -13,6 +16,53 @@
 #include <algorithm>
 
 namespace {
+
+// A layout asks each of its controls for two heights at a width: the height
+// it wants and the least it takes. For a control without a layout of its own
+// both are the control's heightForWidth; Qt keeps the first, per width, until
+// the control asks for a new layout (its text, font or margins changed), but
+// measures the second afresh at every layout, and a wrapped text is measured
+// by laying it out again. This item answers the second from the first.
+class WrappedTextItem : public QWidgetItemV2
+{
+public:
+    using QWidgetItemV2::QWidgetItemV2;
+    int minimumHeightForWidth(int width) const override
+    {
+        return widget()->layout() ? QWidgetItemV2::minimumHeightForWidth(width) : heightForWidth(width);
+    }
+};
+
+bool wantsWrappedTextItem(QLayoutItem *item)
+{
+    QWidget *control = item->widget();
+    return control && !control->layout() && control->hasHeightForWidth() && !dynamic_cast<WrappedTextItem *>(item)
+        && dynamic_cast<QWidgetItemV2 *>(item);
+}
+
+// The layout's item for control replaced by a WrappedTextItem in the same
+// place, with the same stretch and alignment. The old item goes first: the
+// control tells only the item it was first given when it changes.
+void replaceItem(QLayout *layout, QWidget *control)
+{
+    const int index = layout->indexOf(control);
+    if (index < 0)
+        return;
+    const Qt::Alignment alignment = layout->itemAt(index)->alignment();
+    if (auto *box = qobject_cast<QBoxLayout *>(layout)) {
+        const int stretch = box->stretch(index);
+        delete box->takeAt(index);
+        auto *item = new WrappedTextItem(control);
+        item->setAlignment(alignment);
+        box->insertItem(index, item);
+        box->setStretch(index, stretch);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, col = 0, rowSpan = 1, colSpan = 1;
+        grid->getItemPosition(index, &row, &col, &rowSpan, &colSpan);
+        delete grid->takeAt(index);
+        grid->addItem(new WrappedTextItem(control), row, col, rowSpan, colSpan, alignment);
+    }
+}
 
 // The shape of a chapter panel: a rounded rectangle over the whole panel
 // (corner ellipse 16 x 16) whose lower corners are made square again by a
@@ -98,6 +148,22 @@ void styleCaption(QLabel *caption)
 }
 
 } // namespace
+
+void KeepWrappedTextHeights(QWidget *root)
+{
+    if (!root)
+        return;
+    for (QLayout *layout : root->findChildren<QLayout *>()) {
+        if (!qobject_cast<QBoxLayout *>(layout) && !qobject_cast<QGridLayout *>(layout))
+            continue;
+        QList<QWidget *> controls;
+        for (int i = 0; i < layout->count(); ++i)
+            if (wantsWrappedTextItem(layout->itemAt(i)))
+                controls << layout->itemAt(i)->widget();
+        for (QWidget *control : controls)
+            replaceItem(layout, control);
+    }
+}
 
 void LockRedraw(QWidget *control)
 {

@@ -33,6 +33,12 @@ void MakeCaptionPanel(QFrame *panel);
 // later otherwise).
 void SettleLayouts(QScrollArea *box = nullptr);
 
+// The box and grid layouts below root keep the height each wrapping text
+// (a label, a wrapping check box) needs at a width until that text changes,
+// as they already keep its height, instead of measuring the text again for
+// its least height at every layout. What is laid out stays the same.
+void KeepWrappedTextHeights(QWidget *root);
+
 // The named controls of a type below root, by name, found in one walk: a
 // page looks up many of its fields at once without a search of the whole
 // page for each. Of two of the same name the first found is kept.
