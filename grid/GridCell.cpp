@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 const QString EmailChars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
                                           "!#$%&'*+-./=?@^_{|}~`");
@@ -61,6 +62,14 @@ bool readHexColor(const QString &value, QColor &color)
         return true;
     }
     return false;
+}
+
+QLatin1String kindClassWord(TCellKind kind)
+{
+    static const char *const words[] = {"SGE_K_Text",    "SGE_K_Cash",  "SGE_K_Date",  "SGE_K_Integer", "SGE_K_Percent",
+                                        "SGE_K_Email",   "SGE_K_Phone", "SGE_K_IBAN",  "SGE_K_Empty"};
+    const int k = int(kind);
+    return k >= 0 && k <= int(TCellKind::Empty) ? QLatin1String(words[k]) : QLatin1String();
 }
 
 // A span read from a file: at least 1, at most what one byte holds.
@@ -120,13 +129,31 @@ TCell::TCell(TStringGridEx *grid, int col, int row, xml::Node element)
         throw Exception(QStringLiteral("TCell.Create() >> <th> or <td> expected!"));
     m_alignment = 0;
 
+    // The attributes read in one walk (a table holds thousands of cells,
+    // each read again at every change of task); of two of the same name the
+    // first counts.
+    std::optional<QString> rowSpanText, colSpanText, styleText, classText, encodingText;
+    const int attributes = element.attributeCount();
+    for (int i = 0; i < attributes; ++i) {
+        const xml::Node attribute = element.attributeAt(i);
+        const QString attributeName = attribute.name();
+        std::optional<QString> *slot = attributeName == QLatin1String("rowspan") ? &rowSpanText
+            : attributeName == QLatin1String("colspan")                          ? &colSpanText
+            : attributeName == QLatin1String("style")                            ? &styleText
+            : attributeName == sr::Class                                         ? &classText
+            : attributeName == sr::Encoding                                      ? &encodingText
+                                                                                 : nullptr;
+        if (slot && !*slot)
+            *slot = attribute.text();
+    }
+
     // Spans never reach outside the grid: a span is kept to one byte and
     // within the largest table, and the grid grows to hold it.
     int span = 1;
-    if (element.hasAttribute(QStringLiteral("rowspan")) && TryStrToInt(element.attribute(QStringLiteral("rowspan")).trimmed(), span))
+    if (rowSpanText && TryStrToInt(rowSpanText->trimmed(), span))
         m_rowSpan = clampSpan(span);
     span = 1;
-    if (element.hasAttribute(QStringLiteral("colspan")) && TryStrToInt(element.attribute(QStringLiteral("colspan")).trimmed(), span))
+    if (colSpanText && TryStrToInt(colSpanText->trimmed(), span))
         m_colSpan = clampSpan(span);
     m_rowSpan = std::clamp(m_rowSpan, 1, std::max(1, TStringGridEx::MaxTableRows - row));
     m_colSpan = std::clamp(m_colSpan, 1, std::max(1, TStringGridEx::MaxTableCols - col));
@@ -135,14 +162,18 @@ TCell::TCell(TStringGridEx *grid, int col, int row, xml::Node element)
     if (grid->ColCount() < col + m_colSpan)
         grid->SetColCount(col + m_colSpan);
 
-    if (element.hasAttribute(QStringLiteral("style"))) {
-        const QStringList declarations = element.attribute(QStringLiteral("style")).split(QLatin1Char(';'));
-        for (const QString &declaration : declarations) {
-            const QStringList pieces = declaration.split(QLatin1Char(':'));
-            if (pieces.size() != 2)
+    if (styleText) {
+        // A pixel size such as "120px": the number before "px".
+        const auto pixels = [](QStringView value, int &px) {
+            const qsizetype at = value.indexOf(QLatin1String("px"));
+            return at >= 0 && TryStrToInt(value.left(at).trimmed().toString(), px);
+        };
+        for (const QStringView declaration : QStringView(*styleText).tokenize(QLatin1Char(';'))) {
+            const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+            if (colon < 0 || declaration.indexOf(QLatin1Char(':'), colon + 1) >= 0)
                 continue;
-            const QString property = pieces[0].trimmed();
-            const QString value = pieces[1].trimmed();
+            const QStringView property = declaration.left(colon).trimmed();
+            const QStringView value = declaration.mid(colon + 1).trimmed();
             if (property.compare(QLatin1String("background-color"), Qt::CaseInsensitive) == 0) {
                 if (value.compare(QLatin1String("Window"), Qt::CaseInsensitive) == 0) {
                     m_color = grid->Color();
@@ -150,26 +181,23 @@ TCell::TCell(TStringGridEx *grid, int col, int row, xml::Node element)
                     m_color = grid->FixedColor();
                 } else if (value.startsWith(QLatin1Char('#'))) {
                     QColor c;
-                    if (readHexColor(value, c))
+                    if (readHexColor(value.toString(), c))
                         m_color = c;
                 }
             } else if (property.compare(QLatin1String("width"), Qt::CaseInsensitive) == 0) {
                 int px = 0;
-                const qsizetype at = value.indexOf(QLatin1String("px"));
-                if (m_colSpan == 1 && at >= 0 && TryStrToInt(value.left(at).trimmed(), px))
+                if (m_colSpan == 1 && pixels(value, px))
                     grid->SetColWidths(col, std::clamp(px, 0, kMaxCellExtent));
             } else if (property.compare(QLatin1String("height"), Qt::CaseInsensitive) == 0) {
                 int px = 0;
-                const qsizetype at = value.indexOf(QLatin1String("px"));
-                if (m_rowSpan == 1 && at >= 0 && TryStrToInt(value.left(at).trimmed(), px))
+                if (m_rowSpan == 1 && pixels(value, px))
                     grid->SetRowHeights(row, std::clamp(px, 0, kMaxCellExtent));
             }
         }
     }
 
-    if (element.hasAttribute(sr::Class)) {
-        const QStringList words = element.attribute(sr::Class).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (const QString &word : words) {
+    if (classText) {
+        for (const QStringView word : QStringView(*classText).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             auto is = [&](const char *w) { return word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; };
             if (is("SGE_ReadOnly"))
                 m_readOnly = true;
@@ -187,13 +215,13 @@ TCell::TCell(TStringGridEx *grid, int col, int row, xml::Node element)
                 m_alignment |= CellAlignment::Right;
             else
                 for (int k = 0; k <= int(TCellKind::Empty); ++k)
-                    if (word.compare(KindClassWord(TCellKind(k)), Qt::CaseInsensitive) == 0)
+                    if (word.compare(kindClassWord(TCellKind(k)), Qt::CaseInsensitive) == 0)
                         m_kind = TCellKind(k);
         }
     }
 
     const QString stored = element.text();
-    SetText(element.attribute(sr::Encoding) == sr::Base64 ? DecodeValue(stored) : stored);
+    SetText(encodingText && *encodingText == sr::Base64 ? DecodeValue(stored) : stored);
     AttachToGrid();
 }
 
@@ -493,10 +521,7 @@ QString TCell::KindErrorMessage(TCellKind kind)
 
 QString TCell::KindClassWord(TCellKind kind)
 {
-    static const char *const words[] = {"SGE_K_Text",    "SGE_K_Cash",  "SGE_K_Date",  "SGE_K_Integer", "SGE_K_Percent",
-                                        "SGE_K_Email",   "SGE_K_Phone", "SGE_K_IBAN",  "SGE_K_Empty"};
-    const int k = int(kind);
-    return k >= 0 && k <= int(TCellKind::Empty) ? QLatin1String(words[k]) : QString();
+    return kindClassWord(kind);
 }
 
 bool TCell::ValidateEdit()
