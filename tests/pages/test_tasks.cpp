@@ -463,6 +463,52 @@ TEST_F(TasksTest, TasksAreAddedListedAndOpened)
     EXPECT_TRUE(fake.messages.shown.isEmpty()) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(TasksTest, TheFirstFrameOfAnOpenedTaskShowsItsFieldsOnTheirWayToTheirHeights)
+{
+    showWindow();
+    newApplicationOfType(multiYear());
+    addTask();
+    addTask();
+    // The second task's description is long, the first task's empty.
+    QPlainTextEdit *memo = taskPage().B1_OpisZadania;
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("Wiersz opisu nr %1").arg(i);
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+    const auto settle = [] {
+        for (int round = 0; round < 100; ++round)
+            QApplication::processEvents();
+    };
+    settle();
+    const int tall = memo->height();
+
+    // The heights the description is painted with, from the change on.
+    struct PaintedHeights : QObject
+    {
+        QList<int> heights;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                heights << static_cast<QWidget *>(watched)->height();
+            return false;
+        }
+    } painted;
+    main->mainNotebook()->setCurrentIndex(TMain::PageZadania);
+    settle();
+    memo->installEventFilter(&painted);
+    doubleClickRow(1);
+    ASSERT_EQ(main->currentTaskIndex(), 0);
+    settle();
+    memo->removeEventFilter(&painted);
+
+    // It shrinks by steps, and already the first frame is one of them.
+    ASSERT_GE(painted.heights.size(), 2);
+    EXPECT_LT(painted.heights.first(), tall);
+    EXPECT_GT(painted.heights.first(), memo->height());
+    EXPECT_EQ(painted.heights.last(), memo->height());
+    EXPECT_LT(memo->height(), tall);
+}
+
 TEST_F(TasksTest, TheEmptyRowOfAnApplicationWithoutTasksOpensNothing)
 {
     showWindow();

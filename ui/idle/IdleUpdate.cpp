@@ -110,6 +110,9 @@ void IdleUpdate::run()
         m_main.taskList().updateTaskCaptions();
         m_main.pageLayout().layoutCurrentPage();
     });
+    // Whatever the pass found to do, a page held back for it shows again.
+    if (m_main.pagesBuilt())
+        RunGuarded(*m_main.desktop().messages, [this] { m_main.pageLayout().releaseHeldPainting(); });
     m_running = false;
 }
 

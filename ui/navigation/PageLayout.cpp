@@ -378,6 +378,23 @@ void PageLayout::layoutCurrentPage()
     m_main.setRelayoutPending(false);
 }
 
+void PageLayout::holdPaintingUntilLaidOut(QWidget *page)
+{
+    if (!page || m_heldPage || !page->updatesEnabled())
+        return;
+    m_heldPage = page;
+    LockRedraw(page);
+    m_main.idleUpdate().request();
+}
+
+void PageLayout::releaseHeldPainting()
+{
+    if (QWidget *page = m_heldPage) {
+        m_heldPage = nullptr;
+        UnlockRedraw(page);
+    }
+}
+
 void PageLayout::layoutShownPageAtOnce()
 {
     if (QScrollArea *box = m_pages.scrollBox(m_main.mainNotebook()->currentIndex())) {

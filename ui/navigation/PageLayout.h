@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -30,6 +31,15 @@ public:
     // The idle update's share: the scroll box of the page shown, at once
     // right after the window was resized, animated otherwise.
     void layoutCurrentPage();
+
+    // The page is not painted until the next idle pass has laid it out, so
+    // that no frame shows values just loaded at the heights of the ones they
+    // replaced; that pass is asked for. A page whose painting is off already
+    // is left as it is.
+    void holdPaintingUntilLaidOut(QWidget *page);
+    // The idle pass, once it has laid the page out (or found nothing to lay
+    // out), paints it again.
+    void releaseHeldPainting();
 
     // Sets the control's fixed height by the rule of AdjustLayout.
     void applyHeight(QWidget *control, int target, bool animate);
@@ -66,4 +76,5 @@ private:
     TMain &m_main;
     Pages &m_pages;
     int m_heightsWritten = 0;
+    QPointer<QWidget> m_heldPage;
 };

@@ -9,6 +9,7 @@
 #include "grid/GridHelpers.h"
 #include "grid/StringGrid.h"
 #include "ui/navigation/Navigator.h"
+#include "ui/navigation/PageLayout.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
 
@@ -344,6 +345,8 @@ void TaskList::SelectJob(int index)
     if (!document || m_main.refusedWhileBusy())
         return;
     const WaitCursor wait;
+    // The task's page is first painted once the idle pass has laid it out.
+    m_main.pageLayout().holdPaintingUntilLaidOut(m_main.pageScrollBox(Pages::PageJednoZadanie));
     // The page and the node follow below, once, also for the task already
     // selected.
     document->SelectJob(index, false);
