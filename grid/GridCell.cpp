@@ -133,9 +133,7 @@ TCell::TCell(TStringGridEx *grid, int col, int row, xml::Node element)
     // each read again at every change of task); of two of the same name the
     // first counts.
     std::optional<QString> rowSpanText, colSpanText, styleText, classText, encodingText;
-    const int attributes = element.attributeCount();
-    for (int i = 0; i < attributes; ++i) {
-        const xml::Node attribute = element.attributeAt(i);
+    for (xml::Node attribute = element.attributeAt(0); attribute; attribute = attribute.nextSibling()) {
         const QString attributeName = attribute.name();
         std::optional<QString> *slot = attributeName == QLatin1String("rowspan") ? &rowSpanText
             : attributeName == QLatin1String("colspan")                          ? &colSpanText
@@ -197,26 +195,40 @@ TCell::TCell(TStringGridEx *grid, int col, int row, xml::Node element)
     }
 
     if (classText) {
+        // The class words a cell knows, without regard to case; the kinds
+        // follow the flags and alignments, in the order of TCellKind.
+        static const QLatin1String known[] = {
+            QLatin1String("SGE_ReadOnly"), QLatin1String("SGE_Fixed"),   QLatin1String("SGE_Multiline"),
+            QLatin1String("SGE_A_Top"),    QLatin1String("SGE_A_Bottom"), QLatin1String("SGE_A_Left"),
+            QLatin1String("SGE_A_Right"),  kindClassWord(TCellKind::Text), kindClassWord(TCellKind::Cash),
+            kindClassWord(TCellKind::Date), kindClassWord(TCellKind::Integer), kindClassWord(TCellKind::Percent),
+            kindClassWord(TCellKind::Email), kindClassWord(TCellKind::Phone), kindClassWord(TCellKind::IBAN),
+            kindClassWord(TCellKind::Empty)};
+        constexpr int kFirstKind = 7;
+        constexpr int kCount = int(sizeof(known) / sizeof(known[0]));
         for (const QStringView word : QStringView(*classText).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            auto is = [&](const char *w) { return word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; };
-            if (is("SGE_ReadOnly"))
-                m_readOnly = true;
-            else if (is("SGE_Fixed"))
-                SetFixed(true);
-            else if (is("SGE_Multiline"))
-                m_multiline = true;
-            else if (is("SGE_A_Top"))
-                m_alignment |= CellAlignment::Top;
-            else if (is("SGE_A_Bottom"))
-                m_alignment |= CellAlignment::Bottom;
-            else if (is("SGE_A_Left"))
-                m_alignment |= CellAlignment::Left;
-            else if (is("SGE_A_Right"))
-                m_alignment |= CellAlignment::Right;
-            else
-                for (int k = 0; k <= int(TCellKind::Empty); ++k)
-                    if (word.compare(kindClassWord(TCellKind(k)), Qt::CaseInsensitive) == 0)
-                        m_kind = TCellKind(k);
+            // The words as the program writes them are found without the
+            // slower comparison that ignores case.
+            int found = -1;
+            for (int i = 0; i < kCount && found < 0; ++i)
+                if (word == known[i])
+                    found = i;
+            for (int i = 0; i < kCount && found < 0; ++i)
+                if (word.compare(known[i], Qt::CaseInsensitive) == 0)
+                    found = i;
+            switch (found) {
+            case 0: m_readOnly = true; break;
+            case 1: SetFixed(true); break;
+            case 2: m_multiline = true; break;
+            case 3: m_alignment |= CellAlignment::Top; break;
+            case 4: m_alignment |= CellAlignment::Bottom; break;
+            case 5: m_alignment |= CellAlignment::Left; break;
+            case 6: m_alignment |= CellAlignment::Right; break;
+            default:
+                if (found >= kFirstKind)
+                    m_kind = TCellKind(found - kFirstKind);
+                break;
+            }
         }
     }
 
