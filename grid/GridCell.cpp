@@ -843,51 +843,66 @@ void TCell::SaveToXHtml(xml::Node rowElement) const
     el.setAttribute(sr::Encoding, sr::Base64);
     el.setText(EncodeValue(Text()));
 
-    QStringList style;
+    // The style and the class words are written straight into one string
+    // each: a budget writes thousands of cells at every change of task.
+    QString style;
+    style.reserve(128);
+    style += QLatin1String("background-color: ");
     if (m_color == m_grid->Color())
-        style << QStringLiteral("background-color: Window");
+        style += QLatin1String("Window");
     else if (m_color == m_grid->FixedColor())
-        style << QStringLiteral("background-color: ButtonFace");
+        style += QLatin1String("ButtonFace");
     else
-        style << QStringLiteral("background-color: ") + colorText(m_color);
+        style += colorText(m_color);
     int width = 0;
     for (int c = m_col; c < m_col + m_colSpan; ++c)
         width += m_grid->StoredColWidth(c);
     int height = 0;
     for (int r = m_row; r < m_row + m_rowSpan; ++r)
         height += m_grid->StoredRowHeight(r);
-    style << QStringLiteral("width: %1px").arg(width) << QStringLiteral("height: %1px").arg(height);
+    style += QLatin1String("; width: ");
+    style += QString::number(width);
+    style += QLatin1String("px; height: ");
+    style += QString::number(height);
+    style += QLatin1String("px; vertical-align: ");
     if (m_alignment & CellAlignment::Top)
-        style << QStringLiteral("vertical-align: top");
+        style += QLatin1String("top");
     else if (m_alignment & CellAlignment::Bottom)
-        style << QStringLiteral("vertical-align: bottom");
+        style += QLatin1String("bottom");
     else
-        style << QStringLiteral("vertical-align: middle");
+        style += QLatin1String("middle");
+    style += QLatin1String("; text-align: ");
     if (m_alignment & CellAlignment::Left)
-        style << QStringLiteral("text-align: left");
+        style += QLatin1String("left");
     else if (m_alignment & CellAlignment::Right)
-        style << QStringLiteral("text-align: right");
+        style += QLatin1String("right");
     else
-        style << QStringLiteral("text-align: center");
-    el.setAttribute(QStringLiteral("style"), JoinStrings(QStringLiteral("; "), style));
+        style += QLatin1String("center");
+    el.setAttribute(QStringLiteral("style"), style);
 
-    QStringList words;
+    QString words;
+    words.reserve(64);
+    const auto word = [&words](QLatin1String w) {
+        if (!words.isEmpty())
+            words += QLatin1Char(' ');
+        words += w;
+    };
     if (m_readOnly)
-        words << QStringLiteral("SGE_ReadOnly");
+        word(QLatin1String("SGE_ReadOnly"));
     if (m_fixed)
-        words << QStringLiteral("SGE_Fixed");
+        word(QLatin1String("SGE_Fixed"));
     if (m_multiline)
-        words << QStringLiteral("SGE_Multiline");
+        word(QLatin1String("SGE_Multiline"));
     if (m_alignment & CellAlignment::Top)
-        words << QStringLiteral("SGE_A_Top");
+        word(QLatin1String("SGE_A_Top"));
     if (m_alignment & CellAlignment::Bottom)
-        words << QStringLiteral("SGE_A_Bottom");
+        word(QLatin1String("SGE_A_Bottom"));
     if (m_alignment & CellAlignment::Left)
-        words << QStringLiteral("SGE_A_Left");
+        word(QLatin1String("SGE_A_Left"));
     if (m_alignment & CellAlignment::Right)
-        words << QStringLiteral("SGE_A_Right");
-    words << KindClassWord(m_kind);
-    el.setAttribute(sr::Class, JoinStrings(QStringLiteral(" "), words));
+        word(QLatin1String("SGE_A_Right"));
+    word(kindClassWord(m_kind));
+    el.setAttribute(sr::Class, words);
 
     if (!m_readOnly && !m_fixed)
         el.setAttribute(sr::Crc, m_kind == TCellKind::Cash      ? QStringLiteral("cash")
