@@ -507,6 +507,25 @@ TEST_F(TasksTest, TheFirstFrameOfAnOpenedTaskShowsItsFieldsOnTheirWayToTheirHeig
     EXPECT_GT(painted.heights.first(), memo->height());
     EXPECT_EQ(painted.heights.last(), memo->height());
     EXPECT_LT(memo->height(), tall);
+    EXPECT_TRUE(main->pageScrollBox(TMain::PageJednoZadanie)->updatesEnabled());
+
+    // A task that cannot be shown (its budget damaged in memory) leaves the
+    // page painted as before, with the task it showed.
+    QByteArray bytes = main->document()->Xml().toBytes();
+    const qsizetype grid = bytes.indexOf("id=\"BZ5_2_Grid\"");
+    ASSERT_GT(grid, 0);
+    const qsizetype open = bytes.indexOf("<td", grid);
+    const qsizetype close = bytes.indexOf("</td>", open);
+    ASSERT_GT(open, grid);
+    bytes.replace(close, 5, "</te>").replace(open, 3, "<te");
+    main->document()->Xml() = xml::Document::parse(bytes);
+    main->mainNotebook()->setCurrentIndex(TMain::PageZadania);
+    settle();
+    doubleClickRow(2);
+    settle();
+    EXPECT_EQ(main->currentTaskIndex(), 0);
+    EXPECT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_TRUE(main->pageScrollBox(TMain::PageJednoZadanie)->updatesEnabled());
 }
 
 TEST_F(TasksTest, TheEmptyRowOfAnApplicationWithoutTasksOpensNothing)
