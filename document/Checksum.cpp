@@ -10,25 +10,51 @@
 #include <QByteArray>
 #include <QRegularExpression>
 
+#include <libxml/tree.h>
+
+#include <cstring>
+
 namespace {
 
 // A node whose stored text is well defined: an input with "value", an element
 // without children, or one whose only child is text, CDATA or such a node.
-bool isChecksumValueNode(xml::Node node)
+bool isElementNamed(xml::Node node, const char *name)
 {
-    while (node.isElement()) {
-        if (node.name() == sr::Input && node.hasAttribute(sr::Value))
+    return node.isElement() && std::strcmp(reinterpret_cast<const char *>(node.raw()->name), name) == 0;
+}
+
+bool isChecksumValueNode(xml::Node element)
+{
+    QByteArray value;
+    for (xmlNodePtr node = element.raw(); node && node->type == XML_ELEMENT_NODE;) {
+        if (isElementNamed(xml::Node(node), "input") && FindAttribute(node, "value", value))
             return true;
-        const xml::Node child = node.firstChild();
+        const xml::Node child = xml::Node(node).firstChild();
         if (!child)
             return true;
         if (child.nextSibling())
             return false;
         if (child.isText())
             return true;
-        node = child;
+        node = child.raw();
     }
     return false;
+}
+
+// Visits the elements that take part in the checksum (those with the
+// attribute "crc", given with its value) in document order, while the visit
+// asks for more. The walk reads the tree's own links: it runs over the
+// whole application at every open and every save, and changes nothing.
+template<typename Visit>
+void forEachChecksumElement(const xml::Document &document, Visit visit)
+{
+    xmlNodePtr root = document.documentElement().raw();
+    if (!root)
+        return;
+    QByteArray kind;
+    for (xmlNodePtr element = NextElementBelow(root, root); element; element = NextElementBelow(root, element))
+        if (FindAttribute(element, "crc", kind) && !visit(xml::Node(element), kind))
+            return;
 }
 
 
@@ -70,9 +96,9 @@ bool isAmountChar(QChar ch)
 QString StoredText(xml::Node element)
 {
     while (element.isElement()) {
-        if (element.name() == sr::Input)
+        if (isElementNamed(element, "input"))
             return element.attribute(sr::Value);
-        if (element.name() == sr::Textarea)
+        if (isElementNamed(element, "textarea"))
             return element.text();
         const xml::Node child = element.firstChild();
         if (!child || child.nextSibling())
@@ -88,11 +114,13 @@ QString StoredText(xml::Node element)
 
 xml::Node FindUnreadableChecksumValue(const xml::Document &document)
 {
-    static const QString checkbox = QStringLiteral("checkbox");
-    for (TXmlterator it(document.documentElement(), imAttribute, sr::Crc); !it.Eof(); it.Next())
-        if (it.Current().attribute(sr::Crc) != checkbox && !isChecksumValueNode(it.Current()))
-            return it.Current();
-    return {};
+    xml::Node unreadable;
+    forEachChecksumElement(document, [&unreadable](xml::Node element, const QByteArray &kind) {
+        if (kind != "checkbox" && !isChecksumValueNode(element))
+            unreadable = element;
+        return !unreadable;
+    });
+    return unreadable;
 }
 
 void RefuseUnreadableChecksumValues(const xml::Document &document)
@@ -110,36 +138,27 @@ void RefuseUnreadableChecksumValues(const xml::Document &document)
 
 QString ComputeChecksum(const xml::Document &document)
 {
-    static const QString subjob = QStringLiteral("subjob");
-    static const QString checkbox = QStringLiteral("checkbox");
-    static const QString cash = QStringLiteral("cash");
-    static const QString percent = QStringLiteral("percent");
-    static const QString tele = QStringLiteral("tele");
-    static const QString nip = QStringLiteral("nip");
-    static const QString regon = QStringLiteral("regon");
     static const QString checked = QStringLiteral("checked");
     static const QString notChecked = QStringLiteral("not checked");
 
     uint32_t crc = 0;
     CrcInit(crc);
-    for (TXmlterator it(document.documentElement(), imAttribute, sr::Crc); !it.Eof(); it.Next()) {
-        const xml::Node element = it.Current();
-        const QString kind = element.attribute(sr::Crc);
+    forEachChecksumElement(document, [&crc](xml::Node element, const QByteArray &kind) {
         QString contribution;
-        if (kind == subjob) {
+        if (kind == "subjob") {
             if (!isChecksumValueNode(element))
                 failValue(4, element);
             contribution = StoredText(element);
             for (int month = 1; month <= 12; ++month)
                 contribution += element.hasAttribute(QStringLiteral("m%1").arg(month)) ? QLatin1Char('X')
                                                                                        : QLatin1Char(' ');
-        } else if (kind == checkbox) {
+        } else if (kind == "checkbox") {
             contribution = element.hasAttribute(checked) ? element.attribute(checked) : notChecked;
-        } else if (kind == cash || kind == percent) {
+        } else if (kind == "cash" || kind == "percent") {
             if (!isChecksumValueNode(element))
                 failValue(2, element);
             contribution = keepOnly(StoredText(element), isAmountChar);
-        } else if (kind == tele || kind == nip || kind == regon) {
+        } else if (kind == "tele" || kind == "nip" || kind == "regon") {
             if (!isChecksumValueNode(element))
                 failValue(3, element);
             contribution = keepOnly(StoredText(element), isDigit);
@@ -154,7 +173,8 @@ QString ComputeChecksum(const xml::Document &document)
             });
             CrcUpdate(bytes.constData(), bytes.size(), crc);
         }
-    }
+        return true;
+    });
     return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
 }
 

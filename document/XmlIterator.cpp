@@ -101,3 +101,54 @@ bool TXmlterator::matches(xml::Node node) const
         return false;
     }
 }
+
+_xmlNode *NextElementBelow(_xmlNode *root, _xmlNode *current)
+{
+    xmlNodePtr cur = current;
+    for (;;) {
+        // Entity references are leaves, as for TXmlterator: what hangs below
+        // them is their declaration, not part of the document.
+        if (cur->children && cur->type != XML_ENTITY_REF_NODE && cur->type != XML_ATTRIBUTE_NODE) {
+            cur = cur->children;
+        } else {
+            while (cur != root && !cur->next)
+                cur = cur->parent;
+            if (cur == root)
+                return nullptr;
+            cur = cur->next;
+        }
+        if (cur->type == XML_ELEMENT_NODE)
+            return cur;
+    }
+}
+
+bool FindAttribute(_xmlNode *element, const char *name, QByteArray &value)
+{
+    if (!element || element->type != XML_ELEMENT_NODE)
+        return false;
+    for (xmlAttrPtr a = element->properties; a; a = a->next) {
+        if (std::strcmp(reinterpret_cast<const char *>(a->name), name) != 0)
+            continue;
+        const xmlNodePtr c = a->children;
+        if (c && !c->next && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content) {
+            value = QByteArray::fromRawData(reinterpret_cast<const char *>(c->content),
+                                            qsizetype(std::strlen(reinterpret_cast<const char *>(c->content))));
+        } else {
+            xmlChar *text = xmlGetProp(element, a->name);
+            value = QByteArray(text ? reinterpret_cast<const char *>(text) : "");
+            xmlFree(text);
+        }
+        return true;
+    }
+    // libxml2 would also offer a default declared by a document type; the
+    // parser drops every document type, so only a tree that kept one asks it.
+    if (element->doc && (element->doc->intSubset || element->doc->extSubset)) {
+        if (!xmlHasProp(element, reinterpret_cast<const xmlChar *>(name)))
+            return false;
+        xmlChar *text = xmlGetProp(element, reinterpret_cast<const xmlChar *>(name));
+        value = QByteArray(text ? reinterpret_cast<const char *>(text) : "");
+        xmlFree(text);
+        return true;
+    }
+    return false;
+}

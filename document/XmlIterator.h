@@ -58,3 +58,17 @@ private:
     bool m_eof = false;
     std::vector<Level> m_stack; // the top of the walk is the back
 };
+
+// The element after current in document order below root (root itself is
+// never visited; pass root as current for the first), or null past the last.
+// It reads the tree's links as they stand and follows no change: for the
+// checks that read every element of a whole application and change nothing,
+// where TXmlterator's care for nodes added or removed during the walk costs
+// more than the check itself.
+_xmlNode *NextElementBelow(_xmlNode *root, _xmlNode *current);
+
+// Whether an element has the attribute, as xml::Node::hasAttribute tells it,
+// with its value (UTF-8) in value: where libxml2 holds the value as one
+// text, as the parser and the program always do, value shows that text in
+// place, valid while the attribute is unchanged.
+bool FindAttribute(_xmlNode *element, const char *name, QByteArray &value);
