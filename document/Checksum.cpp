@@ -112,20 +112,25 @@ QString StoredText(xml::Node element)
     return QString();
 }
 
+bool HoldsUnreadableChecksumValue(xml::Node element, const QByteArray &kind)
+{
+    return kind != "checkbox" && !isChecksumValueNode(element);
+}
+
 xml::Node FindUnreadableChecksumValue(const xml::Document &document)
 {
     xml::Node unreadable;
     forEachChecksumElement(document, [&unreadable](xml::Node element, const QByteArray &kind) {
-        if (kind != "checkbox" && !isChecksumValueNode(element))
+        if (HoldsUnreadableChecksumValue(element, kind))
             unreadable = element;
         return !unreadable;
     });
     return unreadable;
 }
 
-void RefuseUnreadableChecksumValues(const xml::Document &document)
+void RefuseUnreadableChecksumValue(xml::Node unreadable)
 {
-    const xml::Node element = FieldElementOf(FindUnreadableChecksumValue(document));
+    const xml::Node element = FieldElementOf(unreadable);
     if (!element)
         return;
     const QString id = element.attribute(sr::Id);
@@ -136,46 +141,65 @@ void RefuseUnreadableChecksumValues(const xml::Document &document)
                         .arg(id.isEmpty() ? element.name() : id.left(100)));
 }
 
-QString ComputeChecksum(const xml::Document &document)
+void RefuseUnreadableChecksumValues(const xml::Document &document)
+{
+    RefuseUnreadableChecksumValue(FindUnreadableChecksumValue(document));
+}
+
+ChecksumBuilder::ChecksumBuilder()
+{
+    CrcInit(m_crc);
+}
+
+void ChecksumBuilder::add(xml::Node element, const QByteArray &kind)
 {
     static const QString checked = QStringLiteral("checked");
     static const QString notChecked = QStringLiteral("not checked");
 
-    uint32_t crc = 0;
-    CrcInit(crc);
-    forEachChecksumElement(document, [&crc](xml::Node element, const QByteArray &kind) {
-        QString contribution;
-        if (kind == "subjob") {
-            if (!isChecksumValueNode(element))
-                failValue(4, element);
-            contribution = StoredText(element);
-            for (int month = 1; month <= 12; ++month)
-                contribution += element.hasAttribute(QStringLiteral("m%1").arg(month)) ? QLatin1Char('X')
-                                                                                       : QLatin1Char(' ');
-        } else if (kind == "checkbox") {
-            contribution = element.hasAttribute(checked) ? element.attribute(checked) : notChecked;
-        } else if (kind == "cash" || kind == "percent") {
-            if (!isChecksumValueNode(element))
-                failValue(2, element);
-            contribution = keepOnly(StoredText(element), isAmountChar);
-        } else if (kind == "tele" || kind == "nip" || kind == "regon") {
-            if (!isChecksumValueNode(element))
-                failValue(3, element);
-            contribution = keepOnly(StoredText(element), isDigit);
-        } else {
-            if (!isChecksumValueNode(element))
-                failValue(1, element);
-            contribution = StoredText(element);
-        }
-        if (!contribution.isEmpty()) {
-            const QByteArray bytes = Cp1250BytesOfValue(contribution, [&element] {
-                return QStringLiteral("TDocument.GetCRC() >> the value of field \"%1\"").arg(element.attribute(sr::Id));
-            });
-            CrcUpdate(bytes.constData(), bytes.size(), crc);
-        }
+    QString contribution;
+    if (kind == "subjob") {
+        if (!isChecksumValueNode(element))
+            failValue(4, element);
+        contribution = StoredText(element);
+        for (int month = 1; month <= 12; ++month)
+            contribution += element.hasAttribute(QStringLiteral("m%1").arg(month)) ? QLatin1Char('X')
+                                                                                   : QLatin1Char(' ');
+    } else if (kind == "checkbox") {
+        contribution = element.hasAttribute(checked) ? element.attribute(checked) : notChecked;
+    } else if (kind == "cash" || kind == "percent") {
+        if (!isChecksumValueNode(element))
+            failValue(2, element);
+        contribution = keepOnly(StoredText(element), isAmountChar);
+    } else if (kind == "tele" || kind == "nip" || kind == "regon") {
+        if (!isChecksumValueNode(element))
+            failValue(3, element);
+        contribution = keepOnly(StoredText(element), isDigit);
+    } else {
+        if (!isChecksumValueNode(element))
+            failValue(1, element);
+        contribution = StoredText(element);
+    }
+    if (!contribution.isEmpty()) {
+        const QByteArray bytes = Cp1250BytesOfValue(contribution, [&element] {
+            return QStringLiteral("TDocument.GetCRC() >> the value of field \"%1\"").arg(element.attribute(sr::Id));
+        });
+        CrcUpdate(bytes.constData(), bytes.size(), m_crc);
+    }
+}
+
+QString ChecksumBuilder::text() const
+{
+    return QStringLiteral("%1").arg(m_crc, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString ComputeChecksum(const xml::Document &document)
+{
+    ChecksumBuilder checksum;
+    forEachChecksumElement(document, [&checksum](xml::Node element, const QByteArray &kind) {
+        checksum.add(element, kind);
         return true;
     });
-    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+    return checksum.text();
 }
 
 QString ShownChecksum(const QString &stored)

@@ -254,36 +254,45 @@ std::optional<TableSize> LargestTable(const QString &gridId)
     return std::nullopt;
 }
 
+std::optional<TableFault> TableFaultOf(xml::Node element, const QByteArray &id)
+{
+    const Bound *bound = boundOfId(id);
+    if (!bound)
+        return std::nullopt;
+    std::optional<TableFault> fault = faultOf(element, *bound);
+    if (!fault)
+        return std::nullopt;
+    fault->element = element;
+    fault->id = element.attribute(sr::Id).left(100);
+    // The rows it has, to tell by how much it is over.
+    if (fault->damage.isEmpty())
+        for (xmlNodePtr tr = nextRow(element.raw(), element.raw()); tr; tr = nextRow(element.raw(), tr))
+            ++fault->rows;
+    return fault;
+}
+
 std::optional<TableFault> FindTableFault(const xml::Document &application)
 {
     const xml::Node root = application.documentElement();
     if (!root)
         return std::nullopt;
-    // Every element with an id, tables inside tables too: a walk on the
-    // tree's own links, as it runs on the whole application at every open
-    // and every save.
+    // Every element with an id, tables inside tables too.
     QByteArray id;
     for (xmlNodePtr element = NextElementBelow(root.raw(), root.raw()); element;
-         element = NextElementBelow(root.raw(), element)) {
-        if (!FindAttribute(element, "id", id))
-            continue;
-        if (const Bound *bound = boundOfId(id)) {
-            if (std::optional<TableFault> fault = faultOf(xml::Node(element), *bound)) {
-                fault->element = xml::Node(element);
-                fault->id = xml::Node(element).attribute(sr::Id).left(100);
-                // The rows it has, to tell by how much it is over.
-                if (fault->damage.isEmpty())
-                    for (xmlNodePtr tr = nextRow(element, element); tr; tr = nextRow(element, tr))
-                        ++fault->rows;
+         element = NextElementBelow(root.raw(), element))
+        if (FindAttribute(element, "id", id))
+            if (std::optional<TableFault> fault = TableFaultOf(xml::Node(element), id))
                 return fault;
-            }
-        }
-    }
     return std::nullopt;
+}
+
+void RefuseTableFault(const std::optional<TableFault> &fault)
+{
+    if (fault)
+        throw Exception(fault->damage.isEmpty() ? tooLarge(fault->id, fault->bound) : damaged(fault->id, fault->damage));
 }
 
 void CheckTables(const xml::Document &application)
 {
-    if (const std::optional<TableFault> fault = FindTableFault(application))
-        throw Exception(fault->damage.isEmpty() ? tooLarge(fault->id, fault->bound) : damaged(fault->id, fault->damage));
+    RefuseTableFault(FindTableFault(application));
 }

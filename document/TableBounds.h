@@ -2,6 +2,7 @@
 
 #include "document/Xml.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -60,6 +61,10 @@ struct TableFault
 // the grids take every one. Run on a tree before it is saved, it finds what
 // the open of the saved file would refuse.
 std::optional<TableFault> FindTableFault(const xml::Document &application);
+// The fault of one element's table, given the element's id (UTF-8), for a
+// walk over the application that does other checks beside it: none when the
+// id is not that of a grid or the grid takes the table.
+std::optional<TableFault> TableFaultOf(xml::Node element, const QByteArray &id);
 
 // Throws Exception, with a Polish message that names the table, when a table
 // of the application is one the grids cannot take: larger than its bound
@@ -69,3 +74,5 @@ std::optional<TableFault> FindTableFault(const xml::Document &application);
 // row holding something else than <th> and <td> cells). One walk over each
 // table, stopped at the first fault.
 void CheckTables(const xml::Document &application);
+// The same refusal for the fault found (nothing when there is none).
+void RefuseTableFault(const std::optional<TableFault> &fault);

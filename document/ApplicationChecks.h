@@ -1,0 +1,35 @@
+#pragma once
+
+#include "document/TableBounds.h"
+#include "document/Xml.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+// What the open and the save both read of the whole application tree, found
+// in one walk over it: the first table the grids cannot take (as
+// FindTableFault finds it), the first value the checksum cannot read (as
+// FindUnreadableChecksumValue), and the checksum (as ComputeChecksum). The
+// tree of a large application has millions of nodes, and each walk over it
+// costs mostly the reading of every element and its attributes; one walk
+// reads them once. The caller reports each finding where it reported the
+// check's own result, so that a tree with several faults is told of the
+// same one. The findings hold while the tree is not changed.
+class ApplicationFindings
+{
+public:
+    explicit ApplicationFindings(const xml::Document &application);
+
+    const std::optional<TableFault> &tableFault() const { return m_tableFault; }
+    xml::Node unreadableValue() const { return m_unreadableValue; }
+    // The checksum, or the exception ComputeChecksum throws for the tree.
+    QString checksum() const;
+
+private:
+    std::optional<TableFault> m_tableFault;
+    xml::Node m_unreadableValue;
+    QString m_checksum;
+    std::exception_ptr m_checksumFailure;
+};
