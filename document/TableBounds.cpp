@@ -130,9 +130,16 @@ const Bound *boundOfId(const QByteArray &id)
 // A span as the grid reads it: at least 1, at most what one byte holds.
 int spanOf(xml::Node cell, const char *name)
 {
-    int span = 1;
     QByteArray value;
-    if (FindAttribute(cell.raw(), name, value) && TryStrToInt(QString::fromUtf8(value).trimmed(), span))
+    if (!FindAttribute(cell.raw(), name, value))
+        return 1;
+    // A few digits, as the program writes a span, read in place: every cell
+    // of every table is read at every open and every save.
+    if (!value.isEmpty() && value.size() <= 9
+        && std::all_of(value.cbegin(), value.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::clamp(value.toInt(), 1, 255);
+    int span = 1;
+    if (TryStrToInt(QString::fromUtf8(value).trimmed(), span))
         return std::clamp(span, 1, 255);
     return 1;
 }
@@ -221,6 +228,7 @@ std::optional<TableFault> faultOf(xml::Node element, const Bound &bound)
             return tooLargeFault(bound);
         int col = 0;
         for (xmlNodePtr child = tr->children; child; child = child->next) {
+            PrefetchNeighbours(child);
             const xml::Node cell(child);
             if (child->type != XML_ELEMENT_NODE && IsIgnorableInTable(cell))
                 continue;

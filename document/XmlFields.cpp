@@ -4,6 +4,7 @@
 #include "document/Errors.h"
 #include "document/Formats.h"
 #include "document/LineBreaks.h"
+#include "document/XmlIterator.h"
 #include "document/XmlPrecheck.h"
 #include "document/base64.h"
 #include "document/stringResources.h"
@@ -322,6 +323,7 @@ xml::Node FindOverlongText(const xml::Document &document)
         return (flagIsBase64(element, "encoding") ? decoded : done.characters) > kMaxValueLength;
     };
     for (xmlNodePtr cur = root; cur;) {
+        PrefetchNeighbours(cur);
         if (cur->type == XML_ELEMENT_NODE) {
             if (holdsOverlongText(cur))
                 return xml::Node(cur);

@@ -102,6 +102,19 @@ bool TXmlterator::matches(xml::Node node) const
     }
 }
 
+void PrefetchNeighbours(_xmlNode *node)
+{
+    __builtin_prefetch(node->next);
+    if (node->type != XML_ELEMENT_NODE)
+        return;
+    __builtin_prefetch(node->children);
+    // The parser allocates an element's attributes and their texts one
+    // after the other: the lines after the first one hold the rest.
+    if (const char *attributes = reinterpret_cast<const char *>(node->properties))
+        for (int line = 0; line < 16; ++line)
+            __builtin_prefetch(attributes + 64 * line);
+}
+
 _xmlNode *NextElementBelow(_xmlNode *root, _xmlNode *current)
 {
     xmlNodePtr cur = current;
@@ -117,6 +130,7 @@ _xmlNode *NextElementBelow(_xmlNode *root, _xmlNode *current)
                 return nullptr;
             cur = cur->next;
         }
+        PrefetchNeighbours(cur);
         if (cur->type == XML_ELEMENT_NODE)
             return cur;
     }

@@ -67,6 +67,13 @@ private:
 // more than the check itself.
 _xmlNode *NextElementBelow(_xmlNode *root, _xmlNode *current);
 
+// Asks memory, ahead of use, for what a walk reads after the node: its next
+// sibling and, of an element, its first child and its attributes. The nodes
+// of a large tree lie far apart (between the texts they hold), so that a
+// walk spends most of its time waiting for each one it reads; asked
+// together, they arrive together.
+void PrefetchNeighbours(_xmlNode *node);
+
 // Whether an element has the attribute, as xml::Node::hasAttribute tells it,
 // with its value (UTF-8) in value: where libxml2 holds the value as one
 // text, as the parser and the program always do, value shows that text in
