@@ -12,6 +12,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -89,6 +90,40 @@ bool isDigit(QChar ch)
 bool isAmountChar(QChar ch)
 {
     return isDigit(ch) || ch == QLatin1Char('-') || ch == formats().decimalSeparator;
+}
+
+// StoredText's bytes (UTF-8) shown in place, where the tree holds them as
+// one text: false where StoredText would join several.
+bool storedTextInPlace(xml::Node element, QByteArray &bytes)
+{
+    bytes = QByteArray();
+    for (xmlNodePtr node = element.raw(); node && node->type == XML_ELEMENT_NODE;) {
+        if (isElementNamed(xml::Node(node), "input")) {
+            FindAttribute(node, "value", bytes);
+            return true;
+        }
+        const xmlNodePtr child = node->children;
+        const bool text = child && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE);
+        if (isElementNamed(xml::Node(node), "textarea") && child && !(text && !child->next))
+            return false;
+        if (!child || child->next)
+            return true;
+        if (text) {
+            if (child->content)
+                bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(child->content),
+                                                qsizetype(std::strlen(reinterpret_cast<const char *>(child->content))));
+            return true;
+        }
+        if (!isChecksumValueNode(xml::Node(child)))
+            return true;
+        node = child;
+    }
+    return true;
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -177,6 +212,15 @@ void ChecksumBuilder::add(xml::Node element, const QByteArray &kind)
     } else {
         if (!isChecksumValueNode(element))
             failValue(1, element);
+        // A value as the program stores it (Base64) is its own code page
+        // 1250 bytes: read in place, with no copy, for each of the tens of
+        // thousands of values at every open and every save.
+        QByteArray stored;
+        if (storedTextInPlace(element, stored) && isAscii(stored)) {
+            if (!stored.isEmpty())
+                CrcUpdate(stored.constData(), stored.size(), m_crc);
+            return;
+        }
         contribution = StoredText(element);
     }
     if (!contribution.isEmpty()) {
