@@ -1,6 +1,6 @@
 #include "document/ApplicationChecks.h"
 
-#include "document/Checksum.h"
+#include "document/XmlFields.h"
 #include "document/XmlIterator.h"
 
 #include <QByteArray>
@@ -9,32 +9,46 @@
 
 ApplicationFindings::ApplicationFindings(const xml::Document &application)
 {
-    const xml::Node root = application.documentElement();
-    ChecksumBuilder checksum;
-    if (root) {
-        QByteArray id;
-        QByteArray kind;
-        for (xmlNodePtr raw = NextElementBelow(root.raw(), root.raw()); raw; raw = NextElementBelow(root.raw(), raw)) {
-            const xml::Node element(raw);
-            if (!m_tableFault && FindAttribute(raw, "id", id))
-                m_tableFault = TableFaultOf(element, id);
-            if (!FindAttribute(raw, "crc", kind))
-                continue;
-            if (!m_unreadableValue && HoldsUnreadableChecksumValue(element, kind))
-                m_unreadableValue = element;
-            // The checksum stops where ComputeChecksum would throw; the rest
-            // of the walk still looks for the faults reported before it.
-            if (!m_checksumFailure) {
-                try {
-                    checksum.add(element, kind);
-                } catch (...) {
-                    m_checksumFailure = std::current_exception();
-                }
-            }
+    _xmlNode *root = application.documentElement().raw();
+    OverlongTextFinder overlong;
+    // The texts are measured from the document element on, the elements
+    // below it are read for the rest; the walk goes on past the first
+    // fault of each kind for the faults of the others.
+    WalkTree(
+        root,
+        [&](_xmlNode *node) {
+            overlong.enter(node);
+            if (node != root && node->type == XML_ELEMENT_NODE)
+                readElement(xml::Node(node));
+            return false;
+        },
+        [&](_xmlNode *node) {
+            overlong.leave(node);
+            return false;
+        });
+    m_overlongText = overlong.found();
+    if (!m_checksumFailure)
+        m_checksum = m_checksumBuilder.text();
+}
+
+void ApplicationFindings::readElement(xml::Node element)
+{
+    QByteArray attribute;
+    if (!m_tableFault && FindAttribute(element.raw(), "id", attribute))
+        m_tableFault = TableFaultOf(element, attribute);
+    if (!FindAttribute(element.raw(), "crc", attribute))
+        return;
+    if (!m_unreadableValue && HoldsUnreadableChecksumValue(element, attribute))
+        m_unreadableValue = element;
+    // The checksum stops where ComputeChecksum would throw; the rest of the
+    // walk still looks for the faults reported before it.
+    if (!m_checksumFailure) {
+        try {
+            m_checksumBuilder.add(element, attribute);
+        } catch (...) {
+            m_checksumFailure = std::current_exception();
         }
     }
-    if (!m_checksumFailure)
-        m_checksum = checksum.text();
 }
 
 QString ApplicationFindings::checksum() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/Checksum.h"
 #include "document/TableBounds.h"
 #include "document/Xml.h"
 
@@ -9,8 +10,9 @@
 #include <optional>
 
 // What the open and the save both read of the whole application tree, found
-// in one walk over it: the first table the grids cannot take (as
-// FindTableFault finds it), the first value the checksum cannot read (as
+// in one walk over it: the first text longer than a value may be (as
+// FindOverlongText finds it), the first table the grids cannot take (as
+// FindTableFault), the first value the checksum cannot read (as
 // FindUnreadableChecksumValue), and the checksum (as ComputeChecksum). The
 // tree of a large application has millions of nodes, and each walk over it
 // costs mostly the reading of every element and its attributes; one walk
@@ -22,14 +24,19 @@ class ApplicationFindings
 public:
     explicit ApplicationFindings(const xml::Document &application);
 
+    xml::Node overlongText() const { return m_overlongText; }
     const std::optional<TableFault> &tableFault() const { return m_tableFault; }
     xml::Node unreadableValue() const { return m_unreadableValue; }
     // The checksum, or the exception ComputeChecksum throws for the tree.
     QString checksum() const;
 
 private:
+    void readElement(xml::Node element);
+
+    xml::Node m_overlongText;
     std::optional<TableFault> m_tableFault;
     xml::Node m_unreadableValue;
+    ChecksumBuilder m_checksumBuilder;
     QString m_checksum;
     std::exception_ptr m_checksumFailure;
 };

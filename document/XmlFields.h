@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // Loading XML documents and reading and writing field values in their stored
 // form: every value is Base64 of its code page 1250 bytes, flagged by an
@@ -47,6 +48,41 @@ QString ValueTooLongText();
 // kMaxValueLength; null when there is none. Run on a tree before it is
 // saved, it finds what the open of the saved file would refuse.
 xml::Node FindOverlongText(const xml::Document &document);
+// FindOverlongText one node at a time, for a walk over the whole tree that
+// does other checks beside it: WalkTree (XmlIterator.h) from the document
+// element, each node given to enter and leave as the walk meets it. Both
+// return true once the node is found, and do nothing more after.
+//
+// The characters of the text inside each open element that is read as
+// one value, all of its pieces joined (a memo, a table cell): a value
+// may come cut into pieces by comments, CDATA sections or elements, and
+// is then as long as the pieces together; every text is counted once.
+// A cell is also measured as the grid reads it: pieces that are each
+// Base64 may together decode to one character more than the bound of
+// their joined length lets through, and a cell not flagged as Base64 is
+// read as it stands. So that the open accepts no cell the next save
+// would write too long, each open element also counts, as the pieces
+// join, the symbols the decoder reads (every character but blanks, CR
+// and LF, up to the first "="), without reading any text twice.
+class OverlongTextFinder
+{
+public:
+    bool enter(_xmlNode *node);
+    bool leave(_xmlNode *element);
+    xml::Node found() const { return xml::Node(m_found); }
+
+private:
+    struct Open
+    {
+        _xmlNode *element;
+        qsizetype characters;
+        qsizetype symbols;
+        bool stopped;
+    };
+    std::vector<Open> m_joined;
+    _xmlNode *m_found = nullptr;
+};
+
 // The length of the value an element holds, as its reader reads it and a
 // save stores it: a grid cell's texts joined and decoded, any other value by
 // StoredLength.

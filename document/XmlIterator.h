@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <libxml/tree.h>
+
 #include <vector>
 
 enum TXmlteratorMode : unsigned char {
@@ -79,3 +81,31 @@ void PrefetchNeighbours(_xmlNode *node);
 // text, as the parser and the program always do, value shows that text in
 // place, valid while the attribute is unchanged.
 bool FindAttribute(_xmlNode *element, const char *name, QByteArray &value);
+
+// Every node of the tree from root (root included) in document order, on
+// the tree's links as they stand and changing nothing: enter(node) as the
+// walk reaches a node, leave(node) as it goes back up past it (right after
+// enter for a node without children); either stops the walk by returning
+// true. Only the children of elements are walked. For the checks that read
+// the whole application and need to know where an element ends.
+template<typename Enter, typename Leave>
+void WalkTree(_xmlNode *root, Enter enter, Leave leave)
+{
+    for (xmlNodePtr cur = root; cur;) {
+        PrefetchNeighbours(cur);
+        if (enter(cur))
+            return;
+        if (cur->type == XML_ELEMENT_NODE && cur->children) {
+            cur = cur->children;
+            continue;
+        }
+        if (leave(cur))
+            return;
+        while (cur != root && !cur->next) {
+            cur = cur->parent;
+            if (leave(cur))
+                return;
+        }
+        cur = cur != root ? cur->next : nullptr;
+    }
+}

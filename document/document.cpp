@@ -229,7 +229,10 @@ void TDocument::LoadSteps(const QString &fileName)
         throw Exception(QStringLiteral("Nie można otworzyć pliku wniosku \"%1\" (%2).\r\n%3")
                             .arg(fileName, file->errorString(), kLoadStopped));
     m_xml = LoadXmlFromStream(std::move(file));
-    RefuseOverlongValues();
+    // The tree's checks and its checksum, read in one walk; each fault is
+    // reported where its own check stands.
+    const ApplicationFindings findings(m_xml);
+    RefuseOverlongValues(findings);
 
     const QString printoutCrc = GetPrintoutCRC();
 
@@ -239,9 +242,6 @@ void TDocument::LoadSteps(const QString &fileName)
                                        "Plik może być uszkodzony lub zmodyfikowany.\r\n")
                         + kLoadStopped);
     const QString storedCrc = GetNodeValue(crcNode).trimmed();
-    // The tree's checks and its checksum, read in one walk; each fault is
-    // reported where its own check stands.
-    const ApplicationFindings findings(m_xml);
     RefuseUnreadableChecksumValue(findings.unreadableValue());
     const QString computedCrc = findings.checksum();
 
@@ -335,9 +335,9 @@ void TDocument::ShowChecksumMessage(const QString &storedCrc, const QString &com
 
 // A value longer than any field takes cannot come from the program: the
 // file is refused, naming the field (or the table) that holds it.
-void TDocument::RefuseOverlongValues() const
+void TDocument::RefuseOverlongValues(const ApplicationFindings &findings) const
 {
-    const xml::Node element = FieldElementOf(FindOverlongText(m_xml));
+    const xml::Node element = FieldElementOf(findings.overlongText());
     if (!element)
         return;
     const QString id = element.attribute(sr::Id);
@@ -510,7 +510,7 @@ QString TDocument::ShownFieldName(const QString &id) const
 // checks of the text's size and counts follow on the serialised text.
 void TDocument::RefuseUnopenableTree(const ApplicationFindings &findings) const
 {
-    if (const xml::Node element = FindOverlongText(m_xml)) {
+    if (const xml::Node element = findings.overlongText()) {
         const xml::Node field = FieldElementOf(element);
         const QString name = ShownFieldName(field.attribute(sr::Id).left(100));
         QString where = QStringLiteral("pola %1").arg(name);

@@ -189,7 +189,7 @@ private:
     void ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc);
     void ReadTaskCount();
     QString TaskChaptersFault(int count) const;
-    void RefuseOverlongValues() const;
+    void RefuseOverlongValues(const ApplicationFindings &findings) const;
     // Throws Exception, before anything is written, when the open would
     // refuse what the tree holds (findings read from the tree as it stands).
     void RefuseUnopenableTree(const ApplicationFindings &findings) const;

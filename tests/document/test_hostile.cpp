@@ -704,10 +704,11 @@ TEST_F(DocumentTest, ASaveRefusesWhatTheOpenWouldRefuseOfTheTree)
 }
 
 // A tree with several faults is told of the one whose check comes first,
-// wherever the others stand in it: a save checks the tables before the
-// values the checksum cannot read and both before the checksum; an open
-// checks the values, then the checksum, then the tables. Each later fault
-// stands before the earlier one in the file.
+// wherever the others stand in it: a save checks the length of the texts,
+// then the tables, then the values the checksum cannot read, and all before
+// the checksum; an open checks the length of the texts, then the values,
+// then the checksum, then the tables. Each later fault stands before the
+// earlier one in the file.
 TEST_F(DocumentTest, SeveralFaultsAreToldByTheCheckThatComesFirst)
 {
     const auto cutValue = [](TDocument &d, const QString &id) {
@@ -757,6 +758,16 @@ TEST_F(DocumentTest, SeveralFaultsAreToldByTheCheckThatComesFirst)
              tooManyPeople(d);
          },
          tableOnSave, checksumOfA1},
+        {"a cut value and a table over its bound before an overlong memo",
+         [&](TDocument &d) {
+             cutValue(d, QStringLiteral("A1_PelnaNazwa"));
+             tooManyPeople(d);
+             SetNodeValue(GetNodeById(d.Xml(), QStringLiteral("A6_Nieodplatna")), letters(kMaxValueLength + 1));
+         },
+         tooLongValue(QStringLiteral("pola A6_Nieodplatna"), kMaxValueLength + 1),
+         QStringLiteral("Pole „A6_Nieodplatna” zawiera w pliku wniosku wartość dłuższą niż 20 000 znaków. Żadne pole "
+                        "wniosku nie przyjmuje tak długiej wartości.\r\nPlik może być uszkodzony lub "
+                        "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!")},
         {"a value outside the code page before a cut value",
          [&](TDocument &d) {
              outsideCodePage(d, QStringLiteral("A1_PelnaNazwa"));
