@@ -10,15 +10,16 @@
 #include <optional>
 
 // What the open and the save both read of the whole application tree, found
-// in one walk over it: the first text longer than a value may be (as
-// FindOverlongText finds it), the first table the grids cannot take (as
-// FindTableFault), the first value the checksum cannot read (as
-// FindUnreadableChecksumValue), and the checksum (as ComputeChecksum). The
-// tree of a large application has millions of nodes, and each walk over it
-// costs mostly the reading of every element and its attributes; one walk
-// reads them once. The caller reports each finding where it reported the
-// check's own result, so that a tree with several faults is told of the
-// same one. The findings hold while the tree is not changed.
+// in one walk over it: the first text longer than a value may be
+// (OverlongTextFinder), the first table the grids cannot take
+// (TableFaultOf), the first value the checksum cannot read
+// (HoldsUnreadableChecksumValue), and the checksum (as ComputeChecksum). The
+// tree of a large application has hundreds of thousands of elements and a
+// million attributes, and a walk over it costs mostly the reading of each
+// of them; one walk reads them once. The open and the save report each
+// finding where its own check stood, so that a tree with several faults is
+// told of the same one as by the checks one by one. The findings hold while
+// the tree is not changed.
 class ApplicationFindings
 {
 public:

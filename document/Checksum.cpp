@@ -17,13 +17,13 @@
 
 namespace {
 
-// A node whose stored text is well defined: an input with "value", an element
-// without children, or one whose only child is text, CDATA or such a node.
 bool isElementNamed(xml::Node node, const char *name)
 {
     return node.isElement() && std::strcmp(reinterpret_cast<const char *>(node.raw()->name), name) == 0;
 }
 
+// A node whose stored text is well defined: an input with "value", an element
+// without children, or one whose only child is text, CDATA or such a node.
 bool isChecksumValueNode(xml::Node element)
 {
     QByteArray value;
@@ -42,21 +42,6 @@ bool isChecksumValueNode(xml::Node element)
     return false;
 }
 
-// Visits the elements that take part in the checksum (those with the
-// attribute "crc", given with its value) in document order, while the visit
-// asks for more. The walk reads the tree's own links: it runs over the
-// whole application at every open and every save, and changes nothing.
-template<typename Visit>
-void forEachChecksumElement(const xml::Document &document, Visit visit)
-{
-    xmlNodePtr root = document.documentElement().raw();
-    if (!root)
-        return;
-    QByteArray kind;
-    for (xmlNodePtr element = NextElementBelow(root, root); element; element = NextElementBelow(root, element))
-        if (FindAttribute(element, "crc", kind) && !visit(xml::Node(element), kind))
-            return;
-}
 
 
 [[noreturn]] void failValue(int number, xml::Node element)
@@ -152,17 +137,6 @@ bool HoldsUnreadableChecksumValue(xml::Node element, const QByteArray &kind)
     return kind != "checkbox" && !isChecksumValueNode(element);
 }
 
-xml::Node FindUnreadableChecksumValue(const xml::Document &document)
-{
-    xml::Node unreadable;
-    forEachChecksumElement(document, [&unreadable](xml::Node element, const QByteArray &kind) {
-        if (HoldsUnreadableChecksumValue(element, kind))
-            unreadable = element;
-        return !unreadable;
-    });
-    return unreadable;
-}
-
 void RefuseUnreadableChecksumValue(xml::Node unreadable)
 {
     const xml::Node element = FieldElementOf(unreadable);
@@ -174,11 +148,6 @@ void RefuseUnreadableChecksumValue(xml::Node unreadable)
                                    "całości.\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n"
                                    "Wczytywanie wniosku zostało wstrzymane!")
                         .arg(id.isEmpty() ? element.name() : id.left(100)));
-}
-
-void RefuseUnreadableChecksumValues(const xml::Document &document)
-{
-    RefuseUnreadableChecksumValue(FindUnreadableChecksumValue(document));
 }
 
 ChecksumBuilder::ChecksumBuilder()
@@ -239,10 +208,15 @@ QString ChecksumBuilder::text() const
 QString ComputeChecksum(const xml::Document &document)
 {
     ChecksumBuilder checksum;
-    forEachChecksumElement(document, [&checksum](xml::Node element, const QByteArray &kind) {
-        checksum.add(element, kind);
-        return true;
-    });
+    xmlNodePtr root = document.documentElement().raw();
+    if (!root)
+        return checksum.text();
+    // On the tree's own links: the walk goes over the whole application
+    // whenever its checksum is asked for.
+    QByteArray kind;
+    for (xmlNodePtr element = NextElementBelow(root, root); element; element = NextElementBelow(root, element))
+        if (FindAttribute(element, "crc", kind))
+            checksum.add(xml::Node(element), kind);
     return checksum.text();
 }
 

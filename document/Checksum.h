@@ -43,17 +43,12 @@ private:
     uint32_t m_crc = 0;
 };
 
-// The first element of the checksum whose value is not one text (cut by a
-// comment or by elements), so that ComputeChecksum cannot read it; null when
-// every one reads. The program writes every value whole.
-xml::Node FindUnreadableChecksumValue(const xml::Document &document);
-// Whether an element of the checksum, with that value of "crc", is one
-// that FindUnreadableChecksumValue finds.
+// Whether an element of the checksum, with that value of "crc", holds a
+// value that is not one text (cut by a comment or by elements), so that
+// ComputeChecksum cannot read it. The program writes every value whole.
 bool HoldsUnreadableChecksumValue(xml::Node element, const QByteArray &kind);
-// Opening a file: such a value refuses it, naming the field (or the table)
-// that holds it.
-void RefuseUnreadableChecksumValues(const xml::Document &document);
-// The same refusal for the value found (nothing when it is null).
+// Opening a file: the first such value refuses it, naming the field (or the
+// table) that holds it; nothing when the element is null.
 void RefuseUnreadableChecksumValue(xml::Node unreadable);
 
 // The stored text of an element: an input's "value", a textarea's text, the

@@ -279,28 +279,8 @@ std::optional<TableFault> TableFaultOf(xml::Node element, const QByteArray &id)
     return fault;
 }
 
-std::optional<TableFault> FindTableFault(const xml::Document &application)
-{
-    const xml::Node root = application.documentElement();
-    if (!root)
-        return std::nullopt;
-    // Every element with an id, tables inside tables too.
-    QByteArray id;
-    for (xmlNodePtr element = NextElementBelow(root.raw(), root.raw()); element;
-         element = NextElementBelow(root.raw(), element))
-        if (FindAttribute(element, "id", id))
-            if (std::optional<TableFault> fault = TableFaultOf(xml::Node(element), id))
-                return fault;
-    return std::nullopt;
-}
-
 void RefuseTableFault(const std::optional<TableFault> &fault)
 {
     if (fault)
         throw Exception(fault->damage.isEmpty() ? tooLarge(fault->id, fault->bound) : damaged(fault->id, fault->damage));
-}
-
-void CheckTables(const xml::Document &application)
-{
-    RefuseTableFault(FindTableFault(application));
 }

@@ -4,7 +4,6 @@
 #include "document/Errors.h"
 #include "document/Formats.h"
 #include "document/LineBreaks.h"
-#include "document/XmlIterator.h"
 #include "document/XmlPrecheck.h"
 #include "document/base64.h"
 #include "document/stringResources.h"
@@ -337,15 +336,6 @@ bool OverlongTextFinder::leave(_xmlNode *element)
     if (overlong)
         m_found = element;
     return overlong;
-}
-
-xml::Node FindOverlongText(const xml::Document &document)
-{
-    OverlongTextFinder finder;
-    WalkTree(
-        document.documentElement().raw(), [&finder](_xmlNode *node) { return finder.enter(node); },
-        [&finder](_xmlNode *node) { return finder.leave(node); });
-    return finder.found();
 }
 
 qsizetype ValueLengthAsRead(xml::Node element)

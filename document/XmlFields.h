@@ -42,16 +42,15 @@ constexpr int kMaxValueLength = 20000;
 constexpr int kMaxStoredValueLength = (kMaxValueLength + 2) / 3 * 4;
 // The hint of every editor that left out what went beyond the longest value.
 QString ValueTooLongText();
-// An element whose text (a text or CDATA child) or one of whose attributes
-// is longer than kMaxStoredValueLength characters, or a memo or table cell
-// whose texts together are, or whose value as it is read is longer than
-// kMaxValueLength; null when there is none. Run on a tree before it is
-// saved, it finds what the open of the saved file would refuse.
-xml::Node FindOverlongText(const xml::Document &document);
-// FindOverlongText one node at a time, for a walk over the whole tree that
-// does other checks beside it: WalkTree (XmlIterator.h) from the document
-// element, each node given to enter and leave as the walk meets it. Both
-// return true once the node is found, and do nothing more after.
+// Finds the first element whose text (a text or CDATA child) or one of
+// whose attributes is longer than kMaxStoredValueLength characters, or a
+// memo or table cell whose texts together are, or whose value as it is read
+// is longer than kMaxValueLength. It reads the tree one node at a time,
+// beside the other checks of the same walk (ApplicationChecks.h): WalkTree
+// (XmlIterator.h) from the document element, each node given to enter and
+// leave as the walk meets it; both return true once the element is found,
+// and do nothing more after. Run on a tree before it is saved, it finds
+// what the open of the saved file would refuse.
 //
 // The characters of the text inside each open element that is read as
 // one value, all of its pieces joined (a memo, a table cell): a value

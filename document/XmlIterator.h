@@ -63,10 +63,11 @@ private:
 
 // The element after current in document order below root (root itself is
 // never visited; pass root as current for the first), or null past the last.
-// It reads the tree's links as they stand and follows no change: for the
-// checks that read every element of a whole application and change nothing,
-// where TXmlterator's care for nodes added or removed during the walk costs
-// more than the check itself.
+// It reads the tree's links as they stand at each step: between two steps a
+// caller may change the children of the element it was given last (they are
+// walked as they are then), nothing else. For the walks over every element
+// of a whole application, where TXmlterator's care for any node added or
+// removed during the walk costs more than the walk's own work.
 _xmlNode *NextElementBelow(_xmlNode *root, _xmlNode *current);
 
 // Asks memory, ahead of use, for what a walk reads after the node: its next
