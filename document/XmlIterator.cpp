@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
 #include <cstring>
 
 TXmlterator::TXmlterator(xml::Node root, int mode, const QString &attrName, const QString &value)
@@ -109,10 +110,11 @@ void PrefetchNeighbours(_xmlNode *node)
         return;
     __builtin_prefetch(node->children);
     // The parser allocates an element's attributes and their texts one
-    // after the other: the lines after the first one hold the rest.
-    if (const char *attributes = reinterpret_cast<const char *>(node->properties))
-        for (int line = 0; line < 16; ++line)
-            __builtin_prefetch(attributes + 64 * line);
+    // after the other: the lines after the first one hold the rest. (Only
+    // an address is asked for; nothing there is read, whatever lies there.)
+    if (const auto attributes = reinterpret_cast<std::uintptr_t>(node->properties))
+        for (std::uintptr_t line = 0; line < 16; ++line)
+            __builtin_prefetch(reinterpret_cast<const void *>(attributes + 64 * line));
 }
 
 _xmlNode *NextElementBelow(_xmlNode *root, _xmlNode *current)
