@@ -10,26 +10,38 @@
 #include <QByteArray>
 #include <QRegularExpression>
 
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cstring>
+
 namespace {
+
+bool isElementNamed(xml::Node node, const char *name)
+{
+    return node.isElement() && std::strcmp(reinterpret_cast<const char *>(node.raw()->name), name) == 0;
+}
 
 // A node whose stored text is well defined: an input with "value", an element
 // without children, or one whose only child is text, CDATA or such a node.
-bool isChecksumValueNode(xml::Node node)
+bool isChecksumValueNode(xml::Node element)
 {
-    while (node.isElement()) {
-        if (node.name() == sr::Input && node.hasAttribute(sr::Value))
+    QByteArray value;
+    for (xmlNodePtr node = element.raw(); node && node->type == XML_ELEMENT_NODE;) {
+        if (isElementNamed(xml::Node(node), "input") && FindAttribute(node, "value", value))
             return true;
-        const xml::Node child = node.firstChild();
+        const xml::Node child = xml::Node(node).firstChild();
         if (!child)
             return true;
         if (child.nextSibling())
             return false;
         if (child.isText())
             return true;
-        node = child;
+        node = child.raw();
     }
     return false;
 }
+
 
 
 [[noreturn]] void failValue(int number, xml::Node element)
@@ -65,14 +77,48 @@ bool isAmountChar(QChar ch)
     return isDigit(ch) || ch == QLatin1Char('-') || ch == formats().decimalSeparator;
 }
 
+// StoredText's bytes (UTF-8) shown in place, where the tree holds them as
+// one text: false where StoredText would join several.
+bool storedTextInPlace(xml::Node element, QByteArray &bytes)
+{
+    bytes = QByteArray();
+    for (xmlNodePtr node = element.raw(); node && node->type == XML_ELEMENT_NODE;) {
+        if (isElementNamed(xml::Node(node), "input")) {
+            FindAttribute(node, "value", bytes);
+            return true;
+        }
+        const xmlNodePtr child = node->children;
+        const bool text = child && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE);
+        if (isElementNamed(xml::Node(node), "textarea") && child && !(text && !child->next))
+            return false;
+        if (!child || child->next)
+            return true;
+        if (text) {
+            if (child->content)
+                bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(child->content),
+                                                qsizetype(std::strlen(reinterpret_cast<const char *>(child->content))));
+            return true;
+        }
+        if (!isChecksumValueNode(xml::Node(child)))
+            return true;
+        node = child;
+    }
+    return true;
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
 QString StoredText(xml::Node element)
 {
     while (element.isElement()) {
-        if (element.name() == sr::Input)
+        if (isElementNamed(element, "input"))
             return element.attribute(sr::Value);
-        if (element.name() == sr::Textarea)
+        if (isElementNamed(element, "textarea"))
             return element.text();
         const xml::Node child = element.firstChild();
         if (!child || child.nextSibling())
@@ -86,18 +132,14 @@ QString StoredText(xml::Node element)
     return QString();
 }
 
-xml::Node FindUnreadableChecksumValue(const xml::Document &document)
+bool HoldsUnreadableChecksumValue(xml::Node element, const QByteArray &kind)
 {
-    static const QString checkbox = QStringLiteral("checkbox");
-    for (TXmlterator it(document.documentElement(), imAttribute, sr::Crc); !it.Eof(); it.Next())
-        if (it.Current().attribute(sr::Crc) != checkbox && !isChecksumValueNode(it.Current()))
-            return it.Current();
-    return {};
+    return kind != "checkbox" && !isChecksumValueNode(element);
 }
 
-void RefuseUnreadableChecksumValues(const xml::Document &document)
+void RefuseUnreadableChecksumValue(xml::Node unreadable)
 {
-    const xml::Node element = FieldElementOf(FindUnreadableChecksumValue(document));
+    const xml::Node element = FieldElementOf(unreadable);
     if (!element)
         return;
     const QString id = element.attribute(sr::Id);
@@ -108,54 +150,74 @@ void RefuseUnreadableChecksumValues(const xml::Document &document)
                         .arg(id.isEmpty() ? element.name() : id.left(100)));
 }
 
-QString ComputeChecksum(const xml::Document &document)
+ChecksumBuilder::ChecksumBuilder()
 {
-    static const QString subjob = QStringLiteral("subjob");
-    static const QString checkbox = QStringLiteral("checkbox");
-    static const QString cash = QStringLiteral("cash");
-    static const QString percent = QStringLiteral("percent");
-    static const QString tele = QStringLiteral("tele");
-    static const QString nip = QStringLiteral("nip");
-    static const QString regon = QStringLiteral("regon");
+    CrcInit(m_crc);
+}
+
+void ChecksumBuilder::add(xml::Node element, const QByteArray &kind)
+{
     static const QString checked = QStringLiteral("checked");
     static const QString notChecked = QStringLiteral("not checked");
 
-    uint32_t crc = 0;
-    CrcInit(crc);
-    for (TXmlterator it(document.documentElement(), imAttribute, sr::Crc); !it.Eof(); it.Next()) {
-        const xml::Node element = it.Current();
-        const QString kind = element.attribute(sr::Crc);
-        QString contribution;
-        if (kind == subjob) {
-            if (!isChecksumValueNode(element))
-                failValue(4, element);
-            contribution = StoredText(element);
-            for (int month = 1; month <= 12; ++month)
-                contribution += element.hasAttribute(QStringLiteral("m%1").arg(month)) ? QLatin1Char('X')
-                                                                                       : QLatin1Char(' ');
-        } else if (kind == checkbox) {
-            contribution = element.hasAttribute(checked) ? element.attribute(checked) : notChecked;
-        } else if (kind == cash || kind == percent) {
-            if (!isChecksumValueNode(element))
-                failValue(2, element);
-            contribution = keepOnly(StoredText(element), isAmountChar);
-        } else if (kind == tele || kind == nip || kind == regon) {
-            if (!isChecksumValueNode(element))
-                failValue(3, element);
-            contribution = keepOnly(StoredText(element), isDigit);
-        } else {
-            if (!isChecksumValueNode(element))
-                failValue(1, element);
-            contribution = StoredText(element);
+    QString contribution;
+    if (kind == "subjob") {
+        if (!isChecksumValueNode(element))
+            failValue(4, element);
+        contribution = StoredText(element);
+        for (int month = 1; month <= 12; ++month)
+            contribution += element.hasAttribute(QStringLiteral("m%1").arg(month)) ? QLatin1Char('X')
+                                                                                   : QLatin1Char(' ');
+    } else if (kind == "checkbox") {
+        contribution = element.hasAttribute(checked) ? element.attribute(checked) : notChecked;
+    } else if (kind == "cash" || kind == "percent") {
+        if (!isChecksumValueNode(element))
+            failValue(2, element);
+        contribution = keepOnly(StoredText(element), isAmountChar);
+    } else if (kind == "tele" || kind == "nip" || kind == "regon") {
+        if (!isChecksumValueNode(element))
+            failValue(3, element);
+        contribution = keepOnly(StoredText(element), isDigit);
+    } else {
+        if (!isChecksumValueNode(element))
+            failValue(1, element);
+        // A value as the program stores it (Base64) is its own code page
+        // 1250 bytes: read in place, with no copy, for each of the tens of
+        // thousands of values at every open and every save.
+        QByteArray stored;
+        if (storedTextInPlace(element, stored) && isAscii(stored)) {
+            if (!stored.isEmpty())
+                CrcUpdate(stored.constData(), stored.size(), m_crc);
+            return;
         }
-        if (!contribution.isEmpty()) {
-            const QByteArray bytes = Cp1250BytesOfValue(contribution, [&element] {
-                return QStringLiteral("TDocument.GetCRC() >> the value of field \"%1\"").arg(element.attribute(sr::Id));
-            });
-            CrcUpdate(bytes.constData(), bytes.size(), crc);
-        }
+        contribution = StoredText(element);
     }
-    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+    if (!contribution.isEmpty()) {
+        const QByteArray bytes = Cp1250BytesOfValue(contribution, [&element] {
+            return QStringLiteral("TDocument.GetCRC() >> the value of field \"%1\"").arg(element.attribute(sr::Id));
+        });
+        CrcUpdate(bytes.constData(), bytes.size(), m_crc);
+    }
+}
+
+QString ChecksumBuilder::text() const
+{
+    return QStringLiteral("%1").arg(m_crc, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString ComputeChecksum(const xml::Document &document)
+{
+    ChecksumBuilder checksum;
+    xmlNodePtr root = document.documentElement().raw();
+    if (!root)
+        return checksum.text();
+    // On the tree's own links: the walk goes over the whole application
+    // whenever its checksum is asked for.
+    QByteArray kind;
+    for (xmlNodePtr element = NextElementBelow(root, root); element; element = NextElementBelow(root, element))
+        if (FindAttribute(element, "crc", kind))
+            checksum.add(xml::Node(element), kind);
+    return checksum.text();
 }
 
 QString ShownChecksum(const QString &stored)

@@ -2,7 +2,10 @@
 
 #include "document/Xml.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <cstdint>
 
 // The application checksum: the CRC-32 register (Crc.h) over the stored text
 // of every element below the document element that carries the attribute
@@ -25,13 +28,28 @@
 // CRC n!" with the element's XML when an element holds no single value.
 QString ComputeChecksum(const xml::Document &document);
 
-// The first element of the checksum whose value is not one text (cut by a
-// comment or by elements), so that ComputeChecksum cannot read it; null when
-// every one reads. The program writes every value whole.
-xml::Node FindUnreadableChecksumValue(const xml::Document &document);
-// Opening a file: such a value refuses it, naming the field (or the table)
-// that holds it.
-void RefuseUnreadableChecksumValues(const xml::Document &document);
+// The checksum built one element at a time, for a walk over the application
+// that does other checks beside it: add each element with the attribute
+// "crc" (given its value) in document order; add throws as ComputeChecksum
+// does.
+class ChecksumBuilder
+{
+public:
+    ChecksumBuilder();
+    void add(xml::Node element, const QByteArray &kind);
+    QString text() const;
+
+private:
+    uint32_t m_crc = 0;
+};
+
+// Whether an element of the checksum, with that value of "crc", holds a
+// value that is not one text (cut by a comment or by elements), so that
+// ComputeChecksum cannot read it. The program writes every value whole.
+bool HoldsUnreadableChecksumValue(xml::Node element, const QByteArray &kind);
+// Opening a file: the first such value refuses it, naming the field (or the
+// table) that holds it; nothing when the element is null.
+void RefuseUnreadableChecksumValue(xml::Node unreadable);
 
 // The stored text of an element: an input's "value", a textarea's text, the
 // text of an element whose only child is text, or of its only value child.

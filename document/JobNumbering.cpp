@@ -55,11 +55,12 @@ QString NumberJobId(const QString &id, int jobNumber)
 {
     if (!takesPart(id))
         return id;
-    QStringList parts = id.split(kSeparator);
-    if (parts.size() < 2)
+    // The number goes in after the first part: at every open, each field of
+    // every task is looked for by its numbered id.
+    const qsizetype separator = id.indexOf(kSeparator);
+    if (separator < 0)
         return id;
-    parts.insert(1, QString::number(jobNumber));
-    return parts.join(kSeparator);
+    return id.left(separator + 1) + QString::number(jobNumber) + id.mid(separator);
 }
 
 QString RenumberJobId(const QString &id, int jobNumber)

@@ -2,6 +2,7 @@
 
 #include "document/JobNumbering.h"
 #include "document/XmlFields.h"
+#include "document/XmlIterator.h"
 #include "document/document.h"
 #include "document/stringResources.h"
 
@@ -71,13 +72,21 @@ public:
     const std::vector<RestoredElement> &restored() const { return m_restored; }
 
 private:
+    // Every element below node by its id, the first in document order where
+    // ids repeat. A walk on the tree's own links: it runs over the whole
+    // application at every open.
     void index(xml::Node node)
     {
-        for (xml::Node child = node.firstChildElement(); child; child = child.nextSiblingElement()) {
-            const QString id = child.attribute(sr::Id);
-            if (!id.isEmpty() && !m_ids.contains(id))
-                m_ids.insert(id, child);
-            index(child);
+        if (!node)
+            return;
+        QByteArray id;
+        for (_xmlNode *element = NextElementBelow(node.raw(), node.raw()); element;
+             element = NextElementBelow(node.raw(), element)) {
+            if (!FindAttribute(element, "id", id) || id.isEmpty())
+                continue;
+            const QString key = QString::fromUtf8(id);
+            if (!m_ids.contains(key))
+                m_ids.insert(key, xml::Node(element));
         }
     }
 

@@ -7,7 +7,10 @@
 
 #include <QRegularExpression>
 
+#include <libxml/tree.h>
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 bool IsIgnorableInTable(xml::Node node)
@@ -60,13 +63,102 @@ const Bound *boundOf(const QString &gridId)
     return nullptr;
 }
 
-// A span as the grid reads it: at least 1, at most what one byte holds.
-int spanOf(xml::Node cell, const QString &name)
+bool isIdCharacter(char c)
 {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+char upperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+// Where name goes on after its start equals text (length bytes), ASCII
+// case ignored; null when it does not start so.
+const char *afterStart(const char *text, qsizetype length, const char *name)
+{
+    for (qsizetype i = 0; i < length; ++i, ++name)
+        if (!*name || upperAscii(text[i]) != upperAscii(*name))
+            return nullptr;
+    return name;
+}
+
+// boundOf of an id as the tree holds it (UTF-8), without a copy for the
+// ids made of letters, digits and underscores alone (all the program
+// writes): for them the task's number is dropped and the case ignored
+// exactly as boundOf does; any other id goes through boundOf itself.
+const Bound *boundOfId(const QByteArray &id)
+{
+    const char *text = id.constData();
+    const qsizetype length = id.size();
+    for (qsizetype i = 0; i < length; ++i)
+        if (!isIdCharacter(text[i]))
+            return boundOf(QString::fromUtf8(id));
+    // B, then up to the first underscore, the number, an underscore and at
+    // least one more character: "BZ5_3_Grid" is read as "BZ5_Grid".
+    qsizetype prefix = -1;
+    qsizetype rest = -1;
+    if (length > 0 && upperAscii(text[0]) == 'B') {
+        if (const void *underscore = std::memchr(text, '_', size_t(length))) {
+            const qsizetype at = static_cast<const char *>(underscore) - text;
+            qsizetype i = at + 1;
+            while (i < length && text[i] >= '0' && text[i] <= '9')
+                ++i;
+            if (i > at + 1 && i + 1 < length && text[i] == '_') {
+                prefix = at;
+                rest = i + 1;
+            }
+        }
+    }
+    for (const Bound &bound : kBounds) {
+        if (rest < 0) {
+            const char *end = afterStart(text, length, bound.id);
+            if (end && !*end)
+                return &bound;
+            continue;
+        }
+        const char *middle = afterStart(text, prefix, bound.id);
+        if (!middle || *middle != '_')
+            continue;
+        const char *end = afterStart(text + rest, length - rest, middle + 1);
+        if (end && !*end)
+            return &bound;
+    }
+    return nullptr;
+}
+
+// A span as the grid reads it: at least 1, at most what one byte holds.
+int spanOf(xml::Node cell, const char *name)
+{
+    QByteArray value;
+    if (!FindAttribute(cell.raw(), name, value))
+        return 1;
+    // A few digits, as the program writes a span, read in place: every cell
+    // of every table is read at every open and every save.
+    if (!value.isEmpty() && value.size() <= 9
+        && std::all_of(value.cbegin(), value.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::clamp(value.toInt(), 1, 255);
     int span = 1;
-    if (cell.hasAttribute(name) && TryStrToInt(cell.attribute(name).trimmed(), span))
+    if (TryStrToInt(QString::fromUtf8(value).trimmed(), span))
         return std::clamp(span, 1, 255);
     return 1;
+}
+
+bool isCell(xmlNodePtr node)
+{
+    return node->type == XML_ELEMENT_NODE
+        && (std::strcmp(reinterpret_cast<const char *>(node->name), "td") == 0
+            || std::strcmp(reinterpret_cast<const char *>(node->name), "th") == 0);
+}
+
+// The rows of a grid's element: every <tr> below it, at any depth, in
+// document order.
+xmlNodePtr nextRow(xmlNodePtr element, xmlNodePtr current)
+{
+    do
+        current = NextElementBelow(element, current);
+    while (current && std::strcmp(reinterpret_cast<const char *>(current->name), "tr") != 0);
+    return current;
 }
 
 QString damaged(const QString &id, const QString &what)
@@ -131,14 +223,16 @@ std::optional<TableFault> faultOf(xml::Node element, const Bound &bound)
     }
     std::vector<bool> taken(size_t(size.cols) * size_t(size.rows), false);
     int row = 0;
-    for (TXmlterator tr(element, imTagName, QString(), sr::Tr); !tr.Eof(); tr.Next(), ++row) {
+    for (xmlNodePtr tr = nextRow(element.raw(), element.raw()); tr; tr = nextRow(element.raw(), tr), ++row) {
         if (row >= size.rows)
             return tooLargeFault(bound);
         int col = 0;
-        for (xml::Node cell = tr.Current().firstChild(); cell; cell = cell.nextSibling()) {
-            if (IsIgnorableInTable(cell))
+        for (xmlNodePtr child = tr->children; child; child = child->next) {
+            PrefetchNeighbours(child);
+            const xml::Node cell(child);
+            if (child->type != XML_ELEMENT_NODE && IsIgnorableInTable(cell))
                 continue;
-            if (bound.form == Form::Typed && !(cell.isElement() && (cell.name() == sr::Td || cell.name() == sr::Th)))
+            if (bound.form == Form::Typed && !isCell(child))
                 return damagedFault(cell.isElement()
                                        ? QStringLiteral("w wierszu %1 stoi element <%2> w miejscu komórki <td> lub <th>")
                                              .arg(row + 1)
@@ -147,8 +241,8 @@ std::optional<TableFault> faultOf(xml::Node element, const Bound &bound)
                                              .arg(row + 1));
             while (col < size.cols && taken[size_t(row) * size.cols + col])
                 ++col;
-            const int colSpan = bound.form == Form::Typed ? spanOf(cell, QStringLiteral("colspan")) : 1;
-            const int rowSpan = bound.form == Form::Typed ? spanOf(cell, QStringLiteral("rowspan")) : 1;
+            const int colSpan = bound.form == Form::Typed ? spanOf(cell, "colspan") : 1;
+            const int rowSpan = bound.form == Form::Typed ? spanOf(cell, "rowspan") : 1;
             if (col + colSpan > size.cols || row + rowSpan > size.rows)
                 return tooLargeFault(bound);
             for (int r = row; r < row + rowSpan; ++r)
@@ -163,35 +257,30 @@ std::optional<TableFault> faultOf(xml::Node element, const Bound &bound)
 
 std::optional<TableSize> LargestTable(const QString &gridId)
 {
-    if (const Bound *bound = boundOf(gridId))
+    if (const Bound *bound = boundOfId(gridId.toUtf8()))
         return bound->size;
     return std::nullopt;
 }
 
-std::optional<TableFault> FindTableFault(const xml::Document &application)
+std::optional<TableFault> TableFaultOf(xml::Node element, const QByteArray &id)
 {
-    const xml::Node root = application.documentElement();
-    if (!root)
+    const Bound *bound = boundOfId(id);
+    if (!bound)
         return std::nullopt;
-    for (TXmlterator it(root, imAttribute, sr::Id); !it.Eof(); it.Next()) {
-        const QString id = it.Current().attribute(sr::Id);
-        if (const Bound *bound = boundOf(id)) {
-            if (std::optional<TableFault> fault = faultOf(it.Current(), *bound)) {
-                fault->element = it.Current();
-                fault->id = id.left(100);
-                // The rows it has, to tell by how much it is over.
-                if (fault->damage.isEmpty())
-                    for (TXmlterator tr(it.Current(), imTagName, QString(), sr::Tr); !tr.Eof(); tr.Next())
-                        ++fault->rows;
-                return fault;
-            }
-        }
-    }
-    return std::nullopt;
+    std::optional<TableFault> fault = faultOf(element, *bound);
+    if (!fault)
+        return std::nullopt;
+    fault->element = element;
+    fault->id = element.attribute(sr::Id).left(100);
+    // The rows it has, to tell by how much it is over.
+    if (fault->damage.isEmpty())
+        for (xmlNodePtr tr = nextRow(element.raw(), element.raw()); tr; tr = nextRow(element.raw(), tr))
+            ++fault->rows;
+    return fault;
 }
 
-void CheckTables(const xml::Document &application)
+void RefuseTableFault(const std::optional<TableFault> &fault)
 {
-    if (const std::optional<TableFault> fault = FindTableFault(application))
+    if (fault)
         throw Exception(fault->damage.isEmpty() ? tooLarge(fault->id, fault->bound) : damaged(fault->id, fault->damage));
 }

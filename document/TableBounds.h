@@ -2,6 +2,7 @@
 
 #include "document/Xml.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -56,16 +57,17 @@ struct TableFault
     int rows = 0;
 };
 
-// The first table of the application that CheckTables refuses; none when
-// the grids take every one. Run on a tree before it is saved, it finds what
-// the open of the saved file would refuse.
-std::optional<TableFault> FindTableFault(const xml::Document &application);
+// The fault of the table of an element with that id (UTF-8), when the id is
+// that of a grid and its table is one the grid cannot take: larger than its
+// bound (its stated ColCount or RowCount, or the rows and columns its cells
+// take when they are placed as the grid places them, spans included), or,
+// for a typed grid, one the grid cannot read (a count missing or not a
+// number, a row holding something else than <th> and <td> cells). One walk
+// over the table, stopped at the first fault. Every element with an id of
+// the application is given to it at every open and before every save
+// (ApplicationChecks.h), so that the program never writes what it refuses.
+std::optional<TableFault> TableFaultOf(xml::Node element, const QByteArray &id);
 
-// Throws Exception, with a Polish message that names the table, when a table
-// of the application is one the grids cannot take: larger than its bound
-// (its stated ColCount or RowCount, or the rows and columns its cells take
-// when they are placed as the grid places them, spans included), or, for a
-// typed grid, one the grid cannot read (a count missing or not a number, a
-// row holding something else than <th> and <td> cells). One walk over each
-// table, stopped at the first fault.
-void CheckTables(const xml::Document &application);
+// Opening a file: throws Exception, with a Polish message that names the
+// table, for the fault found (nothing when there is none).
+void RefuseTableFault(const std::optional<TableFault> &fault);

@@ -276,90 +276,66 @@ QString ValueTooLongText()
         .arg(FormatNumber(kMaxValueLength, 0));
 }
 
-xml::Node FindOverlongText(const xml::Document &document)
+bool OverlongTextFinder::enter(_xmlNode *cur)
 {
-    xmlNodePtr root = document.documentElement().raw();
-    // The characters of the text inside each open element that is read as
-    // one value, all of its pieces joined (a memo, a table cell): a value
-    // may come cut into pieces by comments, CDATA sections or elements, and
-    // is then as long as the pieces together. Pre-order walk with an
-    // explicit path, as in findById; every text is counted once.
-    // A cell is also measured as the grid reads it: pieces that are each
-    // Base64 may together decode to one character more than the bound of
-    // their joined length lets through, and a cell not flagged as Base64 is
-    // read as it stands. So that the open accepts no cell the next save
-    // would write too long, each open element also counts, as the pieces
-    // join, the symbols the decoder reads (every character but blanks, CR
-    // and LF, up to the first "="), without reading any text twice.
-    struct Open
-    {
-        xmlNodePtr element;
-        qsizetype characters;
-        qsizetype symbols;
-        bool stopped;
-    };
-    std::vector<Open> joined;
-    const auto leave = [&joined](xmlNodePtr element) {
-        if (joined.empty() || joined.back().element != element)
-            return false;
-        const Open done = joined.back();
-        joined.pop_back();
-        if (!joined.empty()) {
-            Open &outer = joined.back();
-            outer.characters += done.characters;
-            if (!outer.stopped) {
-                outer.symbols += done.symbols;
-                outer.stopped = done.stopped;
-            }
-        }
-        if (done.characters > kMaxStoredValueLength)
-            return true;
-        if (nameIs(element, "textarea"))
-            return memoOverlong(element, done.characters);
-        if (!isCell(element) || done.characters <= kMaxValueLength)
-            return false;
-        const qsizetype decoded = done.symbols / 4 * 3 + std::max(0, int(done.symbols % 4) - 1);
-        return (flagIsBase64(element, "encoding") ? decoded : done.characters) > kMaxValueLength;
-    };
-    for (xmlNodePtr cur = root; cur;) {
-        if (cur->type == XML_ELEMENT_NODE) {
-            if (holdsOverlongText(cur))
-                return xml::Node(cur);
-            // A memo's span reads its one text.
-            if (nameIs(cur, "span") && isTextLike(cur->children) && !cur->children->next && cur->children->content
+    if (m_found)
+        return true;
+    if (cur->type == XML_ELEMENT_NODE) {
+        // A memo's span reads its one text.
+        if (holdsOverlongText(cur)
+            || (nameIs(cur, "span") && isTextLike(cur->children) && !cur->children->next && cur->children->content
                 && memoOverlong(cur, static_cast<qsizetype>(
-                                         std::strlen(reinterpret_cast<const char *>(cur->children->content)))))
-                return xml::Node(cur);
-            if (nameIs(cur, "textarea") || isCell(cur))
-                joined.push_back({cur, 0, 0, false});
-        } else if (isTextLike(cur) && !joined.empty() && cur->content) {
-            Open &open = joined.back();
-            for (const xmlChar *p = cur->content; *p; ++p) {
-                if ((*p & 0xC0) == 0x80)
-                    continue;
-                ++open.characters;
-                if (open.stopped)
-                    continue;
-                if (*p == '=')
-                    open.stopped = true;
-                else if (*p != ' ' && *p != '\r' && *p != '\n')
-                    open.symbols += *p >= 0xF0 ? 2 : 1; // as UTF-16 units, each read as one symbol
-            }
+                                         std::strlen(reinterpret_cast<const char *>(cur->children->content)))))) {
+            m_found = cur;
+            return true;
         }
-        if (cur->type == XML_ELEMENT_NODE && cur->children) {
-            cur = cur->children;
-            continue;
+        if (nameIs(cur, "textarea") || isCell(cur))
+            m_joined.push_back({cur, 0, 0, false});
+    } else if (isTextLike(cur) && !m_joined.empty() && cur->content) {
+        Open &open = m_joined.back();
+        for (const xmlChar *p = cur->content; *p; ++p) {
+            if ((*p & 0xC0) == 0x80)
+                continue;
+            ++open.characters;
+            if (open.stopped)
+                continue;
+            if (*p == '=')
+                open.stopped = true;
+            else if (*p != ' ' && *p != '\r' && *p != '\n')
+                open.symbols += *p >= 0xF0 ? 2 : 1; // as UTF-16 units, each read as one symbol
         }
-        if (leave(cur))
-            return xml::Node(cur);
-        while (cur && cur != root && !cur->next) {
-            cur = cur->parent;
-            if (leave(cur))
-                return xml::Node(cur);
-        }
-        cur = cur && cur != root ? cur->next : nullptr;
     }
-    return xml::Node();
+    return false;
+}
+
+bool OverlongTextFinder::leave(_xmlNode *element)
+{
+    if (m_found)
+        return true;
+    if (m_joined.empty() || m_joined.back().element != element)
+        return false;
+    const Open done = m_joined.back();
+    m_joined.pop_back();
+    if (!m_joined.empty()) {
+        Open &outer = m_joined.back();
+        outer.characters += done.characters;
+        if (!outer.stopped) {
+            outer.symbols += done.symbols;
+            outer.stopped = done.stopped;
+        }
+    }
+    bool overlong = false;
+    if (done.characters > kMaxStoredValueLength) {
+        overlong = true;
+    } else if (nameIs(element, "textarea")) {
+        overlong = memoOverlong(element, done.characters);
+    } else if (isCell(element) && done.characters > kMaxValueLength) {
+        const qsizetype decoded = done.symbols / 4 * 3 + std::max(0, int(done.symbols % 4) - 1);
+        overlong = (flagIsBase64(element, "encoding") ? decoded : done.characters) > kMaxValueLength;
+    }
+    if (overlong)
+        m_found = element;
+    return overlong;
 }
 
 qsizetype ValueLengthAsRead(xml::Node element)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // Loading XML documents and reading and writing field values in their stored
 // form: every value is Base64 of its code page 1250 bytes, flagged by an
@@ -41,12 +42,46 @@ constexpr int kMaxValueLength = 20000;
 constexpr int kMaxStoredValueLength = (kMaxValueLength + 2) / 3 * 4;
 // The hint of every editor that left out what went beyond the longest value.
 QString ValueTooLongText();
-// An element whose text (a text or CDATA child) or one of whose attributes
-// is longer than kMaxStoredValueLength characters, or a memo or table cell
-// whose texts together are, or whose value as it is read is longer than
-// kMaxValueLength; null when there is none. Run on a tree before it is
-// saved, it finds what the open of the saved file would refuse.
-xml::Node FindOverlongText(const xml::Document &document);
+// Finds the first element whose text (a text or CDATA child) or one of
+// whose attributes is longer than kMaxStoredValueLength characters, or a
+// memo or table cell whose texts together are, or whose value as it is read
+// is longer than kMaxValueLength. It reads the tree one node at a time,
+// beside the other checks of the same walk (ApplicationChecks.h): WalkTree
+// (XmlIterator.h) from the document element, each node given to enter and
+// leave as the walk meets it; both return true once the element is found,
+// and do nothing more after. Run on a tree before it is saved, it finds
+// what the open of the saved file would refuse.
+//
+// The characters of the text inside each open element that is read as
+// one value, all of its pieces joined (a memo, a table cell): a value
+// may come cut into pieces by comments, CDATA sections or elements, and
+// is then as long as the pieces together; every text is counted once.
+// A cell is also measured as the grid reads it: pieces that are each
+// Base64 may together decode to one character more than the bound of
+// their joined length lets through, and a cell not flagged as Base64 is
+// read as it stands. So that the open accepts no cell the next save
+// would write too long, each open element also counts, as the pieces
+// join, the symbols the decoder reads (every character but blanks, CR
+// and LF, up to the first "="), without reading any text twice.
+class OverlongTextFinder
+{
+public:
+    bool enter(_xmlNode *node);
+    bool leave(_xmlNode *element);
+    xml::Node found() const { return xml::Node(m_found); }
+
+private:
+    struct Open
+    {
+        _xmlNode *element;
+        qsizetype characters;
+        qsizetype symbols;
+        bool stopped;
+    };
+    std::vector<Open> m_joined;
+    _xmlNode *m_found = nullptr;
+};
+
 // The length of the value an element holds, as its reader reads it and a
 // save stores it: a grid cell's texts joined and decoded, any other value by
 // StoredLength.

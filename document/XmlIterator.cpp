@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
 #include <cstring>
 
 TXmlterator::TXmlterator(xml::Node root, int mode, const QString &attrName, const QString &value)
@@ -100,4 +101,70 @@ bool TXmlterator::matches(xml::Node node) const
     default:
         return false;
     }
+}
+
+void PrefetchNeighbours(_xmlNode *node)
+{
+    __builtin_prefetch(node->next);
+    if (node->type != XML_ELEMENT_NODE)
+        return;
+    __builtin_prefetch(node->children);
+    // The parser allocates an element's attributes and their texts one
+    // after the other: the lines after the first one hold the rest. (Only
+    // an address is asked for; nothing there is read, whatever lies there.)
+    if (const auto attributes = reinterpret_cast<std::uintptr_t>(node->properties))
+        for (std::uintptr_t line = 0; line < 16; ++line)
+            __builtin_prefetch(reinterpret_cast<const void *>(attributes + 64 * line));
+}
+
+_xmlNode *NextElementBelow(_xmlNode *root, _xmlNode *current)
+{
+    xmlNodePtr cur = current;
+    for (;;) {
+        // Entity references are leaves, as for TXmlterator: what hangs below
+        // them is their declaration, not part of the document.
+        if (cur->children && cur->type != XML_ENTITY_REF_NODE && cur->type != XML_ATTRIBUTE_NODE) {
+            cur = cur->children;
+        } else {
+            while (cur != root && !cur->next)
+                cur = cur->parent;
+            if (cur == root)
+                return nullptr;
+            cur = cur->next;
+        }
+        PrefetchNeighbours(cur);
+        if (cur->type == XML_ELEMENT_NODE)
+            return cur;
+    }
+}
+
+bool FindAttribute(_xmlNode *element, const char *name, QByteArray &value)
+{
+    if (!element || element->type != XML_ELEMENT_NODE)
+        return false;
+    for (xmlAttrPtr a = element->properties; a; a = a->next) {
+        if (std::strcmp(reinterpret_cast<const char *>(a->name), name) != 0)
+            continue;
+        const xmlNodePtr c = a->children;
+        if (c && !c->next && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content) {
+            value = QByteArray::fromRawData(reinterpret_cast<const char *>(c->content),
+                                            qsizetype(std::strlen(reinterpret_cast<const char *>(c->content))));
+        } else {
+            xmlChar *text = xmlGetProp(element, a->name);
+            value = QByteArray(text ? reinterpret_cast<const char *>(text) : "");
+            xmlFree(text);
+        }
+        return true;
+    }
+    // libxml2 would also offer a default declared by a document type; the
+    // parser drops every document type, so only a tree that kept one asks it.
+    if (element->doc && (element->doc->intSubset || element->doc->extSubset)) {
+        if (!xmlHasProp(element, reinterpret_cast<const xmlChar *>(name)))
+            return false;
+        xmlChar *text = xmlGetProp(element, reinterpret_cast<const xmlChar *>(name));
+        value = QByteArray(text ? reinterpret_cast<const char *>(text) : "");
+        xmlFree(text);
+        return true;
+    }
+    return false;
 }

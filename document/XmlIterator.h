@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <libxml/tree.h>
+
 #include <vector>
 
 enum TXmlteratorMode : unsigned char {
@@ -58,3 +60,53 @@ private:
     bool m_eof = false;
     std::vector<Level> m_stack; // the top of the walk is the back
 };
+
+// The element after current in document order below root (root itself is
+// never visited; pass root as current for the first), or null past the last.
+// It reads the tree's links as they stand at each step: between two steps a
+// caller may change the children of the element it was given last (they are
+// walked as they are then), nothing else. For the walks over every element
+// of a whole application, where TXmlterator's care for any node added or
+// removed during the walk costs more than the walk's own work.
+_xmlNode *NextElementBelow(_xmlNode *root, _xmlNode *current);
+
+// Asks memory, ahead of use, for what a walk reads after the node: its next
+// sibling and, of an element, its first child and its attributes. The nodes
+// of a large tree lie far apart (between the texts they hold), so that a
+// walk spends most of its time waiting for each one it reads; asked
+// together, they arrive together.
+void PrefetchNeighbours(_xmlNode *node);
+
+// Whether an element has the attribute, as xml::Node::hasAttribute tells it,
+// with its value (UTF-8) in value: where libxml2 holds the value as one
+// text, as the parser and the program always do, value shows that text in
+// place, valid while the attribute is unchanged.
+bool FindAttribute(_xmlNode *element, const char *name, QByteArray &value);
+
+// Every node of the tree from root (root included) in document order, on
+// the tree's links as they stand and changing nothing: enter(node) as the
+// walk reaches a node, leave(node) as it goes back up past it (right after
+// enter for a node without children); either stops the walk by returning
+// true. Only the children of elements are walked. For the checks that read
+// the whole application and need to know where an element ends.
+template<typename Enter, typename Leave>
+void WalkTree(_xmlNode *root, Enter enter, Leave leave)
+{
+    for (xmlNodePtr cur = root; cur;) {
+        PrefetchNeighbours(cur);
+        if (enter(cur))
+            return;
+        if (cur->type == XML_ELEMENT_NODE && cur->children) {
+            cur = cur->children;
+            continue;
+        }
+        if (leave(cur))
+            return;
+        while (cur != root && !cur->next) {
+            cur = cur->parent;
+            if (leave(cur))
+                return;
+        }
+        cur = cur != root ? cur->next : nullptr;
+    }
+}

@@ -6,6 +6,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace xml {
 namespace {
 
@@ -171,6 +175,40 @@ Precheck precheckWrittenText(const QByteArray &text)
 
 namespace {
 
+// The bytes the rules look at; most bytes of a document (the stored values)
+// are none of them.
+constexpr char kMarks[] = {'<', '=', '&', '"', '\''};
+
+// The first mark from p on, or end. Where the processor compares sixteen
+// bytes at once, the text between the marks is passed over so; elsewhere
+// with one look-up a byte.
+const char *nextMark(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    __m128i marks[std::size(kMarks)];
+    for (size_t i = 0; i < std::size(kMarks); ++i)
+        marks[i] = _mm_set1_epi8(kMarks[i]);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        __m128i found = _mm_setzero_si128();
+        for (const __m128i &mark : marks)
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, mark));
+        if (const int where = _mm_movemask_epi8(found))
+            return p + __builtin_ctz(static_cast<unsigned>(where));
+        p += 16;
+    }
+#endif
+    static const auto isMark = [] {
+        std::array<bool, 256> table{};
+        for (char c : kMarks)
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    while (p < end && !isMark[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
 Precheck precheck(const QByteArray &text, bool countToEnd)
 {
     const DocumentLimits &limits = documentLimits();
@@ -237,17 +275,10 @@ Precheck precheck(const QByteArray &text, bool countToEnd)
     const char *mostAttributesTag = nullptr;
     char quote = 0;
     const char *tag = begin;
-    // Most bytes are none of those the rules look at; they are passed over
-    // with one look-up each.
-    static const auto marks = [] {
-        std::array<bool, 256> table{};
-        for (unsigned char c : {'<', '=', '&', '"', '\''})
-            table[c] = true;
-        return table;
-    }();
     for (const char *p = begin; p < end; ++p) {
-        if (!marks[static_cast<unsigned char>(*p)])
-            continue;
+        p = nextMark(p, end);
+        if (p == end)
+            break;
         if (*p == '"' || *p == '\'') {
             if (!quote)
                 quote = *p;

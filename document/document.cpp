@@ -1,5 +1,6 @@
 #include "document/document.h"
 
+#include "document/ApplicationChecks.h"
 #include "document/Checksum.h"
 #include "document/Configuration.h"
 #include "document/DocumentView.h"
@@ -228,7 +229,10 @@ void TDocument::LoadSteps(const QString &fileName)
         throw Exception(QStringLiteral("Nie można otworzyć pliku wniosku \"%1\" (%2).\r\n%3")
                             .arg(fileName, file->errorString(), kLoadStopped));
     m_xml = LoadXmlFromStream(std::move(file));
-    RefuseOverlongValues();
+    // The tree's checks and its checksum, read in one walk; each fault is
+    // reported where its own check stands.
+    const ApplicationFindings findings(m_xml);
+    RefuseOverlongValues(findings);
 
     const QString printoutCrc = GetPrintoutCRC();
 
@@ -238,8 +242,8 @@ void TDocument::LoadSteps(const QString &fileName)
                                        "Plik może być uszkodzony lub zmodyfikowany.\r\n")
                         + kLoadStopped);
     const QString storedCrc = GetNodeValue(crcNode).trimmed();
-    RefuseUnreadableChecksumValues(m_xml);
-    const QString computedCrc = GetCRC();
+    RefuseUnreadableChecksumValue(findings.unreadableValue());
+    const QString computedCrc = findings.checksum();
 
     // The program's version is built in and always readable.
     const ProgramVersion program = GetProgramVersion();
@@ -276,7 +280,7 @@ void TDocument::LoadSteps(const QString &fileName)
     // A table's size is taken from the file: none may be larger than the
     // program builds for its grid, and every one must be one its grid reads
     // (a task's tables are read only when the task is shown).
-    CheckTables(m_xml);
+    RefuseTableFault(findings.tableFault());
     m_attachmentsPutBack.emplace();
     AddApplicationAttachments();
     ReadTaskCount();
@@ -331,9 +335,9 @@ void TDocument::ShowChecksumMessage(const QString &storedCrc, const QString &com
 
 // A value longer than any field takes cannot come from the program: the
 // file is refused, naming the field (or the table) that holds it.
-void TDocument::RefuseOverlongValues() const
+void TDocument::RefuseOverlongValues(const ApplicationFindings &findings) const
 {
-    const xml::Node element = FieldElementOf(FindOverlongText(m_xml));
+    const xml::Node element = FieldElementOf(findings.overlongText());
     if (!element)
         return;
     const QString id = element.attribute(sr::Id);
@@ -504,9 +508,9 @@ QString TDocument::ShownFieldName(const QString &id) const
 // What the open refuses of the tree, found in the tree before it is written:
 // the same checks, so that every file the program saves opens again. The
 // checks of the text's size and counts follow on the serialised text.
-void TDocument::RefuseUnopenableTree() const
+void TDocument::RefuseUnopenableTree(const ApplicationFindings &findings) const
 {
-    if (const xml::Node element = FindOverlongText(m_xml)) {
+    if (const xml::Node element = findings.overlongText()) {
         const xml::Node field = FieldElementOf(element);
         const QString name = ShownFieldName(field.attribute(sr::Id).left(100));
         QString where = QStringLiteral("pola %1").arg(name);
@@ -527,7 +531,7 @@ void TDocument::RefuseUnopenableTree() const
                        : QStringLiteral("tekst %1 byłby dłuższy, niż pole przyjmuje (%2 znaków).").arg(where, bound),
                    QStringLiteral("Skróć ten tekst i zapisz wniosek ponownie."));
     }
-    if (const std::optional<TableFault> fault = FindTableFault(m_xml)) {
+    if (const std::optional<TableFault> &fault = findings.tableFault()) {
         const QString name = ShownFieldName(fault->id);
         if (!fault->damage.isEmpty())
             refuseSave(QStringLiteral("tabela %1 byłaby uszkodzona: %2.").arg(name, fault->damage), QString());
@@ -542,7 +546,7 @@ void TDocument::RefuseUnopenableTree() const
     }
     if (const QString fault = TaskChaptersFault(m_jobCount); !fault.isEmpty())
         refuseSave(fault, QString());
-    if (const xml::Node element = FindUnreadableChecksumValue(m_xml))
+    if (const xml::Node element = findings.unreadableValue())
         refuseSave(QStringLiteral("wartości pola %1 nie dałoby się odczytać: jest przedzielona komentarzem lub "
                                   "znacznikami.")
                        .arg(ShownFieldName(FieldElementOf(element).attribute(sr::Id).left(100))),
@@ -567,9 +571,10 @@ bool TDocument::SaveTo(const QString &fileName)
     // computes, and a save holds one tree and one text at a time.
     CopyControlsIntoXml();
     WriteTaskCount();
-    RefuseUnopenableTree();
+    const ApplicationFindings findings(m_xml);
+    RefuseUnopenableTree(findings);
 
-    const QString newCrc = GetCRC();
+    const QString newCrc = findings.checksum();
     const QString printoutCrc = GetPrintoutCRC();
     if (!printoutCrc.isEmpty() && printoutCrc.compare(newCrc, Qt::CaseInsensitive) != 0) {
         const MessageButton answer = m_messages.ask(

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class ApplicationFindings;
 class DocumentView;
 class TDocument;
 class UserMessages;
@@ -188,10 +189,10 @@ private:
     void ShowChecksumMessage(const QString &storedCrc, const QString &computedCrc, const QString &printoutCrc);
     void ReadTaskCount();
     QString TaskChaptersFault(int count) const;
-    void RefuseOverlongValues() const;
+    void RefuseOverlongValues(const ApplicationFindings &findings) const;
     // Throws Exception, before anything is written, when the open would
-    // refuse what the tree holds.
-    void RefuseUnopenableTree() const;
+    // refuse what the tree holds (findings read from the tree as it stands).
+    void RefuseUnopenableTree(const ApplicationFindings &findings) const;
     QString ShownFieldName(const QString &id) const;
     // The elements put back named for the user, with the captions the
     // window shows for their controls.

@@ -703,6 +703,104 @@ TEST_F(DocumentTest, ASaveRefusesWhatTheOpenWouldRefuseOfTheTree)
     }
 }
 
+// A tree with several faults is told of the one whose check comes first,
+// wherever the others stand in it: a save checks the length of the texts,
+// then the tables, then the values the checksum cannot read, and all before
+// the checksum; an open checks the length of the texts, then the values,
+// then the checksum, then the tables. Each later fault stands before the
+// earlier one in the file.
+TEST_F(DocumentTest, SeveralFaultsAreToldByTheCheckThatComesFirst)
+{
+    const auto cutValue = [](TDocument &d, const QString &id) {
+        xml::Node field = GetNodeById(d.Xml(), id);
+        field.appendChild(d.Xml().createTextNode(QStringLiteral("QQ==")));
+        field.appendChild(d.Xml().createComment(QStringLiteral(" ")));
+        field.appendChild(d.Xml().createTextNode(QStringLiteral("QQ==")));
+    };
+    const auto outsideCodePage = [](TDocument &d, const QString &id) {
+        GetNodeById(d.Xml(), id).setText(QStringLiteral("漢"));
+    };
+    const auto tooManyPeople = [](TDocument &d) { putTable(d, QStringLiteral("A2_Reprezentanci"), 2, 3); };
+    const QString tableOnSave = saveRefused(
+        QStringLiteral("tabela A2_Reprezentanci byłaby większa, niż program otwiera (kolumn: 2, wierszy: 1001)."),
+        QStringLiteral("Usuń część wierszy tej tabeli i zapisz wniosek ponownie."));
+    const auto cutOnSave = [](const char *id) {
+        return saveRefused(QStringLiteral("wartości pola %1 nie dałoby się odczytać: jest przedzielona komentarzem "
+                                          "lub znacznikami.")
+                               .arg(QLatin1String(id)),
+                           QStringLiteral("Wpisz tę wartość ponownie i zapisz wniosek."));
+    };
+    const auto cutOnOpen = [](const char *id) {
+        return QStringLiteral("Pole „%1” zawiera w pliku wniosku wartość przedzieloną komentarzem lub znacznikami, "
+                              "której nie da się odczytać. Program zapisuje każdą wartość w całości.\r\nPlik może "
+                              "być uszkodzony lub zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!")
+            .arg(QLatin1String(id));
+    };
+    const QString checksumOfA1 = QStringLiteral("TDocument.GetCRC() >> the value of field \"A1_PelnaNazwa\" holds "
+                                                "characters that code page 1250 cannot store: \"漢\"");
+    struct Case
+    {
+        const char *what;
+        std::function<void(TDocument &)> damage;
+        QString onSave;
+        QString onOpen;
+    };
+    const Case cases[] = {
+        {"a cut value before a table over its bound",
+         [&](TDocument &d) {
+             cutValue(d, QStringLiteral("A1_PelnaNazwa"));
+             tooManyPeople(d);
+         },
+         tableOnSave, cutOnOpen("A1_PelnaNazwa")},
+        {"a value outside the code page before a table over its bound",
+         [&](TDocument &d) {
+             outsideCodePage(d, QStringLiteral("A1_PelnaNazwa"));
+             tooManyPeople(d);
+         },
+         tableOnSave, checksumOfA1},
+        {"a cut value and a table over its bound before an overlong memo",
+         [&](TDocument &d) {
+             cutValue(d, QStringLiteral("A1_PelnaNazwa"));
+             tooManyPeople(d);
+             SetNodeValue(GetNodeById(d.Xml(), QStringLiteral("A6_Nieodplatna")), letters(kMaxValueLength + 1));
+         },
+         tooLongValue(QStringLiteral("pola A6_Nieodplatna"), kMaxValueLength + 1),
+         QStringLiteral("Pole „A6_Nieodplatna” zawiera w pliku wniosku wartość dłuższą niż 20 000 znaków. Żadne pole "
+                        "wniosku nie przyjmuje tak długiej wartości.\r\nPlik może być uszkodzony lub "
+                        "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!")},
+        {"a value outside the code page before a cut value",
+         [&](TDocument &d) {
+             outsideCodePage(d, QStringLiteral("A1_PelnaNazwa"));
+             cutValue(d, QStringLiteral("A6_Nieodplatna"));
+         },
+         cutOnSave("A6_Nieodplatna"), cutOnOpen("A6_Nieodplatna")},
+    };
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto document = TDocument::CreateNew(view, messages);
+        ASSERT_TRUE(document->SaveAs(name));
+        c.damage(*document);
+        QString error;
+        try {
+            document->Save();
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, c.onSave);
+
+        writeAll(name, document->Xml().toBytes());
+        document.reset();
+        error.clear();
+        try {
+            TDocument::Open(view, messages, name);
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, c.onOpen);
+    }
+}
+
 // A grid cell is read as its texts joined and decoded, and a save writes it
 // whole: cut into pieces that each are Base64 it is measured as it will be
 // saved, so that one character over the bound is refused on opening, and

@@ -317,11 +317,18 @@ namespace {
 template <typename Visit>
 void forEachIdElement(const std::vector<xml::Node> &parts, Visit visit)
 {
+    QByteArray id;
     for (const xml::Node &part : parts) {
         if (part.hasAttribute(sr::Id))
             visit(part);
-        for (TXmlterator it(part, imAttribute, sr::Id); !it.Eof(); it.Next())
-            visit(it.Current());
+        // On the tree's links as they stand after each visit, which may
+        // rebuild the children of the element it was given (a grid's rows):
+        // they are walked as they are then. The whole application is walked
+        // at every open and every save.
+        for (_xmlNode *element = NextElementBelow(part.raw(), part.raw()); element;
+             element = NextElementBelow(part.raw(), element))
+            if (FindAttribute(element, "id", id))
+                visit(xml::Node(element));
     }
 }
 
