@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <libxml/tree.h>
+
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -155,7 +157,18 @@ void WriteHeaviestValues(const QString &fileName, const ApplicationShape &shape)
 
     // The values in the order of filling: what the window shows first, then
     // task after task.
-    const auto isValue = [](const xml::Node &element) {
+    // A table's cells are left as the shape filled them: the window keeps a
+    // cell's text as it is, so a cell holds a text of the longest length,
+    // never that text in Base64.
+    const auto inCell = [](const xml::Node &element) {
+        for (_xmlNode *n = element.raw(); n && n->type == XML_ELEMENT_NODE; n = n->parent)
+            if (xmlStrEqual(n->name, BAD_CAST "td") || xmlStrEqual(n->name, BAD_CAST "th"))
+                return true;
+        return false;
+    };
+    const auto isValue = [&inCell](const xml::Node &element) {
+        if (inCell(element))
+            return false;
         const QString kind = element.attribute(sr::Crc);
         const QString id = element.attribute(sr::Id);
         return !kind.isEmpty() && kind != QLatin1String("checkbox") && !NodeHasClass(element, sr::TEMPL_Radio)

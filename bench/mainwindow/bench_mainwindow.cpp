@@ -272,7 +272,7 @@ void BM_OpenHeaviestValues(benchmark::State &state)
 {
     openInWindow(state, [](const QString &name) {
         const auto budget = FilledBudgetTables(3);
-        WriteHeaviestValues(name, fullShape(9, *budget));
+        WriteHeaviestValues(name, fullShape(40, *budget));
     });
 }
 
