@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStaticText>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <QApplication>
@@ -140,6 +141,13 @@ struct FontMeasures
     QHash<QString, qreal> wordWidths;
     QHash<QString, QStaticText> lines;
     qsizetype lineCharacters = 0; // of the kept lines, which may be whole paragraphs
+    // Lines shaped for recording into pictures, in the font the recording
+    // painter resolved (recordedFont): a printout records the same captions,
+    // headers and values on page after page.
+    QFont recordedFont;
+    QSize recordedDpi;
+    QHash<QString, std::shared_ptr<QTextLayout>> recordedLines;
+    qsizetype recordedCharacters = 0;
 };
 
 // The measures of font, the fonts used last first. GUI thread only; never
@@ -179,6 +187,59 @@ const QStaticText &laidOutLine(FontMeasures &measures, const QString &line)
         it = measures.lines.insert(line, st);
     }
     return *it;
+}
+
+// Whether a line of these characters gives the same text items from a kept
+// layout as from QPainter::drawText: left-to-right text of one font (the
+// letters and signs of the Central European code page). Any other line is
+// shaped at each drawing as before.
+bool shapesAlikeInALayout(const QString &line)
+{
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0x0590) || u == '\t' || (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205E) ||
+               u == 0x20AC || u == 0x2122;
+    });
+}
+
+// The line shaped once in the painter's font, for a recording painter; null
+// when it must be drawn as text. A picture keeps the text of each item it is
+// given, and an item drawn from a kept layout is the item QPainter::drawText
+// would make by shaping the line anew: the picture records the very same.
+const QTextLayout *recordedLine(FontMeasures &measures, const QPainter &painter, const QString &line)
+{
+    // The characters let through set no direction of their own: a painter
+    // that sets none lays them out left to right too.
+    if (painter.layoutDirection() == Qt::RightToLeft)
+        return nullptr;
+    const QSize dpi = painter.device() ? QSize(painter.device()->logicalDpiX(), painter.device()->logicalDpiY()) : QSize();
+    if (measures.recordedFont != painter.font() || measures.recordedDpi != dpi || measures.recordedLines.size() > 20000 ||
+        measures.recordedCharacters > 2'000'000) {
+        measures.recordedLines.clear();
+        measures.recordedCharacters = 0;
+        measures.recordedFont = painter.font();
+        measures.recordedDpi = dpi;
+    }
+    auto it = measures.recordedLines.constFind(line);
+    if (it != measures.recordedLines.cend())
+        return it->get();
+    measures.recordedCharacters += line.size();
+    std::shared_ptr<QTextLayout> layout;
+    if (shapesAlikeInALayout(line)) {
+        layout = std::make_shared<QTextLayout>(line, painter.font(), painter.device());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine laidOut = layout->createLine();
+        laidOut.setLineWidth(1'000'000);
+        laidOut.setPosition(QPointF(0, 0));
+        layout->endLayout();
+    }
+    return measures.recordedLines.insert(line, layout)->get();
 }
 
 } // namespace
@@ -240,8 +301,8 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     if (painter->font() != f)
         painter->setFont(f);
     // A recorded page (a picture) keeps the text of its lines, not their
-    // glyphs: a laid-out line would be laid out again on the way in, so
-    // the line goes in as text, on the baseline the laid-out line has.
+    // glyphs: a static text would be laid out again on the way in, so the
+    // line goes in as text items of a layout kept for the painter's font.
     const QPaintEngine *engine = painter->paintEngine();
     const bool recorded = engine && engine->type() == QPaintEngine::Picture;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -256,7 +317,9 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
             x = rect.left() + rect.width() - w;
         else if (flags & GridTextFlag::Center)
             x = rect.left() + (rect.width() - w) / 2;
-        if (recorded)
+        if (const QTextLayout *layout = recorded ? recordedLine(cache, *painter, line) : nullptr)
+            layout->draw(painter, QPointF(x, y));
+        else if (recorded)
             painter->drawText(QPointF(x, y + cache.fractionalMetrics.ascent()), line);
         else
             painter->drawStaticText(QPoint(x, y), laidOutLine(cache, line));

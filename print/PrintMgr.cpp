@@ -9,7 +9,9 @@
 #include "print/PrintLabel.h"
 #include "document/XmlFields.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QtMath>
 #include <QLabel>
 #include <QLayout>
@@ -87,6 +89,23 @@ bool containsSpecialChild(const QWidget *widget)
         return false;
     const QList<QWidget *> children = widget->findChildren<QWidget *>();
     return std::any_of(children.begin(), children.end(), [](const QWidget *w) { return painterFor(w) != nullptr; });
+}
+
+// A panel that only holds others: a plain widget, or a frame without a frame
+// line, that fills no background and has no style sheet paints nothing of
+// its own. Qt's rendering would still lay out the whole print form again
+// for each such panel before finding nothing to paint.
+bool paintsNothingOfItsOwn(const QWidget *widget)
+{
+    const QMetaObject *type = widget->metaObject();
+    if (type == &QFrame::staticMetaObject) {
+        if (static_cast<const QFrame *>(widget)->frameShape() != QFrame::NoFrame)
+            return false;
+    } else if (type != &QWidget::staticMetaObject) {
+        return false;
+    }
+    return !widget->autoFillBackground() && !widget->testAttribute(Qt::WA_StyledBackground) &&
+           !widget->graphicsEffect() && widget->styleSheet().isEmpty() && qApp->styleSheet().isEmpty();
 }
 
 // Windows' MulDiv: a * b / c rounded to the nearest integer.
@@ -263,7 +282,15 @@ void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRe
     } else if (!containsSpecialChild(widget)) {
         widget->render(&painter, QPoint(x, y), QRegion(), QWidget::DrawChildren);
     } else {
-        widget->render(&painter, QPoint(x, y), QRegion(), {});
+        if (paintsNothingOfItsOwn(widget)) {
+            // What Qt's rendering would do first: its children take their
+            // places in its layout.
+            widget->ensurePolished();
+            if (QLayout *layout = widget->layout())
+                layout->activate();
+        } else {
+            widget->render(&painter, QPoint(x, y), QRegion(), {});
+        }
         for (QObject *child : widget->children()) {
             auto *w = qobject_cast<QWidget *>(child);
             if (w && !w->isWindow() && !w->isHidden())
