@@ -540,7 +540,7 @@ void TPrintManager::layoutUnits()
 
         bool moved = false;
         if (height > 0) {
-            m_host->ProcessMessages();
+            processMessages();
             if (height > m_contentHeight)
                 throw Exception(kUnitTooTall);
             if (height > m_remainingHeight) {
@@ -596,7 +596,7 @@ void TPrintManager::decoratePages()
             PaintTo(canvas, m_header, x, m_margins.top(), compatible);
         if (m_footer)
             PaintTo(canvas, m_footer, x, m_pageHeight - m_footerHeight - m_margins.bottom(), compatible);
-        m_host->ProcessMessages();
+        processMessages();
 
         canvas.save();
         canvas.setPen(QPen(kBindingColor, 1, Qt::SolidLine));
@@ -647,7 +647,7 @@ void TPrintManager::Print(bool final, int fromPage, int toPage)
             printPage(page, final, *pageMetrics);
             printer.EndPage();
             progress->StepIt();
-            m_host->ProcessMessages();
+            processMessages();
         }
     } catch (...) {
         // Nothing of a job that failed half way is printed.
@@ -655,6 +655,17 @@ void TPrintManager::Print(bool final, int fromPage, int toPage)
         throw;
     }
     printer.EndDoc();
+}
+
+// Pending events are handled some fifty times a second: often enough for
+// repaints and the progress window, and a handling after every unit would
+// cost a pass of the event loop over the layout requests the units post.
+void TPrintManager::processMessages()
+{
+    if (m_sinceMessages.isValid() && m_sinceMessages.elapsed() < 20)
+        return;
+    m_host->ProcessMessages();
+    m_sinceMessages.start();
 }
 
 void TPrintManager::printPage(TPage &page, bool final, const DeviceMetrics &m)

@@ -4,6 +4,7 @@
 
 #include "document/Xml.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMargins>
 #include <QPicture>
@@ -171,6 +172,7 @@ private:
     void layoutUnits();
     void decoratePages();
     void printPage(TPage &page, bool final, const DeviceMetrics &metrics);
+    void processMessages();
     int bindingX(int pageNo);
 
     // What the printer answered for a page of each orientation.
@@ -184,6 +186,7 @@ private:
     mutable std::optional<QHash<QString, xml::Node>> m_fields;
     TAdvPrinter *m_printer;
     PrintHost *m_host;
+    QElapsedTimer m_sinceMessages; // since pending events were last handled
     std::vector<std::unique_ptr<TPage>> m_pages;
     std::vector<QWidget *> m_units;
     std::vector<TPrintFormBase *> m_forms;
