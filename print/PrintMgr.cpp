@@ -273,10 +273,44 @@ void ClearPrintPainters()
     printPainters() = builtInPrintPainters();
 }
 
+namespace {
+
+// The visible children of widget, each at its place; widget's top-left
+// corner is at (x, y). A page holds hundreds of labels side by side: a run
+// of them shares one saved state of the painter, as each sets the pen and
+// font it draws with, and each draws at its place without a translation of
+// its own. So the recorded page keeps no state changes that draw nothing.
+void paintChildren(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRendering)
+{
+    bool inLabels = false;
+    for (QObject *child : widget->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->isWindow() || w->isHidden())
+            continue;
+        if (const auto *label = qobject_cast<const TPrintLabel *>(w)) {
+            if (!inLabels)
+                painter.save();
+            inLabels = true;
+            label->PaintInto(painter, QPoint(x + w->x(), y + w->y()));
+            continue;
+        }
+        if (inLabels)
+            painter.restore();
+        inLabels = false;
+        PaintTo(painter, w, x + w->x(), y + w->y(), compatibleRendering);
+    }
+    if (inLabels)
+        painter.restore();
+}
+
+} // namespace
+
 void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRendering)
 {
     painter.save();
-    if (const PrintPainter *special = painterFor(widget)) {
+    if (const auto *label = qobject_cast<const TPrintLabel *>(widget)) {
+        label->PaintInto(painter, QPoint(x, y));
+    } else if (const PrintPainter *special = painterFor(widget)) {
         painter.translate(x, y);
         special->paint(widget, painter, compatibleRendering);
     } else if (!containsSpecialChild(widget)) {
@@ -291,11 +325,7 @@ void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRe
         } else {
             widget->render(&painter, QPoint(x, y), QRegion(), {});
         }
-        for (QObject *child : widget->children()) {
-            auto *w = qobject_cast<QWidget *>(child);
-            if (w && !w->isWindow() && !w->isHidden())
-                PaintTo(painter, w, x + w->x(), y + w->y(), compatibleRendering);
-        }
+        paintChildren(painter, widget, x, y, compatibleRendering);
     }
     painter.restore();
 }
