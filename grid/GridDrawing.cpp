@@ -47,56 +47,71 @@ QString normalizedLines(const QString &text, bool singleLine)
 // line that fits by rounded word widths can be a pixel too wide in whole.
 // The widths of words measured in the font are kept in wordWidths: a long
 // text fitted to a page is measured again and again with the same words.
-// Each line is handed to line as its words: line(words, first, count).
+// Each line is handed to line as a view of text, from its first word to the
+// end of its last; words are looked at in place, not copied.
 template<typename Line>
 void breakLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width,
                 Line &&line)
 {
     const qreal blank = fm.horizontalAdvance(QLatin1Char(' '));
-    const QStringList paragraphs = text.split(QLatin1Char('\n'));
-    const auto widthOf = [&](const QString &word) {
+    const auto widthOf = [&](QStringView word) {
+        // Looked up without a copy; only a word measured anew is kept.
+        const QString key = QString::fromRawData(word.data(), word.size());
         // A long run without blanks is rare and would make the kept widths
         // weigh far more than their count says: it is measured each time.
         if (word.size() > 64)
-            return fm.horizontalAdvance(word);
-        auto known = wordWidths.constFind(word);
+            return fm.horizontalAdvance(key);
+        auto known = wordWidths.constFind(key);
         if (known == wordWidths.cend()) {
             if (wordWidths.size() > 50000)
                 wordWidths.clear();
-            known = wordWidths.insert(word, fm.horizontalAdvance(word));
+            known = wordWidths.insert(word.toString(), fm.horizontalAdvance(key));
         }
         return *known;
     };
-    for (const QString &para : paragraphs) {
-        const QStringList words = para.split(QLatin1Char(' '));
-        qsizetype first = 0;
-        qsizetype characters = 0; // of the line so far, blanks between its words included
+    const QStringView all(text);
+    for (qsizetype paraStart = 0;;) {
+        qsizetype paraEnd = all.indexOf(QLatin1Char('\n'), paraStart);
+        if (paraEnd < 0)
+            paraEnd = all.size();
+        const QStringView para = all.mid(paraStart, paraEnd - paraStart);
+        qsizetype lineStart = 0, lineEnd = 0; // of the line so far, in para
+        qsizetype characters = 0;             // of the line so far, blanks between its words included
         qreal lineWidth = 0;
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const qreal w = widthOf(words[i]);
-            if (i == 0) {
-                characters = words[i].size();
+        for (qsizetype wordStart = 0;;) {
+            qsizetype wordEnd = para.indexOf(QLatin1Char(' '), wordStart);
+            if (wordEnd < 0)
+                wordEnd = para.size();
+            const qsizetype length = wordEnd - wordStart;
+            const qreal w = widthOf(para.mid(wordStart, length));
+            if (wordStart == 0) {
+                characters = length;
                 lineWidth = w;
             } else if (lineWidth + blank + w > width && characters > 0) {
-                line(words, first, i - first);
-                first = i;
-                characters = words[i].size();
+                line(para.mid(lineStart, lineEnd - lineStart));
+                lineStart = wordStart;
+                characters = length;
                 lineWidth = w;
             } else {
-                characters += 1 + words[i].size();
+                characters += 1 + length;
                 lineWidth += blank + w;
             }
+            lineEnd = wordEnd;
+            if (wordEnd == para.size())
+                break;
+            wordStart = wordEnd + 1;
         }
-        line(words, first, words.size() - first);
+        line(para.mid(lineStart, lineEnd - lineStart));
+        if (paraEnd == all.size())
+            break;
+        paraStart = paraEnd + 1;
     }
 }
 
 QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
 {
     QStringList out;
-    breakLines(fm, wordWidths, text, width, [&](const QStringList &words, qsizetype first, qsizetype count) {
-        out << words.mid(first, count).join(QLatin1Char(' '));
-    });
+    breakLines(fm, wordWidths, text, width, [&](QStringView line) { out << line.toString(); });
     return out;
 }
 
@@ -104,7 +119,7 @@ QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths
 int wrappedLineCount(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
 {
     int count = 0;
-    breakLines(fm, wordWidths, text, width, [&](const QStringList &, qsizetype, qsizetype) { ++count; });
+    breakLines(fm, wordWidths, text, width, [&](QStringView) { ++count; });
     return count;
 }
 
