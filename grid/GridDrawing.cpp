@@ -33,6 +33,11 @@ int clampChannel(double v)
 
 QString normalizedLines(const QString &text, bool singleLine)
 {
+    // A text without a carriage return (and, kept on one line, without a
+    // line feed) is already as wanted: most are, and they are measured again
+    // and again, so they are returned as they are.
+    if (!text.contains(QLatin1Char('\r')) && !(singleLine && text.contains(QLatin1Char('\n'))))
+        return text;
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
