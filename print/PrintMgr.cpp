@@ -180,6 +180,8 @@ public:
         const qreal x = area.left() + (width - textWidth) / 2;
         m_first = QPointF(x, area.top() + (height - textHeight) / 2 + fm.ascent());
         m_second = QPointF(x, area.top() + height / 2 + fm.ascent());
+        m_outline.addText(m_first, m_font, kFirst);
+        m_outline.addText(m_second, m_font, kSecond);
     }
 
     void DrawWordsUnder(QPainter &painter) const
@@ -194,13 +196,10 @@ public:
 
     void DrawOutlineOver(QPainter &painter) const
     {
-        QPainterPath outline;
-        outline.addText(m_first, m_font, kFirst);
-        outline.addText(m_second, m_font, kSecond);
         painter.save();
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(kWatermarkColor, 5, Qt::SolidLine));
-        painter.drawPath(outline);
+        painter.drawPath(m_outline);
         painter.restore();
     }
 
@@ -210,7 +209,22 @@ private:
     QFont m_font;
     QPointF m_first;
     QPointF m_second;
+    QPainterPath m_outline;
 };
+
+// Draws a finished page onto the printer's page, under the watermark when
+// one is given.
+void printPage(QPainter &canvas, const TPage &page, const DeviceMetrics &m, const Watermark *watermark)
+{
+    const QRectF target = PageTargetOnDevice(m, page.Orientation);
+    canvas.save();
+    if (watermark)
+        watermark->DrawWordsUnder(canvas);
+    page.Draw(canvas, target);
+    if (watermark)
+        watermark->DrawOutlineOver(canvas);
+    canvas.restore();
+}
 
 } // namespace
 
@@ -665,16 +679,24 @@ void TPrintManager::Print(bool final, int fromPage, int toPage)
         std::unique_ptr<PrintProgress> progress =
             m_host->CreateProgress(QStringLiteral("Drukowanie..."), toPage - fromPage + 1);
         // A print queue answers slowly: its page metrics are asked once for
-        // each orientation of the printout, not at every page.
+        // each orientation of the printout, not at every page. The watermark
+        // of a trial printout, its outline laid out from the font, is the
+        // same on every page of an orientation.
         std::optional<DeviceMetrics> metrics[2];
+        std::optional<Watermark> watermarks[2];
         for (int k = fromPage; k <= toPage; ++k) {
             TPage &page = *m_pages[k];
             printer.SetOrientation(page.Orientation);
             printer.BeginPage();
-            std::optional<DeviceMetrics> &pageMetrics = metrics[page.Orientation == PageOrientation::Landscape];
+            const int orientation = page.Orientation == PageOrientation::Landscape;
+            std::optional<DeviceMetrics> &pageMetrics = metrics[orientation];
             if (!pageMetrics)
                 pageMetrics = printer.Metrics();
-            printPage(page, final, *pageMetrics);
+            QPainter &canvas = printer.Canvas();
+            std::optional<Watermark> &watermark = watermarks[orientation];
+            if (!final && !watermark)
+                watermark.emplace(canvas.device(), QRectF(0, 0, pageMetrics->printableWidth, pageMetrics->printableHeight));
+            printPage(canvas, page, *pageMetrics, final ? nullptr : &*watermark);
             printer.EndPage();
             progress->StepIt();
             processMessages();
@@ -696,21 +718,4 @@ void TPrintManager::processMessages()
         return;
     m_host->ProcessMessages();
     m_sinceMessages.start();
-}
-
-void TPrintManager::printPage(TPage &page, bool final, const DeviceMetrics &m)
-{
-    QPainter &canvas = m_printer->Canvas();
-    const QRectF area(0, 0, m.printableWidth, m.printableHeight);
-    const QRectF target = PageTargetOnDevice(m, page.Orientation);
-    canvas.save();
-    if (final) {
-        page.Draw(canvas, target);
-    } else {
-        const Watermark watermark(canvas.device(), area);
-        watermark.DrawWordsUnder(canvas);
-        page.Draw(canvas, target);
-        watermark.DrawOutlineOver(canvas);
-    }
-    canvas.restore();
 }

@@ -171,7 +171,6 @@ private:
     int fillFrameUnit(QWidget *unit);
     void layoutUnits();
     void decoratePages();
-    void printPage(TPage &page, bool final, const DeviceMetrics &metrics);
     void processMessages();
     int bindingX(int pageNo);
 
