@@ -177,27 +177,25 @@ void TPrintLabel::paintEvent(QPaintEvent *)
     PaintInto(painter);
 }
 
-void TPrintLabel::PaintInto(QPainter &painter, QPoint origin) const
+void TPrintLabel::PaintInto(QPainter &painter) const
 {
     // The pen a paint event's painter starts with.
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     if (m_shaded)
-        painter.fillRect(rect().translated(origin), kShade);
-    DrawGridText(&painter, font(), TextRect().translated(origin), text(), TextFlags());
+        painter.fillRect(rect(), kShade);
+    DrawGridText(&painter, font(), TextRect(), text(), TextFlags());
     if (m_borders.isEmpty())
         return;
     // Lines one pixel wide lying just inside the label's edges: neighbours
     // that frame the edge they share only once draw no doubled line.
     painter.setPen(QPen(m_borderColor, 1));
-    const qreal left = origin.x() + 0.5, top = origin.y() + 0.5, right = origin.x() + width() - 0.5,
-                bottom = origin.y() + height() - 0.5;
-    const qreal x0 = origin.x(), y0 = origin.y(), x1 = origin.x() + width(), y1 = origin.y() + height();
+    const qreal left = 0.5, top = 0.5, right = width() - 0.5, bottom = height() - 0.5;
     if (m_borders.contains(QLatin1Char('L')))
-        painter.drawLine(QLineF(left, y0, left, y1));
+        painter.drawLine(QLineF(left, 0, left, height()));
     if (m_borders.contains(QLatin1Char('T')))
-        painter.drawLine(QLineF(x0, top, x1, top));
+        painter.drawLine(QLineF(0, top, width(), top));
     if (m_borders.contains(QLatin1Char('R')))
-        painter.drawLine(QLineF(right, y0, right, y1));
+        painter.drawLine(QLineF(right, 0, right, height()));
     if (m_borders.contains(QLatin1Char('B')))
-        painter.drawLine(QLineF(x0, bottom, x1, bottom));
+        painter.drawLine(QLineF(0, bottom, width(), bottom));
 }

@@ -36,11 +36,11 @@ public:
     // The height the label takes at width with text as its caption.
     int HeightFor(const QString &text, int width) const;
 
-    // Paints the label with its top-left corner at origin: its paint event,
-    // and a printout's page, which records thousands of labels and is
-    // spared the set-up of a paint event for each. It sets the pen and font
-    // it draws with and leaves them set.
-    void PaintInto(QPainter &painter, QPoint origin = QPoint()) const;
+    // Paints the label with its top-left corner at the painter's origin:
+    // its paint event, and a printout's page, which records thousands of
+    // labels and is spared the set-up of a paint event for each. It sets the
+    // pen and font it draws with and leaves them set.
+    void PaintInto(QPainter &painter) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -292,8 +292,10 @@ namespace {
 // The visible children of widget, each at its place; widget's top-left
 // corner is at (x, y). A page holds hundreds of labels side by side: a run
 // of them shares one saved state of the painter, as each sets the pen and
-// font it draws with, and each draws at its place without a translation of
-// its own. So the recorded page keeps no state changes that draw nothing.
+// font it draws with, so the recorded page keeps no state changes that draw
+// nothing. Each is still moved to its place by a translation of its own:
+// drawn at their places without one, a page replayed by Qt's raster engine
+// at 100 % lost the frames of labels drawn after labels with cut texts.
 void paintChildren(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRendering)
 {
     bool inLabels = false;
@@ -305,7 +307,10 @@ void paintChildren(QPainter &painter, QWidget *widget, int x, int y, bool compat
             if (!inLabels)
                 painter.save();
             inLabels = true;
-            label->PaintInto(painter, QPoint(x + w->x(), y + w->y()));
+            const QPoint place(x + w->x(), y + w->y());
+            painter.translate(place);
+            label->PaintInto(painter);
+            painter.translate(-place);
             continue;
         }
         if (inLabels)
@@ -322,9 +327,7 @@ void paintChildren(QPainter &painter, QWidget *widget, int x, int y, bool compat
 void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRendering)
 {
     painter.save();
-    if (const auto *label = qobject_cast<const TPrintLabel *>(widget)) {
-        label->PaintInto(painter, QPoint(x, y));
-    } else if (const PrintPainter *special = painterFor(widget)) {
+    if (const PrintPainter *special = painterFor(widget)) {
         painter.translate(x, y);
         special->paint(widget, painter, compatibleRendering);
     } else if (!containsSpecialChild(widget)) {
