@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStaticText>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <QApplication>
@@ -32,6 +33,11 @@ int clampChannel(double v)
 
 QString normalizedLines(const QString &text, bool singleLine)
 {
+    // A text without a carriage return (and, kept on one line, without a
+    // line feed) is already as wanted: most are, and they are measured again
+    // and again, so they are returned as they are.
+    if (!text.contains(QLatin1Char('\r')) && !(singleLine && text.contains(QLatin1Char('\n'))))
+        return text;
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -46,56 +52,71 @@ QString normalizedLines(const QString &text, bool singleLine)
 // line that fits by rounded word widths can be a pixel too wide in whole.
 // The widths of words measured in the font are kept in wordWidths: a long
 // text fitted to a page is measured again and again with the same words.
-// Each line is handed to line as its words: line(words, first, count).
+// Each line is handed to line as a view of text, from its first word to the
+// end of its last; words are looked at in place, not copied.
 template<typename Line>
 void breakLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width,
                 Line &&line)
 {
     const qreal blank = fm.horizontalAdvance(QLatin1Char(' '));
-    const QStringList paragraphs = text.split(QLatin1Char('\n'));
-    const auto widthOf = [&](const QString &word) {
+    const auto widthOf = [&](QStringView word) {
+        // Looked up without a copy; only a word measured anew is kept.
+        const QString key = QString::fromRawData(word.data(), word.size());
         // A long run without blanks is rare and would make the kept widths
         // weigh far more than their count says: it is measured each time.
         if (word.size() > 64)
-            return fm.horizontalAdvance(word);
-        auto known = wordWidths.constFind(word);
+            return fm.horizontalAdvance(key);
+        auto known = wordWidths.constFind(key);
         if (known == wordWidths.cend()) {
             if (wordWidths.size() > 50000)
                 wordWidths.clear();
-            known = wordWidths.insert(word, fm.horizontalAdvance(word));
+            known = wordWidths.insert(word.toString(), fm.horizontalAdvance(key));
         }
         return *known;
     };
-    for (const QString &para : paragraphs) {
-        const QStringList words = para.split(QLatin1Char(' '));
-        qsizetype first = 0;
-        qsizetype characters = 0; // of the line so far, blanks between its words included
+    const QStringView all(text);
+    for (qsizetype paraStart = 0;;) {
+        qsizetype paraEnd = all.indexOf(QLatin1Char('\n'), paraStart);
+        if (paraEnd < 0)
+            paraEnd = all.size();
+        const QStringView para = all.mid(paraStart, paraEnd - paraStart);
+        qsizetype lineStart = 0, lineEnd = 0; // of the line so far, in para
+        qsizetype characters = 0;             // of the line so far, blanks between its words included
         qreal lineWidth = 0;
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const qreal w = widthOf(words[i]);
-            if (i == 0) {
-                characters = words[i].size();
+        for (qsizetype wordStart = 0;;) {
+            qsizetype wordEnd = para.indexOf(QLatin1Char(' '), wordStart);
+            if (wordEnd < 0)
+                wordEnd = para.size();
+            const qsizetype length = wordEnd - wordStart;
+            const qreal w = widthOf(para.mid(wordStart, length));
+            if (wordStart == 0) {
+                characters = length;
                 lineWidth = w;
             } else if (lineWidth + blank + w > width && characters > 0) {
-                line(words, first, i - first);
-                first = i;
-                characters = words[i].size();
+                line(para.mid(lineStart, lineEnd - lineStart));
+                lineStart = wordStart;
+                characters = length;
                 lineWidth = w;
             } else {
-                characters += 1 + words[i].size();
+                characters += 1 + length;
                 lineWidth += blank + w;
             }
+            lineEnd = wordEnd;
+            if (wordEnd == para.size())
+                break;
+            wordStart = wordEnd + 1;
         }
-        line(words, first, words.size() - first);
+        line(para.mid(lineStart, lineEnd - lineStart));
+        if (paraEnd == all.size())
+            break;
+        paraStart = paraEnd + 1;
     }
 }
 
 QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
 {
     QStringList out;
-    breakLines(fm, wordWidths, text, width, [&](const QStringList &words, qsizetype first, qsizetype count) {
-        out << words.mid(first, count).join(QLatin1Char(' '));
-    });
+    breakLines(fm, wordWidths, text, width, [&](QStringView line) { out << line.toString(); });
     return out;
 }
 
@@ -103,7 +124,7 @@ QStringList wrapLines(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths
 int wrappedLineCount(const QFontMetricsF &fm, QHash<QString, qreal> &wordWidths, const QString &text, int width)
 {
     int count = 0;
-    breakLines(fm, wordWidths, text, width, [&](const QStringList &, qsizetype, qsizetype) { ++count; });
+    breakLines(fm, wordWidths, text, width, [&](QStringView) { ++count; });
     return count;
 }
 
@@ -140,6 +161,13 @@ struct FontMeasures
     QHash<QString, qreal> wordWidths;
     QHash<QString, QStaticText> lines;
     qsizetype lineCharacters = 0; // of the kept lines, which may be whole paragraphs
+    // Lines shaped for recording into pictures, in the font the recording
+    // painter resolved (recordedFont): a printout records the same captions,
+    // headers and values on page after page.
+    QFont recordedFont;
+    QSize recordedDpi;
+    QHash<QString, std::shared_ptr<QTextLayout>> recordedLines;
+    qsizetype recordedCharacters = 0;
 };
 
 // The measures of font, the fonts used last first. GUI thread only; never
@@ -179,6 +207,59 @@ const QStaticText &laidOutLine(FontMeasures &measures, const QString &line)
         it = measures.lines.insert(line, st);
     }
     return *it;
+}
+
+// Whether a line of these characters gives the same text items from a kept
+// layout as from QPainter::drawText: left-to-right text of one font (the
+// letters and signs of the Central European code page). Any other line is
+// shaped at each drawing as before.
+bool shapesAlikeInALayout(const QString &line)
+{
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0x0590) || u == '\t' || (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205E) ||
+               u == 0x20AC || u == 0x2122;
+    });
+}
+
+// The line shaped once in the painter's font, for a recording painter; null
+// when it must be drawn as text. A picture keeps the text of each item it is
+// given, and an item drawn from a kept layout is the item QPainter::drawText
+// would make by shaping the line anew: the picture records the very same.
+const QTextLayout *recordedLine(FontMeasures &measures, const QPainter &painter, const QString &line)
+{
+    // The characters let through set no direction of their own: a painter
+    // that sets none lays them out left to right too.
+    if (painter.layoutDirection() == Qt::RightToLeft)
+        return nullptr;
+    const QSize dpi = painter.device() ? QSize(painter.device()->logicalDpiX(), painter.device()->logicalDpiY()) : QSize();
+    if (measures.recordedFont != painter.font() || measures.recordedDpi != dpi || measures.recordedLines.size() > 20000 ||
+        measures.recordedCharacters > 2'000'000) {
+        measures.recordedLines.clear();
+        measures.recordedCharacters = 0;
+        measures.recordedFont = painter.font();
+        measures.recordedDpi = dpi;
+    }
+    auto it = measures.recordedLines.constFind(line);
+    if (it != measures.recordedLines.cend())
+        return it->get();
+    measures.recordedCharacters += line.size();
+    std::shared_ptr<QTextLayout> layout;
+    if (shapesAlikeInALayout(line)) {
+        layout = std::make_shared<QTextLayout>(line, painter.font(), painter.device());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine laidOut = layout->createLine();
+        laidOut.setLineWidth(1'000'000);
+        laidOut.setPosition(QPointF(0, 0));
+        layout->endLayout();
+    }
+    return measures.recordedLines.insert(line, layout)->get();
 }
 
 } // namespace
@@ -240,8 +321,8 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
     if (painter->font() != f)
         painter->setFont(f);
     // A recorded page (a picture) keeps the text of its lines, not their
-    // glyphs: a laid-out line would be laid out again on the way in, so
-    // the line goes in as text, on the baseline the laid-out line has.
+    // glyphs: a static text would be laid out again on the way in, so the
+    // line goes in as text items of a layout kept for the painter's font.
     const QPaintEngine *engine = painter->paintEngine();
     const bool recorded = engine && engine->type() == QPaintEngine::Picture;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -256,7 +337,9 @@ QRect DrawGridText(QPainter *painter, const QFont &font, const QRect &rect, cons
             x = rect.left() + rect.width() - w;
         else if (flags & GridTextFlag::Center)
             x = rect.left() + (rect.width() - w) / 2;
-        if (recorded)
+        if (const QTextLayout *layout = recorded ? recordedLine(cache, *painter, line) : nullptr)
+            layout->draw(painter, QPointF(x, y));
+        else if (recorded)
             painter->drawText(QPointF(x, y + cache.fractionalMetrics.ascent()), line);
         else
             painter->drawStaticText(QPoint(x, y), laidOutLine(cache, line));

@@ -12,6 +12,10 @@
 
 namespace {
 
+// A paragraph of no more words than a page of text holds is first measured
+// whole (see WordsForThisPage).
+constexpr int kWordsMeasuredWholeFirst = 400;
+
 // Paragraphs are the lines of a text; a line break at its very end starts
 // no further paragraph.
 QStringList Paragraphs(QString text)
@@ -209,6 +213,10 @@ int TPrintFormBase::WordsForThisPage(QWidget *unit, QLabel *label, const QString
     };
     for (;;) {
         const int room = m_manager->RemainingHeight();
+        // Most paragraphs fit whole where they are: one of no more words
+        // than a page holds is measured whole first.
+        if (all <= kWordsMeasuredWholeFirst && unitHeight(all) <= room)
+            return all;
         // The unit grows with every word: the most that fit are found by
         // halving, between a count that fits and one that does not, both
         // found by doubling from the first word. A long text is thus measured

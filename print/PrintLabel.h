@@ -38,7 +38,8 @@ public:
 
     // Paints the label with its top-left corner at the painter's origin:
     // its paint event, and a printout's page, which records thousands of
-    // labels and is spared the set-up of a paint event for each.
+    // labels and is spared the set-up of a paint event for each. It sets the
+    // pen and font it draws with and leaves them set.
     void PaintInto(QPainter &painter) const;
 
     QSize sizeHint() const override;

@@ -9,7 +9,9 @@
 #include "print/PrintLabel.h"
 #include "document/XmlFields.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QtMath>
 #include <QLabel>
 #include <QLayout>
@@ -89,6 +91,23 @@ bool containsSpecialChild(const QWidget *widget)
     return std::any_of(children.begin(), children.end(), [](const QWidget *w) { return painterFor(w) != nullptr; });
 }
 
+// A panel that only holds others: a plain widget, or a frame without a frame
+// line, that fills no background and has no style sheet paints nothing of
+// its own. Qt's rendering would still lay out the whole print form again
+// for each such panel before finding nothing to paint.
+bool paintsNothingOfItsOwn(const QWidget *widget)
+{
+    const QMetaObject *type = widget->metaObject();
+    if (type == &QFrame::staticMetaObject) {
+        if (static_cast<const QFrame *>(widget)->frameShape() != QFrame::NoFrame)
+            return false;
+    } else if (type != &QWidget::staticMetaObject) {
+        return false;
+    }
+    return !widget->autoFillBackground() && !widget->testAttribute(Qt::WA_StyledBackground) &&
+           !widget->graphicsEffect() && widget->styleSheet().isEmpty() && qApp->styleSheet().isEmpty();
+}
+
 // Windows' MulDiv: a * b / c rounded to the nearest integer.
 int mulDiv(int a, int b, int c)
 {
@@ -161,6 +180,8 @@ public:
         const qreal x = area.left() + (width - textWidth) / 2;
         m_first = QPointF(x, area.top() + (height - textHeight) / 2 + fm.ascent());
         m_second = QPointF(x, area.top() + height / 2 + fm.ascent());
+        m_outline.addText(m_first, m_font, kFirst);
+        m_outline.addText(m_second, m_font, kSecond);
     }
 
     void DrawWordsUnder(QPainter &painter) const
@@ -175,13 +196,10 @@ public:
 
     void DrawOutlineOver(QPainter &painter) const
     {
-        QPainterPath outline;
-        outline.addText(m_first, m_font, kFirst);
-        outline.addText(m_second, m_font, kSecond);
         painter.save();
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(kWatermarkColor, 5, Qt::SolidLine));
-        painter.drawPath(outline);
+        painter.drawPath(m_outline);
         painter.restore();
     }
 
@@ -191,7 +209,22 @@ private:
     QFont m_font;
     QPointF m_first;
     QPointF m_second;
+    QPainterPath m_outline;
 };
+
+// Draws a finished page onto the printer's page, under the watermark when
+// one is given.
+void printPage(QPainter &canvas, const TPage &page, const DeviceMetrics &m, const Watermark *watermark)
+{
+    const QRectF target = PageTargetOnDevice(m, page.Orientation);
+    canvas.save();
+    if (watermark)
+        watermark->DrawWordsUnder(canvas);
+    page.Draw(canvas, target);
+    if (watermark)
+        watermark->DrawOutlineOver(canvas);
+    canvas.restore();
+}
 
 } // namespace
 
@@ -254,6 +287,43 @@ void ClearPrintPainters()
     printPainters() = builtInPrintPainters();
 }
 
+namespace {
+
+// The visible children of widget, each at its place; widget's top-left
+// corner is at (x, y). A page holds hundreds of labels side by side: a run
+// of them shares one saved state of the painter, as each sets the pen and
+// font it draws with, so the recorded page keeps no state changes that draw
+// nothing. Each is still moved to its place by a translation of its own:
+// drawn at their places without one, a page replayed by Qt's raster engine
+// at 100 % lost the frames of labels drawn after labels with cut texts.
+void paintChildren(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRendering)
+{
+    bool inLabels = false;
+    for (QObject *child : widget->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->isWindow() || w->isHidden())
+            continue;
+        if (const auto *label = qobject_cast<const TPrintLabel *>(w)) {
+            if (!inLabels)
+                painter.save();
+            inLabels = true;
+            const QPoint place(x + w->x(), y + w->y());
+            painter.translate(place);
+            label->PaintInto(painter);
+            painter.translate(-place);
+            continue;
+        }
+        if (inLabels)
+            painter.restore();
+        inLabels = false;
+        PaintTo(painter, w, x + w->x(), y + w->y(), compatibleRendering);
+    }
+    if (inLabels)
+        painter.restore();
+}
+
+} // namespace
+
 void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRendering)
 {
     painter.save();
@@ -263,12 +333,16 @@ void PaintTo(QPainter &painter, QWidget *widget, int x, int y, bool compatibleRe
     } else if (!containsSpecialChild(widget)) {
         widget->render(&painter, QPoint(x, y), QRegion(), QWidget::DrawChildren);
     } else {
-        widget->render(&painter, QPoint(x, y), QRegion(), {});
-        for (QObject *child : widget->children()) {
-            auto *w = qobject_cast<QWidget *>(child);
-            if (w && !w->isWindow() && !w->isHidden())
-                PaintTo(painter, w, x + w->x(), y + w->y(), compatibleRendering);
+        if (paintsNothingOfItsOwn(widget)) {
+            // What Qt's rendering would do first: its children take their
+            // places in its layout.
+            widget->ensurePolished();
+            if (QLayout *layout = widget->layout())
+                layout->activate();
+        } else {
+            widget->render(&painter, QPoint(x, y), QRegion(), {});
         }
+        paintChildren(painter, widget, x, y, compatibleRendering);
     }
     painter.restore();
 }
@@ -513,7 +587,7 @@ void TPrintManager::layoutUnits()
 
         bool moved = false;
         if (height > 0) {
-            m_host->ProcessMessages();
+            processMessages();
             if (height > m_contentHeight)
                 throw Exception(kUnitTooTall);
             if (height > m_remainingHeight) {
@@ -569,7 +643,7 @@ void TPrintManager::decoratePages()
             PaintTo(canvas, m_header, x, m_margins.top(), compatible);
         if (m_footer)
             PaintTo(canvas, m_footer, x, m_pageHeight - m_footerHeight - m_margins.bottom(), compatible);
-        m_host->ProcessMessages();
+        processMessages();
 
         canvas.save();
         canvas.setPen(QPen(kBindingColor, 1, Qt::SolidLine));
@@ -608,19 +682,27 @@ void TPrintManager::Print(bool final, int fromPage, int toPage)
         std::unique_ptr<PrintProgress> progress =
             m_host->CreateProgress(QStringLiteral("Drukowanie..."), toPage - fromPage + 1);
         // A print queue answers slowly: its page metrics are asked once for
-        // each orientation of the printout, not at every page.
+        // each orientation of the printout, not at every page. The watermark
+        // of a trial printout, its outline laid out from the font, is the
+        // same on every page of an orientation.
         std::optional<DeviceMetrics> metrics[2];
+        std::optional<Watermark> watermarks[2];
         for (int k = fromPage; k <= toPage; ++k) {
             TPage &page = *m_pages[k];
             printer.SetOrientation(page.Orientation);
             printer.BeginPage();
-            std::optional<DeviceMetrics> &pageMetrics = metrics[page.Orientation == PageOrientation::Landscape];
+            const int orientation = page.Orientation == PageOrientation::Landscape;
+            std::optional<DeviceMetrics> &pageMetrics = metrics[orientation];
             if (!pageMetrics)
                 pageMetrics = printer.Metrics();
-            printPage(page, final, *pageMetrics);
+            QPainter &canvas = printer.Canvas();
+            std::optional<Watermark> &watermark = watermarks[orientation];
+            if (!final && !watermark)
+                watermark.emplace(canvas.device(), QRectF(0, 0, pageMetrics->printableWidth, pageMetrics->printableHeight));
+            printPage(canvas, page, *pageMetrics, final ? nullptr : &*watermark);
             printer.EndPage();
             progress->StepIt();
-            m_host->ProcessMessages();
+            processMessages();
         }
     } catch (...) {
         // Nothing of a job that failed half way is printed.
@@ -630,19 +712,13 @@ void TPrintManager::Print(bool final, int fromPage, int toPage)
     printer.EndDoc();
 }
 
-void TPrintManager::printPage(TPage &page, bool final, const DeviceMetrics &m)
+// Pending events are handled some fifty times a second: often enough for
+// repaints and the progress window, and a handling after every unit would
+// cost a pass of the event loop over the layout requests the units post.
+void TPrintManager::processMessages()
 {
-    QPainter &canvas = m_printer->Canvas();
-    const QRectF area(0, 0, m.printableWidth, m.printableHeight);
-    const QRectF target = PageTargetOnDevice(m, page.Orientation);
-    canvas.save();
-    if (final) {
-        page.Draw(canvas, target);
-    } else {
-        const Watermark watermark(canvas.device(), area);
-        watermark.DrawWordsUnder(canvas);
-        page.Draw(canvas, target);
-        watermark.DrawOutlineOver(canvas);
-    }
-    canvas.restore();
+    if (m_sinceMessages.isValid() && m_sinceMessages.elapsed() < 20)
+        return;
+    m_host->ProcessMessages();
+    m_sinceMessages.start();
 }

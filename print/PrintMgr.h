@@ -4,6 +4,7 @@
 
 #include "document/Xml.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMargins>
 #include <QPicture>
@@ -170,7 +171,7 @@ private:
     int fillFrameUnit(QWidget *unit);
     void layoutUnits();
     void decoratePages();
-    void printPage(TPage &page, bool final, const DeviceMetrics &metrics);
+    void processMessages();
     int bindingX(int pageNo);
 
     // What the printer answered for a page of each orientation.
@@ -184,6 +185,7 @@ private:
     mutable std::optional<QHash<QString, xml::Node>> m_fields;
     TAdvPrinter *m_printer;
     PrintHost *m_host;
+    QElapsedTimer m_sinceMessages; // since pending events were last handled
     std::vector<std::unique_ptr<TPage>> m_pages;
     std::vector<QWidget *> m_units;
     std::vector<TPrintFormBase *> m_forms;

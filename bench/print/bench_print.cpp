@@ -9,6 +9,8 @@
 //   bare_ms       the median of Qt writing as many A4 pages of plain text
 //                 lines to a PDF file
 //   vs_bare_pdf   median_ms / bare_ms
+// With FORMULANT_BENCH_KEEP_PDF set to a file name, the last trial printout
+// is copied there (untimed), to compare the pages of two builds.
 #include "bench/common/LargeApplication.h"
 #include "bench/common/Rounds.h"
 #include "tests/print/PrintTestSupport.h"
@@ -125,6 +127,11 @@ void RunLarge(benchmark::State &state, Work work)
         state.PauseTiming();
         bare.push_back(BarePdfSeconds(pages));
         state.ResumeTiming();
+    }
+    const QString printed = large.dir.filePath(QStringLiteral("wydruk.pdf"));
+    if (const QString keep = qEnvironmentVariable("FORMULANT_BENCH_KEEP_PDF"); !keep.isEmpty() && QFile::exists(printed)) {
+        QFile::remove(keep);
+        QFile::copy(printed, keep);
     }
     const double median = MedianOf(times);
     state.counters["pages"] = pages;

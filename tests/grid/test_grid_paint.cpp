@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPaintEngine>
+#include <QPicture>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -298,6 +299,48 @@ TEST_F(Paint, RecordedTextStandsWhereTheLaidOutLineStands)
                 while (next < int(device.items.size()) && shown.size() < lines[i].size())
                     shown += device.items.at(next++).text;
                 EXPECT_EQ(shown, lines[i]);
+            }
+        }
+    }
+}
+
+// A page recorded twice with the same lines (the second time from the lines
+// kept since the first) holds the very records of QPainter::drawText on the
+// same baselines, whatever the characters: Polish letters, tabs, blanks at
+// either end, and characters of other scripts and fonts.
+TEST_F(Paint, RecordedLinesAreRecordedAsDrawTextRecordsThem)
+{
+    QFont values(QStringLiteral("Liberation Serif"));
+    values.setPixelSize(12);
+    QFont grid(QStringLiteral("DejaVu Sans"));
+    grid.setPointSize(8);
+    const QStringList lines{QStringLiteral("Zażółć gęślą jaźń – „koszty” … 1 234,50 zł"),
+                            QStringLiteral("  dwie\tkolumny\tz tabulacją  "),
+                            QStringLiteral("ŁÓDŹ ™ € ‰ ˇ˘˛˝"),
+                            QString::fromUtf8("שלום abc"),
+                            QString::fromUtf8("abc \xF0\x9F\x98\x80 \xE4\xB8\xAD x"),
+                            QStringLiteral("a\u200Fb\u00ADc")};
+    const auto bytes = [](const QPicture &picture) { return QByteArray(picture.data(), int(picture.size())); };
+    for (const QFont &font : {values, grid}) {
+        const QFont pixelFont = GridPixelFont(font);
+        const QFontMetricsF metrics(pixelFont);
+        for (const QString &line : lines) {
+            SCOPED_TRACE(line.toStdString());
+            const QRect rect(5, 7, 900, 40);
+            QPicture expected;
+            {
+                QPainter painter(&expected);
+                painter.setFont(pixelFont);
+                painter.drawText(QPointF(rect.left(), rect.top() + metrics.ascent()), line);
+            }
+            for (int round = 0; round < 2; ++round) {
+                QPicture recorded;
+                {
+                    QPainter painter(&recorded);
+                    painter.setFont(pixelFont);
+                    DrawGridText(&painter, font, rect, line, GridTextFlag::SingleLine);
+                }
+                EXPECT_EQ(bytes(recorded), bytes(expected));
             }
         }
     }

@@ -711,3 +711,38 @@ TEST_F(ManagerTest, PrintLabelTextStaysWithinTheLabel)
         delete label;
     }
 }
+
+// A page shown at full size (as the preview shows it at 100 %) keeps the
+// frame of a label that follows labels whose text was cut at their edge.
+TEST_F(ManagerTest, AFrameAfterCutTextsShowsOnAPageAtFullSize)
+{
+    QFrame *unit = Block(QStringLiteral("Etykiety"), 120);
+    for (int row = 0; row < 3; ++row) {
+        auto *cut = new TPrintLabel(unit);
+        cut->setGeometry(0, row * 23, 150, 23);
+        cut->setText(QString(200, QLatin1Char('.')));
+    }
+    auto *framed = new TPrintLabel(unit);
+    framed->setGeometry(0, 80, 200, 30);
+    framed->setText(QStringLiteral("Data przekazania"));
+    framed->SetBorders(QStringLiteral("LTRB"));
+    manager->PreparePages();
+    const TPage &page = *manager->GetPage(0);
+    QImage image(page.Width(), page.Height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        page.Draw(painter, QRectF(0, 0, image.width(), image.height()));
+    }
+    // The frame's upright edges: columns dark all along the label's height.
+    int edges = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        int run = 0, longest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            run = qGray(image.pixel(x, y)) < 100 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        edges += longest >= 28;
+    }
+    EXPECT_EQ(edges, 2);
+}
