@@ -256,7 +256,9 @@ const QTextLayout *recordedLine(FontMeasures &measures, const QPainter &painter,
         layout->beginLayout();
         QTextLine laidOut = layout->createLine();
         laidOut.setLineWidth(1'000'000);
-        laidOut.setPosition(QPointF(0, 0));
+        // On the font's own baseline, as drawText puts it: a letter taken
+        // from a taller fallback font would otherwise lower the whole line.
+        laidOut.setPosition(QPointF(0, measures.fractionalMetrics.ascent() - laidOut.ascent()));
         layout->endLayout();
     }
     return measures.recordedLines.insert(line, layout)->get();

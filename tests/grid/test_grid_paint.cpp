@@ -307,7 +307,8 @@ TEST_F(Paint, RecordedTextStandsWhereTheLaidOutLineStands)
 // A page recorded twice with the same lines (the second time from the lines
 // kept since the first) holds the very records of QPainter::drawText on the
 // same baselines, whatever the characters: Polish letters, tabs, blanks at
-// either end, and characters of other scripts and fonts.
+// either end, characters of other scripts, and characters the font lacks,
+// taken from a fallback font that stands taller.
 TEST_F(Paint, RecordedLinesAreRecordedAsDrawTextRecordsThem)
 {
     QFont values(QStringLiteral("Liberation Serif"));
@@ -319,7 +320,11 @@ TEST_F(Paint, RecordedLinesAreRecordedAsDrawTextRecordsThem)
                             QStringLiteral("ŁÓDŹ ™ € ‰ ˇ˘˛˝"),
                             QString::fromUtf8("שלום abc"),
                             QString::fromUtf8("abc \xF0\x9F\x98\x80 \xE4\xB8\xAD x"),
-                            QStringLiteral("a\u200Fb\u00ADc")};
+                            QStringLiteral("a\u200Fb\u00ADc"),
+                            QString::fromUtf8("\xD5\x80\xD5\xA1\xD5\xB5 Armenian"),
+                            QStringLiteral("\u2023 punkt \u2043 my\u015Blnik \u2047 \u205D"),
+                            QStringLiteral("s\u0142owo\u00AD"),
+                            QStringLiteral("\u00A0\u00A0 e\u0301 \u0250\u0283")};
     const auto bytes = [](const QPicture &picture) { return QByteArray(picture.data(), int(picture.size())); };
     for (const QFont &font : {values, grid}) {
         const QFont pixelFont = GridPixelFont(font);
