@@ -14,7 +14,9 @@
 #include <QFile>
 
 #include <functional>
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -173,6 +175,83 @@ TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
             QFile::remove(name);
     }
 
+}
+
+// The look before parsing passes over the bytes its rules do not read many
+// at a time: each byte they read is still found wherever it stands, beside
+// any other byte (a zero, the bytes of Polish letters in UTF-8 or in code
+// page 1250), in a text of any length, as a count byte by byte finds it.
+TEST(Precheck, FindsEveryByteItsRulesReadWhereverItStands)
+{
+    int restoreTag = 0;
+    const std::unique_ptr<void, void (*)(void *)> restore(&restoreTag,
+                                                          [](void *) { xml::SetDocumentLimitsForTests(nullptr); });
+    const char passedOver[] = {'a', '9', ' ', '\n', '>', '/', '\0', '\xC5', '\x82', '\xB9', '\x80', '\xFF'};
+    const char read[] = {'<', '=', '"', '\'', '&'};
+    std::mt19937 random(1250);
+    const auto filler = [&](qsizetype length) {
+        QByteArray bytes(length, ' ');
+        for (char &c : bytes)
+            c = passedOver[random() % std::size(passedOver)];
+        return bytes;
+    };
+    // Every "<" and every "=" outside quotes, as the rules count them.
+    const auto counted = [](const QByteArray &text) {
+        qint64 tags = 0;
+        qint64 attributes = 0;
+        char quote = 0;
+        for (const char c : text) {
+            if (c == '"' || c == '\'')
+                quote = !quote ? c : quote == c ? 0 : quote;
+            else if (c == '<')
+                ++tags, quote = 0;
+            else if (c == '=' && !quote)
+                ++attributes;
+        }
+        return std::pair{tags, attributes};
+    };
+    std::vector<QByteArray> bodies;
+    for (int length = 1; length <= 50; ++length)
+        for (int at = 0; at < length; ++at)
+            for (const char c : read) {
+                QByteArray body = filler(length);
+                body[at] = c;
+                bodies.push_back(body);
+            }
+    for (int length = 0; length <= 100; ++length)
+        for (int n = 0; n < 30; ++n) {
+            QByteArray body = filler(length);
+            for (char &c : body)
+                if (random() % 6 == 0)
+                    c = read[random() % std::size(read)];
+            bodies.push_back(body);
+        }
+    const qint64 many = 1'000'000'000;
+    for (const QByteArray &body : bodies) {
+        // Four bytes of a tag first: a zero among the first four is refused
+        // for itself.
+        const QByteArray text = "<r  " + body;
+        const auto [tags, attributes] = counted(text);
+        xml::DocumentLimits noAttributes{xml::kMaxDocumentBytes, many, 0, int(many)};
+        xml::SetDocumentLimitsForTests(&noAttributes);
+        const xml::Precheck byAttributes = xml::precheckWrittenText(text);
+        EXPECT_EQ(byAttributes.problem, attributes ? xml::Precheck::TooManyAttributesInAll : xml::Precheck::None)
+            << text.toHex().toStdString();
+        EXPECT_EQ(byAttributes.found, attributes) << text.toHex().toStdString();
+        xml::DocumentLimits noParts{xml::kMaxDocumentBytes, 0, many, int(many)};
+        xml::SetDocumentLimitsForTests(&noParts);
+        const xml::Precheck byParts = xml::precheckWrittenText(text);
+        EXPECT_EQ(byParts.problem, xml::Precheck::TooManyParts) << text.toHex().toStdString();
+        EXPECT_EQ(byParts.found, tags + attributes) << text.toHex().toStdString();
+    }
+    xml::SetDocumentLimitsForTests(nullptr);
+    // What a rule reads beyond its first byte, at every place.
+    for (int at = 0; at <= 40; ++at)
+        for (const auto &[piece, problem] : {std::pair{"&x;", xml::Precheck::EntityReference},
+                                             std::pair{"<!ENTITY", xml::Precheck::Declarations}}) {
+            const QByteArray text = "<r  " + filler(at) + piece + filler(20);
+            EXPECT_EQ(xml::precheckText(text).problem, problem) << text.toHex().toStdString();
+        }
 }
 
 // The largest file allowed opens; one byte more is refused by its size, told

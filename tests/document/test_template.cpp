@@ -201,6 +201,47 @@ TEST(Template, AttachmentsAndTheirGrids)
     EXPECT_EQ(repeatable, 8);
 }
 
+// A table's id is matched to its bound with a task's number after its first
+// part, of any length, and letter case ignored; any other id, one with a
+// letter outside ASCII or a blank, has none.
+TEST(Template, TableIdsAreMatchedToTheirBounds)
+{
+    const std::pair<const char *, std::optional<TableSize>> cases[] = {
+        {"BZ5_Grid", TableSize{9, 290}},
+        {"bz5_grid", TableSize{9, 290}},
+        {"BZ5_3_Grid", TableSize{9, 290}},
+        {"bZ5_3_gRID", TableSize{9, 290}},
+        {"BZ5_0003_Grid", TableSize{9, 290}},
+        {"BZ5_99999999999999999999999_Grid", TableSize{9, 290}},
+        {"BZ5_12_GridSmall", TableSize{4, 6}},
+        {"BZ4_200_Grid", TableSize{13, 1000}},
+        {"A2_Reprezentanci", TableSize{2, 1001}},
+        {"AZ3_Rachunki", TableSize{3, 1001}},
+        {"A2_1_Reprezentanci", std::nullopt},
+        {"BZ5__Grid", std::nullopt},
+        {"BZ5_3_", std::nullopt},
+        {"BZ5_3", std::nullopt},
+        {"BZ5_3_3_Grid", std::nullopt},
+        {"BZ5_3_Grid_", std::nullopt},
+        {"BZ5_3_Grid ", std::nullopt},
+        {"BZ5_Grid\n", std::nullopt},
+        {"BZ5_x3_Grid", std::nullopt},
+        {"B_5_Z5_Grid", std::nullopt},
+        {"BZ5_\xd9\xa3_Grid", std::nullopt},
+        {"BZ5_3_Gridą", std::nullopt},
+        {"BŻ5_3_Grid", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &[id, bound] : cases) {
+        const std::optional<TableSize> found = LargestTable(QString::fromUtf8(id));
+        EXPECT_EQ(found.has_value(), bound.has_value()) << id;
+        if (found && bound) {
+            EXPECT_EQ(found->cols, bound->cols) << id;
+            EXPECT_EQ(found->rows, bound->rows) << id;
+        }
+    }
+}
+
 // Every table of the template, typed grid or plain, has a bound: the open
 // refuses a larger one, and the window never builds one. A plain grid's
 // bound takes the cells of its template row.
