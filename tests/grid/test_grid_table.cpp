@@ -178,6 +178,50 @@ TEST_F(Table, ReadingFollowsSpansAndGrowsTheGrid)
     EXPECT_EQ(grid->ColCount(), 1);
 }
 
+TEST_F(Table, ClassWordsAreReadWholeWithoutRegardToCase)
+{
+    struct Case
+    {
+        const char *words;
+        TCellKind kind;
+        bool readOnly, fixed, multiline;
+        int alignment;
+    };
+    const Case cases[] = {
+        {"  SGE_K_Cash   SGE_ReadOnly  ", TCellKind::Cash, true, false, false, 0},
+        {"sge_k_cash SGE_MULTILINE", TCellKind::Cash, false, false, true, 0},
+        // Words that only begin or end like a known one are no class words.
+        {"SGE_K_Cas SGE_K_Cashx SGE_Read xSGE_Fixed", TCellKind::Text, false, false, false, 0},
+        // Only spaces part the words: a tab is part of a word.
+        {"SGE_K_Cash\tSGE_ReadOnly", TCellKind::Text, false, false, false, 0},
+        {"SGE_K_Integer SGE_K_Date", TCellKind::Date, false, false, false, 0},
+        {"SGE_A_Top Sge_A_Right SGE_A_BOTTOM SGE_FIXED", TCellKind::Text, false, true, false,
+         CellAlignment::Top | CellAlignment::Right | CellAlignment::Bottom},
+        {"", TCellKind::Text, false, false, false, 0},
+    };
+    QString cells;
+    for (const Case &c : cases)
+        cells += QStringLiteral("<td class=\"%1\">1</td>").arg(QString::fromUtf8(c.words).replace(u'\t', QStringLiteral("&#9;")));
+    const int count = int(std::size(cases));
+    auto grid = makeGrid();
+    xml::Document d = xml::Document::parse(
+        QStringLiteral("<div><table ColCount=\"%1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"><tr>%2</tr></table></div>")
+            .arg(count)
+            .arg(cells)
+            .toUtf8());
+    grid->LoadFromXHtml(d.documentElement());
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].words);
+        const TCell *cell = grid->GetCell(i, 0);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->Kind(), cases[i].kind);
+        EXPECT_EQ(cell->ReadOnly(), cases[i].readOnly);
+        EXPECT_EQ(cell->Fixed(), cases[i].fixed);
+        EXPECT_EQ(cell->Multiline(), cases[i].multiline);
+        EXPECT_EQ(cell->Alignment(), cases[i].alignment);
+    }
+}
+
 TEST_F(Table, StyleColoursAndSizesAreRead)
 {
     auto grid = makeGrid();

@@ -4,14 +4,29 @@
 #include "ui/navigation/Navigator.h"
 #include "ui/window/WindowHelpers.h"
 
+#include "ui_Page_DaneWnioskodawcy.h"
+#include "ui_Page_JednoZadanie.h"
+#include "ui_Page_Walidacja.h"
+#include "ui_Page_Wstep.h"
+#include "ui_Page_Zadania.h"
+#include "ui_Page_Zalacznik2.h"
+#include "ui_Page_Zalacznik3.h"
+#include "ui_Page_Zalacznik4A.h"
+#include "ui_Page_Zalacznik4B.h"
+#include "ui_Page_Zalacznik5.h"
+
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 TEST(WindowHelpers, Colours)
 {
@@ -124,5 +139,143 @@ TEST(WindowHelpers, WrappedTextsAreMeasuredAgainOnlyWhenTheyChange)
         SettleLayouts();
         EXPECT_GT(label->height(), height);
         EXPECT_EQ(label->height(), label->QLabel::heightForWidth(label->width()));
+    }
+}
+
+namespace {
+
+// Two copies of a page, one as built and one whose wrapped texts keep their
+// heights, laid out side by side as the user changes them.
+struct PagePair
+{
+    using Setup = std::function<std::shared_ptr<void>(QWidget *)>;
+    QWidget plain, kept;
+    std::shared_ptr<void> plainUi, keptUi;
+    explicit PagePair(const Setup &setup) : plainUi(setup(&plain)), keptUi(setup(&kept))
+    {
+        KeepWrappedTextHeights(&kept);
+    }
+    template <typename F> void onBoth(F change)
+    {
+        change(&plain);
+        change(&kept);
+        SettleLayouts();
+        for (QScrollArea *box : plain.findChildren<QScrollArea *>())
+            SettleLayouts(box);
+        for (QScrollArea *box : kept.findChildren<QScrollArea *>())
+            SettleLayouts(box);
+    }
+};
+
+template <typename Layout> PagePair::Setup setupOf()
+{
+    return [](QWidget *page) -> std::shared_ptr<void> {
+        auto layout = std::make_shared<Layout>();
+        layout->setupUi(page);
+        return layout;
+    };
+}
+
+// What a user would miss: a wrapped text cut short (shorter than its text
+// needs at its width), and the controls each layout holds.
+QStringList cutTextsAndLayouts(QWidget *page)
+{
+    QStringList lines;
+    for (QWidget *text : page->findChildren<QWidget *>())
+        if (text->isVisible() && !text->layout() && text->hasHeightForWidth()
+            && text->height() < std::min(text->heightForWidth(text->width()), text->maximumHeight()))
+            lines << QStringLiteral("cut: ") + text->objectName();
+    for (QLayout *layout : page->findChildren<QLayout *>()) {
+        QStringList items;
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget *w = layout->itemAt(i)->widget())
+                items << w->objectName();
+        items.sort();
+        lines << layout->objectName() + QStringLiteral(": ") + items.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+// No text the plain page shows whole is cut on the page that keeps the
+// heights, and no control is lost from or doubled in its layout.
+void expectNothingLost(PagePair &pair, const char *step)
+{
+    SCOPED_TRACE(step);
+    const QStringList plain = cutTextsAndLayouts(&pair.plain);
+    const QStringList kept = cutTextsAndLayouts(&pair.kept);
+    for (const QString &line : kept)
+        EXPECT_TRUE(plain.contains(line)) << line.toStdString();
+    for (const QString &line : plain)
+        if (!line.startsWith(QLatin1String("cut: ")))
+            EXPECT_TRUE(kept.contains(line)) << line.toStdString();
+}
+
+} // namespace
+
+TEST(WindowHelpers, KeptWrappedTextHeightsCutNoTextOnAnyPage)
+{
+    const std::vector<PagePair::Setup> pages{
+        setupOf<Ui::Page_Wstep>(),      setupOf<Ui::Page_DaneWnioskodawcy>(), setupOf<Ui::Page_Zadania>(),
+        setupOf<Ui::Page_JednoZadanie>(), setupOf<Ui::Page_Zalacznik2>(),    setupOf<Ui::Page_Zalacznik3>(),
+        setupOf<Ui::Page_Zalacznik4A>(), setupOf<Ui::Page_Zalacznik4B>(),   setupOf<Ui::Page_Zalacznik5>(),
+        setupOf<Ui::Page_Walidacja>()};
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        PagePair pair(pages[p]);
+        pair.onBoth([](QWidget *page) {
+            page->resize(900, 700);
+            page->show();
+        });
+        expectNothingLost(pair, "shown");
+        pair.onBoth([](QWidget *page) {
+            int n = 0;
+            for (QLabel *label : page->findChildren<QLabel *>())
+                if (label->wordWrap())
+                    label->setText(label->text() + QStringLiteral(" dłuższy opis %1 ").arg(++n).repeated(n % 4));
+        });
+        expectNothingLost(pair, "texts changed");
+        pair.onBoth([](QWidget *page) { page->resize(520, 700); });
+        expectNothingLost(pair, "narrower");
+        pair.onBoth([](QWidget *page) {
+            int n = 0;
+            for (QLabel *label : page->findChildren<QLabel *>())
+                if (label->wordWrap() && ++n % 3 == 0)
+                    label->hide();
+        });
+        expectNothingLost(pair, "some hidden");
+        pair.onBoth([](QWidget *page) {
+            for (QLabel *label : page->findChildren<QLabel *>())
+                if (label->wordWrap())
+                    label->setText(label->text().left(label->text().size() / 2));
+        });
+        expectNothingLost(pair, "shorter texts while hidden");
+        pair.onBoth([](QWidget *page) {
+            for (QLabel *label : page->findChildren<QLabel *>())
+                label->show();
+            QFont larger = page->font();
+            larger.setPointSize(larger.pointSize() + 3);
+            page->setFont(larger);
+        });
+        expectNothingLost(pair, "shown again, larger font");
+        pair.onBoth([](QWidget *page) { page->resize(1300, 700); });
+        expectNothingLost(pair, "wider");
+        pair.onBoth([](QWidget *page) {
+            for (QAbstractButton *box : page->findChildren<QAbstractButton *>())
+                box->setText(box->text() + QStringLiteral(" z dopiskiem"));
+            page->resize(700, 700);
+        });
+        expectNothingLost(pair, "buttons renamed, narrower");
+        // Texts changed while the page is not shown, as on a page left for
+        // another one.
+        pair.onBoth([](QWidget *page) { page->hide(); });
+        pair.onBoth([](QWidget *page) {
+            for (QLabel *label : page->findChildren<QLabel *>())
+                if (label->wordWrap())
+                    label->setText(label->text().repeated(2));
+            for (QAbstractButton *box : page->findChildren<QAbstractButton *>())
+                box->setText(box->text().repeated(3));
+        });
+        pair.onBoth([](QWidget *page) { page->show(); });
+        expectNothingLost(pair, "texts changed while not shown");
     }
 }

@@ -42,6 +42,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -526,6 +527,61 @@ TEST_F(TasksTest, TheFirstFrameOfAnOpenedTaskShowsItsFieldsOnTheirWayToTheirHeig
     EXPECT_EQ(main->currentTaskIndex(), 0);
     EXPECT_EQ(fake.messages.shown.size(), 1);
     EXPECT_TRUE(main->pageScrollBox(TMain::PageJednoZadanie)->updatesEnabled());
+}
+
+TEST_F(TasksTest, TheTaskPagePaintsAgainWhateverFollowsASwitch)
+{
+    // What may come right after a task is opened, before the window is
+    // idle again.
+    const std::vector<std::pair<const char *, std::function<void(TMain &, FakeDesktop &)>>> followUps{
+        {"nothing", [](TMain &, FakeDesktop &) {}},
+        {"a bracketed change",
+         [](TMain &main, FakeDesktop &) {
+             main.BeginUpdate();
+             QApplication::processEvents();
+             main.EndUpdate();
+         }},
+        {"a new application",
+         [](TMain &main, FakeDesktop &fake) {
+             fake.messages.answers = {MessageButton::No};
+             main.NewWniosekExecute();
+         }},
+        {"the window hidden and shown",
+         [](TMain &main, FakeDesktop &) {
+             main.hide();
+             QApplication::processEvents();
+             main.show();
+         }},
+        {"the other task opened", [](TMain &main, FakeDesktop &) { main.taskList().SelectJob(1); }},
+        {"another page shown",
+         [](TMain &main, FakeDesktop &) { main.mainNotebook()->setCurrentIndex(TMain::PageZadania); }},
+        {"a verification", [](TMain &main, FakeDesktop &) { main.action(QStringLiteral("EditVerify"))->trigger(); }},
+        {"the preview shown",
+         [](TMain &main, FakeDesktop &) {
+             main.action(QStringLiteral("PrintPreview"))->trigger();
+             EXPECT_FALSE(main.isEditPageShown());
+         }},
+    };
+    for (const auto &[name, followUp] : followUps) {
+        SCOPED_TRACE(name);
+        main.reset();
+        main = std::make_unique<TMain>(fake.desktop);
+        showWindow();
+        newApplicationOfType(multiYear());
+        addTask();
+        addTask();
+        for (int round = 0; round < 20; ++round)
+            QApplication::processEvents();
+        main->mainNotebook()->setCurrentIndex(TMain::PageZadania);
+        QApplication::processEvents();
+        doubleClickRow(1);
+        ASSERT_FALSE(main->pageScrollBox(TMain::PageJednoZadanie)->updatesEnabled()); // held until laid out
+        followUp(*main, fake);
+        for (int round = 0; round < 50; ++round)
+            QApplication::processEvents();
+        EXPECT_TRUE(main->pageScrollBox(TMain::PageJednoZadanie)->updatesEnabled());
+        EXPECT_TRUE(main->isVisible());
+    }
 }
 
 TEST_F(TasksTest, TheEmptyRowOfAnApplicationWithoutTasksOpensNothing)
