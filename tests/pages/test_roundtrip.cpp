@@ -2,6 +2,7 @@
 // page filled (two tasks), Save, Open: every control shows its value again,
 // the checksum is right, and saving again without a change keeps it.
 #include "ui/binding/Binding.h"
+#include "tests/support/DamagedTables.h"
 #include "tests/support/FakeDesktop.h"
 #include "document/Errors.h"
 #include "document/JobNumbering.h"
@@ -436,14 +437,7 @@ TEST_F(TaskSwitches, ATaskThatCannotBeShownLeavesThePreviousOneSelected)
     expectSame(shown[1], snapshot(2), "task 2 shown");
 
     // The first cell of the third task's budget becomes a <te>.
-    QByteArray bytes = document->Xml().toBytes();
-    const qsizetype grid = bytes.indexOf("id=\"BZ5_3_Grid\"");
-    ASSERT_GT(grid, 0);
-    const qsizetype open = bytes.indexOf("<td", grid);
-    const qsizetype close = bytes.indexOf("</td>", open);
-    ASSERT_GT(open, grid);
-    bytes.replace(close, 5, "</te>").replace(open, 3, "<te");
-    document->Xml() = xml::Document::parse(bytes);
+    ASSERT_NO_FATAL_FAILURE(DamageFirstBudgetCell(document->Xml(), 3));
 
     try {
         document->SelectJob(2, true);

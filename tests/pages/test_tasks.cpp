@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "grid/StringGrid.h"
 #include "grid/StringGridEx.h"
+#include "tests/support/DamagedTables.h"
 #include "tests/support/FakeDesktop.h"
 #include "ui/tasks/ProjectType.h"
 #include "ui/tasks/TaskList.h"
@@ -512,14 +513,7 @@ TEST_F(TasksTest, TheFirstFrameOfAnOpenedTaskShowsItsFieldsOnTheirWayToTheirHeig
 
     // A task that cannot be shown (its budget damaged in memory) leaves the
     // page painted as before, with the task it showed.
-    QByteArray bytes = main->document()->Xml().toBytes();
-    const qsizetype grid = bytes.indexOf("id=\"BZ5_2_Grid\"");
-    ASSERT_GT(grid, 0);
-    const qsizetype open = bytes.indexOf("<td", grid);
-    const qsizetype close = bytes.indexOf("</td>", open);
-    ASSERT_GT(open, grid);
-    bytes.replace(close, 5, "</te>").replace(open, 3, "<te");
-    main->document()->Xml() = xml::Document::parse(bytes);
+    ASSERT_NO_FATAL_FAILURE(DamageFirstBudgetCell(main->document()->Xml(), 2));
     main->mainNotebook()->setCurrentIndex(TMain::PageZadania);
     settle();
     doubleClickRow(2);
