@@ -17,18 +17,13 @@
 
 namespace {
 
-bool isElementNamed(xml::Node node, const char *name)
-{
-    return node.isElement() && std::strcmp(reinterpret_cast<const char *>(node.raw()->name), name) == 0;
-}
-
 // A node whose stored text is well defined: an input with "value", an element
 // without children, or one whose only child is text, CDATA or such a node.
 bool isChecksumValueNode(xml::Node element)
 {
     QByteArray value;
     for (xmlNodePtr node = element.raw(); node && node->type == XML_ELEMENT_NODE;) {
-        if (isElementNamed(xml::Node(node), "input") && FindAttribute(node, "value", value))
+        if (IsElementNamed(node, "input") && FindAttribute(node, "value", value))
             return true;
         const xml::Node child = xml::Node(node).firstChild();
         if (!child)
@@ -41,8 +36,6 @@ bool isChecksumValueNode(xml::Node element)
     }
     return false;
 }
-
-
 
 [[noreturn]] void failValue(int number, xml::Node element)
 {
@@ -83,13 +76,13 @@ bool storedTextInPlace(xml::Node element, QByteArray &bytes)
 {
     bytes = QByteArray();
     for (xmlNodePtr node = element.raw(); node && node->type == XML_ELEMENT_NODE;) {
-        if (isElementNamed(xml::Node(node), "input")) {
+        if (IsElementNamed(node, "input")) {
             FindAttribute(node, "value", bytes);
             return true;
         }
         const xmlNodePtr child = node->children;
         const bool text = child && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE);
-        if (isElementNamed(xml::Node(node), "textarea") && child && !(text && !child->next))
+        if (IsElementNamed(node, "textarea") && child && !(text && !child->next))
             return false;
         if (!child || child->next)
             return true;
@@ -116,9 +109,9 @@ bool isAscii(const QByteArray &bytes)
 QString StoredText(xml::Node element)
 {
     while (element.isElement()) {
-        if (isElementNamed(element, "input"))
+        if (IsElementNamed(element.raw(), "input"))
             return element.attribute(sr::Value);
-        if (isElementNamed(element, "textarea"))
+        if (IsElementNamed(element.raw(), "textarea"))
             return element.text();
         const xml::Node child = element.firstChild();
         if (!child || child.nextSibling())

@@ -144,20 +144,13 @@ int spanOf(xml::Node cell, const char *name)
     return 1;
 }
 
-bool isCell(xmlNodePtr node)
-{
-    return node->type == XML_ELEMENT_NODE
-        && (std::strcmp(reinterpret_cast<const char *>(node->name), "td") == 0
-            || std::strcmp(reinterpret_cast<const char *>(node->name), "th") == 0);
-}
-
 // The rows of a grid's element: every <tr> below it, at any depth, in
 // document order.
 xmlNodePtr nextRow(xmlNodePtr element, xmlNodePtr current)
 {
     do
         current = NextElementBelow(element, current);
-    while (current && std::strcmp(reinterpret_cast<const char *>(current->name), "tr") != 0);
+    while (current && !IsElementNamed(current, "tr"));
     return current;
 }
 
@@ -232,7 +225,7 @@ std::optional<TableFault> faultOf(xml::Node element, const Bound &bound)
             const xml::Node cell(child);
             if (child->type != XML_ELEMENT_NODE && IsIgnorableInTable(cell))
                 continue;
-            if (bound.form == Form::Typed && !isCell(child))
+            if (bound.form == Form::Typed && !IsTableCell(child))
                 return damagedFault(cell.isElement()
                                        ? QStringLiteral("w wierszu %1 stoi element <%2> w miejscu komórki <td> lub <th>")
                                              .arg(row + 1)

@@ -1,4 +1,5 @@
 #include "document/XmlFields.h"
+#include "document/XmlIterator.h"
 
 #include "document/Cp1250.h"
 #include "document/Errors.h"
@@ -22,11 +23,6 @@ namespace {
 const xmlChar *X(const char *s)
 {
     return reinterpret_cast<const xmlChar *>(s);
-}
-
-bool nameIs(xmlNodePtr n, const char *name)
-{
-    return n && n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char *>(n->name), name) == 0;
 }
 
 bool isTextLike(xmlNodePtr n)
@@ -262,11 +258,6 @@ qsizetype cellValueLength(xmlNodePtr cell)
     return flagIsBase64(cell, "encoding") ? DecodeValue(stored).size() : stored.size();
 }
 
-bool isCell(xmlNodePtr element)
-{
-    return nameIs(element, "td") || nameIs(element, "th");
-}
-
 } // namespace
 
 QString ValueTooLongText()
@@ -283,13 +274,14 @@ bool OverlongTextFinder::enter(_xmlNode *cur)
     if (cur->type == XML_ELEMENT_NODE) {
         // A memo's span reads its one text.
         if (holdsOverlongText(cur)
-            || (nameIs(cur, "span") && isTextLike(cur->children) && !cur->children->next && cur->children->content
+            || (IsElementNamed(cur, "span") && isTextLike(cur->children) && !cur->children->next
+                && cur->children->content
                 && memoOverlong(cur, static_cast<qsizetype>(
                                          std::strlen(reinterpret_cast<const char *>(cur->children->content)))))) {
             m_found = cur;
             return true;
         }
-        if (nameIs(cur, "textarea") || isCell(cur))
+        if (IsElementNamed(cur, "textarea") || IsTableCell(cur))
             m_joined.push_back({cur, 0, 0, false});
     } else if (isTextLike(cur) && !m_joined.empty() && cur->content) {
         Open &open = m_joined.back();
@@ -327,9 +319,9 @@ bool OverlongTextFinder::leave(_xmlNode *element)
     bool overlong = false;
     if (done.characters > kMaxStoredValueLength) {
         overlong = true;
-    } else if (nameIs(element, "textarea")) {
+    } else if (IsElementNamed(element, "textarea")) {
         overlong = memoOverlong(element, done.characters);
-    } else if (isCell(element) && done.characters > kMaxValueLength) {
+    } else if (IsTableCell(element) && done.characters > kMaxValueLength) {
         const qsizetype decoded = done.symbols / 4 * 3 + std::max(0, int(done.symbols % 4) - 1);
         overlong = (flagIsBase64(element, "encoding") ? decoded : done.characters) > kMaxValueLength;
     }
@@ -343,7 +335,7 @@ qsizetype ValueLengthAsRead(xml::Node element)
     xmlNodePtr n = element.raw();
     if (!n || n->type != XML_ELEMENT_NODE)
         return 0;
-    if (isCell(n))
+    if (IsTableCell(n))
         return cellValueLength(n);
     return StoredLength(GetNodeValue(element));
 }
@@ -363,7 +355,7 @@ bool IsValueNode(xml::Node node)
 {
     xmlNodePtr n = node.raw();
     while (n && n->type == XML_ELEMENT_NODE) {
-        if (nameIs(n, "input") && xmlHasProp(n, X("value")))
+        if (IsElementNamed(n, "input") && xmlHasProp(n, X("value")))
             return true;
         xmlNodePtr c = n->children;
         if (!c || c->next)
@@ -380,12 +372,12 @@ QString GetNodeValue(xml::Node node)
     xmlNodePtr n = node.raw();
     if (!n || n->type != XML_ELEMENT_NODE)
         return QString();
-    if (nameIs(n, "input")) {
+    if (IsElementNamed(n, "input")) {
         if (!xmlHasProp(n, X("value")))
             return QString();
         return maybeDecode(attr(n, "value"), flagIsBase64(n, "value_encoding"));
     }
-    if (nameIs(n, "textarea"))
+    if (IsElementNamed(n, "textarea"))
         return maybeDecode(contentOf(n), flagIsBase64(n, "encoding"));
     xmlNodePtr c = n->children;
     if (!c || c->next)
@@ -410,17 +402,17 @@ void SetNodeValue(xml::Node node, const QString &value)
     }
     if (n->type != XML_ELEMENT_NODE)
         return;
-    if (nameIs(n, "input")) {
+    if (IsElementNamed(n, "input")) {
         setInputValue(n, stored);
         return;
     }
-    if (nameIs(n, "textarea")) {
+    if (IsElementNamed(n, "textarea")) {
         node.setText(QString::fromLatin1(stored));
         xmlSetProp(n, X("encoding"), X("base64"));
         return;
     }
     for (xmlNodePtr c = n->children; c; c = c->next) {
-        if (nameIs(c, "input")) {
+        if (IsElementNamed(c, "input")) {
             setInputValue(c, stored);
             return;
         }

@@ -103,6 +103,17 @@ bool TXmlterator::matches(xml::Node node) const
     }
 }
 
+bool IsElementNamed(const _xmlNode *node, const char *name)
+{
+    return node && node->type == XML_ELEMENT_NODE
+        && std::strcmp(reinterpret_cast<const char *>(node->name), name) == 0;
+}
+
+bool IsTableCell(const _xmlNode *node)
+{
+    return IsElementNamed(node, "td") || IsElementNamed(node, "th");
+}
+
 void PrefetchNeighbours(_xmlNode *node)
 {
     __builtin_prefetch(node->next);

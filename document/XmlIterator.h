@@ -70,6 +70,12 @@ private:
 // removed during the walk costs more than the walk's own work.
 _xmlNode *NextElementBelow(_xmlNode *root, _xmlNode *current);
 
+// Whether node is an element of that name (compared exactly, as the tree
+// holds it): for the walks that read the tree's own links.
+bool IsElementNamed(const _xmlNode *node, const char *name);
+// Whether node is a table cell, a <td> or a <th>.
+bool IsTableCell(const _xmlNode *node);
+
 // Asks memory, ahead of use, for what a walk reads after the node: its next
 // sibling and, of an element, its first child and its attributes. The nodes
 // of a large tree lie far apart (between the texts they hold), so that a

@@ -472,18 +472,14 @@ void RefuseUnopenableText(const QByteArray &text)
                                     "wniosek ponownie."));
 }
 
-bool isCell(xml::Node node)
-{
-    return node.isElement() && (node.name() == sr::Td || node.name() == sr::Th);
-}
-
 // The 1-based place of a row among the rows, or of a cell among the cells,
 // beside it.
 int placeAmongSiblings(xml::Node element)
 {
     int place = 1;
     for (xml::Node sibling = element.previousSibling(); sibling; sibling = sibling.previousSibling())
-        place += isCell(element) ? isCell(sibling) : sibling.isElement() && sibling.name() == element.name();
+        place += IsTableCell(element.raw()) ? IsTableCell(sibling.raw())
+                                            : sibling.isElement() && sibling.name() == element.name();
     return place;
 }
 
@@ -514,7 +510,7 @@ void TDocument::RefuseUnopenableTree(const ApplicationFindings &findings) const
         const xml::Node field = FieldElementOf(element);
         const QString name = ShownFieldName(field.attribute(sr::Id).left(100));
         QString where = QStringLiteral("pola %1").arg(name);
-        if (isCell(element)) {
+        if (IsTableCell(element.raw())) {
             const xml::Node row = element.parent();
             where = QStringLiteral("komórki w wierszu %1, w kolumnie %2 tabeli %3")
                         .arg(row.isElement() ? placeAmongSiblings(row) : 1)

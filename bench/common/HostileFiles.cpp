@@ -11,8 +11,6 @@
 
 #include <QFile>
 
-#include <libxml/tree.h>
-
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -162,7 +160,7 @@ void WriteHeaviestValues(const QString &fileName, const ApplicationShape &shape)
     // never that text in Base64.
     const auto inCell = [](const xml::Node &element) {
         for (_xmlNode *n = element.raw(); n && n->type == XML_ELEMENT_NODE; n = n->parent)
-            if (xmlStrEqual(n->name, BAD_CAST "td") || xmlStrEqual(n->name, BAD_CAST "th"))
+            if (IsTableCell(n))
                 return true;
         return false;
     };
