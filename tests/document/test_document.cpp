@@ -1,6 +1,7 @@
 #include "tests/document/Fakes.h"
 #include "tests/support/CannotRun.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "document/Checksum.h"
 #include "document/Errors.h"
@@ -22,7 +23,6 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -850,9 +850,7 @@ TEST_F(DocumentTest, SaveAsPastTheFileSizeLimitFailsAndTheProgramGoesOn)
     const QString name = path(QStringLiteral("wniosek.rvx"));
     const ChildResult save = RunInChild([&] {
         KeepRunningPastTheFileSizeLimit();
-        const rlimit limit{16384, 16384};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(2);
+        LimitFileSizeInChild(16384);
         try {
             document->SaveAs(name);
             return QStringLiteral("saved past the limit");
@@ -990,20 +988,15 @@ TEST_F(DocumentTest, FailedWriteKeepsTheOldFile)
     const QByteArray good = readFile(name);
     view.addControl(QStringLiteral("A6_Nieodplatna")).text = QString(20000, QLatin1Char('x'));
 
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
     QString error;
-    try {
-        document->Save();
-    } catch (const Exception &e) {
-        error = e.message();
+    {
+        const FileSizeLimit small{4096};
+        try {
+            document->Save();
+        } catch (const Exception &e) {
+            error = e.message();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
 
     // The system's reason in Polish, never "Unknown error".
     EXPECT_EQ(error, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nZapis danych na dysk nie powiódł "

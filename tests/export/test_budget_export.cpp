@@ -18,6 +18,7 @@
 #include "tests/export/ShownByLibreOffice.h"
 #include "tests/export/XlsxReadBack.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FakeDesktop.h"
 #include "ui/budget/BudgetLayout.h"
 #include "ui/budget/BudgetRecalculation.h"
@@ -37,11 +38,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -888,9 +887,7 @@ TEST(BudgetSheet, AFileSizeLimitStopsTheExportNotTheProgram)
     const ChildResult run = RunInChild([&] {
         PrepareApplication();
         // The budget's sheet part alone is larger.
-        const rlimit limit{4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(2);
+        LimitFileSizeInChild(4096);
         try {
             exportBudget(budget.grid.get(), budget.summary.get(), host);
             return QStringLiteral("exported past the limit");
@@ -994,37 +991,6 @@ TEST(BudgetSheet, AnExportRemovesTheLeftoversOfKilledExports)
     }
 }
 
-int main(int argc, char **argv)
-{
-    return RunWidgetTests(argc, argv);
-}
-// Files of the process can grow no larger than this while it lives: a
-// disk that fills up, as every user and root can make it for themselves.
-// A write beyond fails with an error instead of ending the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_before;
-        limited.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int) = nullptr;
-    bool m_set = false;
-};
-
 // A disk that fills up while the workbook is written: when the packed file
 // itself cannot be written, and when only the parts that are written before
 // it are cut short (a packed file of complete-looking parts, each ending
@@ -1066,4 +1032,9 @@ TEST(BudgetSheet, AFullDiskStopsTheExportAndLeavesNothing)
         EXPECT_TRUE(host.shown.isEmpty());
         EXPECT_EQ(temporary.entries(), QStringList());
     }
+}
+
+int main(int argc, char **argv)
+{
+    return RunWidgetTests(argc, argv);
 }
