@@ -134,6 +134,14 @@ protected:
         return grid->RowCount() - 1;
     }
     TCell *cell(int col, const QString &number) const { return grid->GetCell(col, row(number)); }
+    // The budget's page shown in the active window, as the user has it.
+    void showBudgetPage() const
+    {
+        main->show();
+        main->mainNotebook()->setCurrentIndex(TMain::PageZalacznik5);
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+    }
     QString at(int col, const QString &number) const { return cell(col, number)->Text(); }
     // A change of one cell, as a committed entry stores it: an amount
     // formatted, an emptied amount as 0,00 zł.
@@ -847,10 +855,7 @@ TEST_F(BudgetTest, ALongTextMakesItsRowTallerAndNeverLower)
 // change recalculates, also "(Nie dotyczy)" and an emptied cell.
 TEST_F(BudgetTest, EveryCommittedEntryRecalculates)
 {
-    main->show();
-    main->mainNotebook()->setCurrentIndex(TMain::PageZalacznik5);
-    QApplication::setActiveWindow(main.get());
-    QApplication::processEvents();
+    showBudgetPage();
     TCellEditor *editor = grid->CellEditor();
     auto enter = [&](const char *number, int col, const QString &text) {
         TCell *target = cell(col, QString::fromLatin1(number));
@@ -994,10 +999,7 @@ TEST_F(BudgetTest, EnterOnAWrappingEntryKeepsTheFocusAndThePage)
 // is refused with the beep, never dropped unheard.
 TEST_F(BudgetTest, TabSkipsTheCellsThatTakeNoEntryAndTypingOnOneBeeps)
 {
-    main->show();
-    main->mainNotebook()->setCurrentIndex(TMain::PageZalacznik5);
-    QApplication::setActiveWindow(main.get());
-    QApplication::processEvents();
+    showBudgetPage();
     TCellEditor *editor = grid->CellEditor();
     struct Case
     {
