@@ -6,6 +6,7 @@
 #include "export/NumberFormats.h"
 #include "export/Workbook.h"
 #include "tests/export/XlsxReadBack.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
+#include <sys/resource.h>
 
 using namespace sheet;
 
@@ -334,6 +337,38 @@ TEST_F(SheetTest, AFileIsWrittenWholeOrNotAtAll)
         EXPECT_TRUE(e.message().contains(QStringLiteral("b.xlsx")));
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("brak/b.xlsx"))));
+}
+
+// The library's close fails for a reason no write tells the user how to act
+// on: the process may open no more files, so the part file takes the last
+// one and the packed file finds none. The refusal gives the general reason,
+// names the file, and leaves nothing in the folder.
+TEST_F(SheetTest, AWorkbookTheLibraryCannotCloseForAnotherReasonIsRefusedInGeneral)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("budżet.xlsx"));
+    cell("A1").SetValue2(1.0);
+    const ChildResult run = RunInChild([&] {
+        const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        close(lowestFree);
+        rlimit files{};
+        getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = rlim_t(lowestFree + 1);
+        if (setrlimit(RLIMIT_NOFILE, &files) != 0)
+            _exit(2);
+        try {
+            book.SaveAs(file);
+            return QStringLiteral("written");
+        } catch (const ESheetError &e) {
+            return e.message();
+        }
+    });
+    ASSERT_EQ(run.signal, 0);
+    ASSERT_EQ(run.status, 0);
+    const QString refusal =
+        QStringLiteral("Nie można zapisać pliku \"%1\": błąd zapisu pliku.").arg(QDir::toNativeSeparators(file));
+    EXPECT_EQ(run.text.toStdString(), refusal.toStdString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(Application, MakingItVisibleShowsTheWrittenWorkbooks)

@@ -1015,3 +1015,52 @@ TEST_F(TasksTest, TypeTasksNamesTitlesAndTicksComeBackFromTheFile)
     main->SaveWniosekExecute();
     EXPECT_EQ(checksum(), before);
 }
+
+// A file edited by hand may hold a task's sub-task ticks before its name:
+// loading the name after them shows its sub-tasks and leaves the ticks as
+// the file has them, when the file is opened and again once it is saved.
+TEST_F(TasksTest, TicksBeforeTheNameInAHandEditedFileStay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zadanie.rvx"));
+    newApplicationOfType(oneYear());
+    addTask();
+    main->taskList().SelectJob(0);
+    taskName()->setCurrentText(kType5);
+    leave(taskName());
+    subTasks()[0]->setChecked(true);
+    subTasks()[2]->setChecked(true);
+    fake.files.saveAnswers = {path};
+    main->SaveWniosekExecute();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    static const QRegularExpression tick(
+        QStringLiteral("<span id=\"B1_1_NazwaZadania_Podzadanie\\d\"[^>]*?(/>|>[^<]*</span>)"));
+    QString moved;
+    for (auto it = tick.globalMatch(text); it.hasNext();)
+        moved += it.next().captured();
+    ASSERT_EQ(moved.count(QStringLiteral("checked=")), 2) << text.toStdString();
+    text.remove(tick);
+    const qsizetype name = text.indexOf(QStringLiteral("<span id=\"B1_1_NazwaZadania\""));
+    ASSERT_GT(name, 0);
+    text.insert(name, moved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+
+    for (const char *step : {"opened", "saved and opened again"}) {
+        SCOPED_TRACE(step);
+        fake.messages.answers = {MessageButton::No};
+        fake.files.openAnswers = {path};
+        main->OpenWniosekExecute();
+        ASSERT_TRUE(main->document());
+        main->taskList().SelectJob(0);
+        EXPECT_EQ(taskName()->currentText(), kType5);
+        EXPECT_EQ(subTasksShown(), (QList<bool>{true, true, true}));
+        EXPECT_EQ(ticks(), (QList<bool>{true, false, true}));
+        main->SaveWniosekExecute();
+    }
+}

@@ -167,21 +167,21 @@ private:
 class RecordingDevice : public QPaintDevice
 {
 public:
-    explicit RecordingDevice(PageDrawing *out) : m_engine(out) {}
+    RecordingDevice(PageDrawing *out, int dpi) : m_engine(out), m_dpi(dpi) {}
     QPaintEngine *paintEngine() const override { return const_cast<RecordingEngine *>(&m_engine); }
 
 protected:
     int metric(PaintDeviceMetric m) const override
     {
         switch (m) {
-        case PdmWidth: return 4000;
-        case PdmHeight: return 4000;
-        case PdmWidthMM: return 1058;
-        case PdmHeightMM: return 1058;
+        case PdmWidth:
+        case PdmHeight: return 10000;
+        case PdmWidthMM:
+        case PdmHeightMM: return qRound(10000 * 25.4 / m_dpi);
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
+        case PdmPhysicalDpiY: return m_dpi;
         case PdmDepth: return 32;
         case PdmNumColors: return INT_MAX;
         case PdmDevicePixelRatio: return 1;
@@ -192,9 +192,15 @@ protected:
 
 private:
     RecordingEngine m_engine;
+    int m_dpi;
 };
 
 } // namespace
+
+std::unique_ptr<QPaintDevice> MakeRecordingDevice(PageDrawing *out, int dpi)
+{
+    return std::make_unique<RecordingDevice>(out, dpi);
+}
 
 QStringList PageDrawing::textList() const
 {
@@ -221,7 +227,7 @@ const DrawnText *PageDrawing::find(const QString &part) const
 PageDrawing RecordDrawing(const QPicture &picture)
 {
     PageDrawing drawing;
-    RecordingDevice device(&drawing);
+    RecordingDevice device(&drawing, 96);
     QPainter painter(&device);
     painter.drawPicture(0, 0, picture);
     return drawing;

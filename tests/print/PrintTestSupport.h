@@ -89,6 +89,9 @@ struct PageDrawing
 };
 
 PageDrawing RecordDrawing(const QPicture &picture);
+// A paint device of dpi pixels per inch that records into out what is
+// painted on it, in its own pixels, as a printer's page takes the drawing.
+std::unique_ptr<QPaintDevice> MakeRecordingDevice(PageDrawing *out, int dpi);
 PageDrawing RecordPage(const TPage &page);
 
 // The texts of the manager's pages in order, trimmed, empty ones left out.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -34,6 +35,54 @@ QStringList PageTexts(const PageDrawing &drawing)
 
 class SamePagesTest : public ApplicationTest
 {
+};
+
+// A printer whose pages take the drawing at the printer's own resolution, as
+// a real printer's pages take it, and record it in its pixels.
+class DrawingPrinterDevice : public RecordingPrinterDevice
+{
+public:
+    using RecordingPrinterDevice::RecordingPrinterDevice;
+    std::deque<PageDrawing> drawn;
+
+    QPainter &StartPage(const PrinterSettings &settings) override
+    {
+        RecordingPrinterDevice::StartPage(settings);
+        drawn.emplace_back();
+        m_device = MakeRecordingDevice(&drawn.back(), dpi);
+        m_painter = std::make_unique<QPainter>(m_device.get());
+        return *m_painter;
+    }
+    void EndPage() override
+    {
+        m_painter.reset();
+        m_device.reset();
+        RecordingPrinterDevice::EndPage();
+    }
+
+private:
+    std::unique_ptr<QPaintDevice> m_device;
+    std::unique_ptr<QPainter> m_painter;
+};
+
+// The machine's printers: this one.
+class OnePrinter : public PrinterSystem
+{
+public:
+    explicit OnePrinter(std::unique_ptr<PrinterDevice> device) : m_name(device->Name()), m_device(std::move(device)) {}
+    std::vector<std::unique_ptr<PrinterDevice>> Devices() override
+    {
+        std::vector<std::unique_ptr<PrinterDevice>> devices;
+        if (m_device)
+            devices.push_back(std::move(m_device));
+        return devices;
+    }
+    QString DefaultPrinterName() override { return m_name; }
+    std::unique_ptr<PrinterDevice> DeviceNamed(const QString &) override { return nullptr; }
+
+private:
+    QString m_name;
+    std::unique_ptr<PrinterDevice> m_device;
 };
 
 } // namespace
@@ -148,4 +197,83 @@ TEST_F(SamePagesTest, FinalAndTrialPrintoutsMatchPageForPage)
             }
         }
     }
+}
+
+// On printers whose printable area is not the layout sheet's (A4 less 1/6
+// inch on each side), at a resolution of their own, each text of the final
+// printout lands where its page, laid out as the preview shows it, puts it
+// once the page is placed on the sheet: at its own size and place where the
+// printable area holds it, else shrunk in proportion until it fits and moved
+// no further from its place than the area makes it.
+TEST_F(SamePagesTest, FinalPrintoutPutsEachTextWhereItsPagePlacedOnTheSheetPutsIt)
+{
+    FillPartA();
+    document->AddJob();
+    FillTask(0, 2);
+    WriteBudget(*document, 0, 10, 3);
+    ASSERT_TRUE(document->SaveAs(path(QStringLiteral("wniosek.rvx"))));
+    // At 300 dpi the layout sheet's page stands at (50, 50) and measures
+    // 2380.5 x 3408 pixels (3408 x 2380.5 in landscape). Where it lands, from
+    // the corner of each printer's printable area.
+    struct Case
+    {
+        const char *what;
+        int left, top, right, bottom; // unprintable edges, in the printer's pixels
+        QRectF portrait, landscape;
+    };
+    const Case cases[] = {
+        {"narrower edges, each of its own: at its own size and place", 20, 30, 40, 10,
+         QRectF(30, 20, 2380.5, 3408), QRectF(30, 20, 3408, 2380.5)},
+        {"a quarter inch at the sides, half an inch at top and bottom: shrunk to the height, centred", 75, 150, 75, 150,
+         QRectF(44.85, 0, 2240.80, 3208), QRectF(118.52, 0, 3120.96, 2180)},
+        {"a wider edge on the left only: shrunk to the width, at its own height", 150, 30, 30, 30,
+         QRectF(0, 77.62, 2300, 3292.76), QRectF(0, 47.94, 3328, 2324.62)},
+    };
+    const std::unique_ptr<TPrintManager> laidOut =
+        DocumentPrintout(*document, nullptr, &PdfPrinter(QStringLiteral("podglad.pdf"))).GetPrintManagerForPreview();
+    int landscape = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = std::make_unique<DrawingPrinterDevice>();
+        DrawingPrinterDevice *printerDevice = device.get();
+        printerDevice->dpi = 300;
+        printerDevice->marginLeft = c.left;
+        printerDevice->marginTop = c.top;
+        printerDevice->marginRight = c.right;
+        printerDevice->marginBottom = c.bottom;
+        TAdvPrinter printer(std::make_unique<OnePrinter>(std::move(device)));
+        DocumentPrintout(*document, nullptr, &printer).Print(true, 0, -1);
+        ASSERT_EQ(int(printerDevice->drawn.size()), laidOut->PageCount());
+        for (int k = 0; k < laidOut->PageCount(); ++k) {
+            SCOPED_TRACE(k + 1);
+            const TPage &page = *laidOut->GetPage(k);
+            const bool across = page.Orientation == PageOrientation::Landscape;
+            landscape += across ? 1 : 0;
+            const QRectF target = across ? c.landscape : c.portrait;
+            const PageDrawing laidOutPage = RecordPage(page);
+            const std::vector<DrawnText> &expected = laidOutPage.texts;
+            const std::vector<DrawnText> &printed = printerDevice->drawn[size_t(k)].texts;
+            ASSERT_EQ(printed.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const bool checksum = expected[i].text.trimmed().startsWith(QLatin1String("Suma kontrolna"));
+                if (checksum) {
+                    // Its value is the final printout's own.
+                    EXPECT_TRUE(printed[i].text.trimmed().startsWith(QLatin1String("Suma kontrolna")));
+                    continue;
+                }
+                const QPointF at(target.left() + expected[i].at.x() * target.width() / page.Width(),
+                                 target.top() + expected[i].at.y() * target.height() / page.Height());
+                // Within 2 pixels (1/150 inch): the sheet's sizes come
+                // rounded to whole pixels.
+                const QPointF off = printed[i].at - at;
+                if (printed[i].text != expected[i].text || std::abs(off.x()) > 2 || std::abs(off.y()) > 2) {
+                    ADD_FAILURE() << "\"" << expected[i].text.toStdString() << "\" belongs at " << at.x() << ", "
+                                  << at.y() << "; printed: \"" << printed[i].text.toStdString() << "\" at "
+                                  << printed[i].at.x() << ", " << printed[i].at.y();
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GE(landscape, 3);
 }

@@ -10,6 +10,7 @@
 #include "document/Configuration.h"
 #include "document/Errors.h"
 #include "document/XmlFields.h"
+#include "document/XmlPrecheck.h"
 #include "grid/GridCell.h"
 
 #include <QFile>
@@ -470,6 +471,45 @@ TEST_F(TaskPrintoutTest, UserValuesInCaptionsPrintAsTyped)
           QStringLiteral("Oświadczam, iż na dzień , Fundacja %1 „100%” , NIP: posiada"),
           QStringLiteral("1.   Fundacja %1 „100%”, zatytułowane: \"NIP %s%s\"")})
         EXPECT_TRUE(texts.contains(expected.simplified())) << expected.toStdString();
+}
+
+// The application in memory may hold more than a file may: here a sub-task
+// of the schedule ticked in more months than a tag of a file may have
+// attributes. Read back as the program's own text, not held to the limits
+// of a file from outside, it makes its trial printout and changes task with
+// every value as it was.
+TEST_F(TaskPrintoutTest, AnApplicationBeyondTheLimitsOfAFilePrintsAndChangesTaskWhole)
+{
+    document->AddJob();
+    document->AddJob();
+    AddSubTasks(0, 2);
+    AddSubTasks(1, 1);
+    for (int month = 1; month <= xml::kMaxAttributesPerTag + 10; ++month)
+        document->SetAZ4SubJobMonthChecked(0, 1, month, true);
+    SetField(QStringLiteral("B1_1_TytulZadania"), QStringLiteral("Warsztaty „Razem”"));
+    SetField(QStringLiteral("B1_2_TytulZadania"), QStringLiteral("Poradnik"));
+    document->SelectJob(0, false);
+    // What the trial printout writes into the fields of the task count and
+    // of the checksum.
+    SetField(QStringLiteral("Zadania_Count"), QStringLiteral("2"));
+    SetField(QStringLiteral("crc"), QStringLiteral("PRÓBA"));
+    const QByteArray whole = document->Xml().toBytes();
+    ASSERT_EQ(xml::precheckText(whole).problem, xml::Precheck::TooManyAttributes);
+
+    RecordingPrinterDevice *device = nullptr;
+    const std::unique_ptr<TAdvPrinter> printer = MakeRecordingPrinter(&device);
+    ASSERT_NO_THROW(DocumentPrintout(*document, nullptr, printer.get()).Print(false, 0, -1));
+    ASSERT_EQ(device->jobs.size(), 1u);
+    EXPECT_TRUE(device->jobs[0].finished);
+    QStringList printed;
+    for (const auto &page : device->jobs[0].pages)
+        printed += RecordDrawing(*page.picture).textList();
+    EXPECT_TRUE(printed.join(QLatin1Char(' ')).contains(QStringLiteral("Podzadanie 1.2 – rekrutacja")));
+    EXPECT_TRUE(document->Xml().toBytes() == whole);
+
+    ASSERT_NO_THROW(document->SelectJob(1, false));
+    EXPECT_EQ(document->CurrentJob(), 1);
+    EXPECT_TRUE(document->Xml().toBytes() == whole);
 }
 
 // The sub-tasks chosen for a task print under its description, the others
