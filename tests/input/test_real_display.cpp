@@ -42,8 +42,3 @@ TEST_F(RealDisplayTest, ClicksAndKeysArriveAsFromTheDesktop)
     EXPECT_EQ(first->text(), QStringLiteral("bA"));
     EXPECT_EQ(pressed, 1);
 }
-
-int main(int argc, char **argv)
-{
-    return RunRealDisplayTests(argc, argv);
-}
