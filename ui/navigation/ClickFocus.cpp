@@ -1,7 +1,6 @@
 #include "ui/navigation/ClickFocus.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QMouseEvent>
 
 namespace {
@@ -22,7 +21,9 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (isPress(event)) {
-            QWidget *focused = QApplication::focusWidget();
+            // The window's own focus widget: the click may be the one that
+            // makes the window active again.
+            QWidget *focused = m_box->window()->focusWidget();
             if (focused != m_box && !m_box->isAncestorOf(focused))
                 m_box->setFocus(Qt::MouseFocusReason);
         }
