@@ -1,4 +1,5 @@
 #include "ui/navigation/Navigator.h"
+#include "ui/navigation/ClickFocus.h"
 
 #include <QAbstractItemDelegate>
 #include <QEvent>
@@ -46,6 +47,7 @@ void SelectTreeNodeSilently(QTreeWidget *tree, QTreeWidgetItem *node)
 
 Navigator::Navigator(QTreeWidget *tree) : m_tree(tree)
 {
+    TakeFocusOnItemsOnly(tree);
     if (QSplitter *splitter = splitterOf(tree))
         splitter->installEventFilter(this);
     connect(tree, &QTreeWidget::itemExpanded, this, &Navigator::fitWidth);

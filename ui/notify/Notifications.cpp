@@ -34,6 +34,9 @@ NotificationStrip::NotificationStrip(Sounds &sounds, Window window, QWidget *par
     m_scrollBox->setFrameShape(QFrame::NoFrame);
     m_scrollBox->setWidgetResizable(true);
     m_scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on the strip leaves the focus in the field being typed into;
+    // a note leads to its own field itself.
+    m_scrollBox->setFocusPolicy(Qt::NoFocus);
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("NotificationsScrollBox_Contents"));
     host->setAutoFillBackground(true);

@@ -1,6 +1,7 @@
 #include "ui/window/Pages.h"
 
 #include "document/XmlFields.h"
+#include "ui/navigation/ClickFocus.h"
 #include "ui/window/WindowHelpers.h"
 
 #include "ui_Page_DaneWnioskodawcy.h"
@@ -68,6 +69,10 @@ void Pages::addTheRest()
     // Every edit holds what the file holds: the longest value, no less.
     for (QLineEdit *edit : notebook->findChildren<QLineEdit *>())
         edit->setMaxLength(kMaxValueLength);
+    // A click beside the fields leaves the user typing where he was.
+    for (int page = PageWstep; page <= PageZalacznik5; ++page)
+        KeepFocusOnClicksInBox(scrollBox(page));
+    KeepFocusOnClicksInBox(pageWalidacja->WerifikacjaScrollBox);
 }
 
 Pages::~Pages() = default;
