@@ -192,6 +192,8 @@ void TMain::ResetView()
     // What the project schedule showed was another application's.
     if (FScheduleGrids)
         FScheduleGrids->MarkHarmonogramDirty();
+    if (FTaskList)
+        FTaskList->resetColumns();
     MainNotebook->setCurrentIndex(PageTalmoLogo);
     NavigatorTreeView->clear();
     ClearControls(MainNotebook);
