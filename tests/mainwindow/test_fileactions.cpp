@@ -449,6 +449,59 @@ bool anyColumnWiderThan(const StringGrid *grid, const StringGrid *fresh)
 
 } // namespace
 
+// Whatever the window held before, an open that fails leaves it as a window
+// just started shows itself (the greeting in the status bar, the actions,
+// no navigator, the logo), and New then shows it as New after start-up:
+// empty pages, a task list of the widths it starts with.
+TEST_F(FileActionsTest, AFailedOpenLeavesEverythingAsAfterStartUp)
+{
+    FakeDesktop freshFake;
+    TMain fresh(freshFake.desktop);
+    const QStringList startUp = visibleState(fresh, Controls::OfThePageShown);
+    fresh.ApplicationEventsIdle();
+    fresh.action(QStringLiteral("NewWniosek"))->trigger();
+    const QStringList newAfterStartUp = visibleState(fresh, Controls::OfEveryPage);
+    QFile broken(path("broken.rvx"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<wniosek><nie");
+    broken.close();
+
+    struct Case
+    {
+        const char *before;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"no application", [] {}},
+        {"an opened application", [&] {
+             saveApplicationWithALongTask(*main, fake, path("a.rvx"));
+             fake.messages.answers = {MessageButton::No};
+             fake.files.openAnswers = {path("a.rvx")};
+             trigger("OpenWniosek");
+             ASSERT_TRUE(main->hasDocument());
+             main->ApplicationEventsIdle();
+             ASSERT_TRUE(anyColumnWiderThan(main->pages().pageZadania->Zadania, fresh.pages().pageZadania->Zadania));
+             main->VerifyWniosek();
+             ASSERT_EQ(main->verificationStatus(), 3);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before);
+        c.prepare();
+        const bool hadApplication = main->hasDocument();
+        fake.messages.shown.clear();
+        fake.messages.answers = {MessageButton::No};
+        fake.files.openAnswers = {path("broken.rvx")};
+        trigger("OpenWniosek");
+        ASSERT_FALSE(main->hasDocument());
+        EXPECT_EQ(fake.messages.shown.size(), hadApplication ? 2 : 1);
+        EXPECT_EQ(fake.messages.shown.back().kind, MessageKind::Error);
+        EXPECT_EQ(differences(startUp, visibleState(*main, Controls::OfThePageShown)), QStringList());
+        trigger("NewWniosek");
+        EXPECT_EQ(differences(newAfterStartUp, visibleState(*main, Controls::OfEveryPage)), QStringList());
+    }
+}
+
 // After an application with tasks, New shows the window as New shows it in
 // a window just started: the task list empty, at its first widths, with no
 // scroll bar across.

@@ -150,6 +150,7 @@ void TMain::OpenWniosekExecute()
         FDocument.reset();
         FBinding.reset();
         ResetView();
+        showGreeting();
         throw;
     }
     MainNotebook->setCurrentIndex(PageWstep);
