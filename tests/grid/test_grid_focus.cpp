@@ -153,6 +153,35 @@ TEST_F(Focus, MovingBetweenCellsNeverLendsTheFocusToAnotherControl)
     }
 }
 
+// An open editor whose cell turns multi-line, or single-line again, changes
+// its edit on the next Enter: the edit that takes over has the focus, and no
+// other control of the window has it even for a moment (it would run its
+// handlers, and the editor, left, would close).
+TEST_F(Focus, AnEditorSwitchedBetweenLineAndMemoKeepsTheFocus)
+{
+    build(true);
+    int exits = 0;
+    grid->OnExit = [&](StringGrid *) { ++exits; };
+    editAt(0, 1);
+    ASSERT_TRUE(editorOpen());
+    TCellEditor *editor = typedGrid()->CellEditor();
+    QStringList visited;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget *, QWidget *) { visited << focus(); });
+    for (const bool multiline : {true, false}) {
+        SCOPED_TRACE(multiline ? "line to memo" : "memo to line");
+        typedGrid()->GetCell(0, 1)->SetMultiline(multiline);
+        press(Qt::Key_Return);
+        ASSERT_EQ(editor->Edit()->Multiline(), multiline);
+        EXPECT_TRUE(editorOpen());
+        EXPECT_EQ(QApplication::focusWidget(), editor->Edit()->ActiveEdit());
+    }
+    QObject::disconnect(watch);
+    EXPECT_EQ(visited.filter(QStringLiteral("grid")).size(), visited.size())
+        << visited.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(exits, 0);
+}
+
 TEST_F(Focus, TabEntersAtTheFirstEditableCellShiftTabAtTheLastBothInView)
 {
     struct Case

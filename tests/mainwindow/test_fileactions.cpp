@@ -13,19 +13,113 @@
 #include "grid/StringGridEx.h"
 
 #include "ui_Page_DaneWnioskodawcy.h"
+#include "ui_Page_JednoZadanie.h"
+#include "ui_Page_Zadania.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
+
+// What the user can see of a window, one line per item: the title, the
+// status bar, the actions, the page shown, the navigator, the notifications
+// and each named control of the page shown, or of every page (its text, its
+// state, a grid's texts and column widths; a hidden control only as such).
+enum class Controls { OfThePageShown, OfEveryPage };
+QStringList visibleState(TMain &window, Controls controls)
+{
+    window.ApplicationEventsIdle();
+    QStringList state{QStringLiteral("title: ") + window.windowTitle(),
+                      QStringLiteral("status bar: ") + window.statusPanelText(0) + QStringLiteral(" | ")
+                          + window.statusPanelText(1),
+                      QStringLiteral("page: %1").arg(window.mainNotebook()->currentIndex()),
+                      QStringLiteral("notifications: %1").arg(window.notifications().notes().size())};
+    for (const QString &name : window.actionNames()) {
+        const QAction *a = window.action(name);
+        state << QStringLiteral("action %1: %2%3")
+                     .arg(name, a->isEnabled() ? "on" : "off", a->isChecked() ? ", checked" : "");
+    }
+    for (QTreeWidgetItemIterator it(window.navigator()); *it; ++it)
+        state << QStringLiteral("node: ") + (*it)->text(0);
+    const auto flag = [](bool on, const char *name) {
+        return on ? QStringLiteral(", ") + QLatin1String(name) : QString();
+    };
+    QWidget *pages = controls == Controls::OfEveryPage ? window.mainNotebook() : window.mainNotebook()->currentWidget();
+    for (QWidget *w : pages->findChildren<QWidget *>()) {
+        // The parts of a combo box and of a tab bar are Qt's own.
+        if (w->objectName().isEmpty() || qobject_cast<QComboBox *>(w->parentWidget())
+            || qobject_cast<QTabBar *>(w->parentWidget()))
+            continue;
+        QString value;
+        if (w->isHidden())
+            value = QStringLiteral("hidden");
+        else if (auto *label = qobject_cast<QLabel *>(w))
+            value = label->text();
+        else if (auto *line = qobject_cast<QLineEdit *>(w))
+            value = line->text();
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            value = memo->toPlainText();
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            value = QStringLiteral("%1 of %2").arg(combo->currentText()).arg(combo->count());
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            value = button->text() + flag(button->isChecked(), "checked");
+        else if (auto *bar = qobject_cast<QProgressBar *>(w))
+            value = QString::number(bar->value());
+        else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    value += tabs->tabText(i) + QStringLiteral("; ");
+        } else if (auto *grid = qobject_cast<StringGrid *>(w)) {
+            value = QStringLiteral("%1 x %2 from %3, at %4")
+                        .arg(grid->ColCount())
+                        .arg(grid->RowCount())
+                        .arg(grid->LeftCol())
+                        .arg(grid->Row());
+            for (int col = 0; col < grid->ColCount(); ++col)
+                value += QStringLiteral(", column %1 wide").arg(grid->ColWidths(col));
+            for (int row = 0; row < grid->RowCount(); ++row)
+                for (int col = 0; col < grid->ColCount(); ++col)
+                    value += QStringLiteral(" [%1]").arg(grid->Cells(col, row));
+        } else
+            continue;
+        state << w->objectName() + QStringLiteral(": ") + value + flag(!w->isEnabled(), "disabled");
+    }
+    return state;
+}
+
+// The lines of one state that the other lacks, each marked with the state
+// it stands in.
+QStringList differences(const QStringList &expected, const QStringList &actual)
+{
+    QStringList out;
+    for (const QString &line : expected)
+        if (!actual.contains(line))
+            out << QStringLiteral("expected: ") + line;
+    for (const QString &line : actual)
+        if (!expected.contains(line))
+            out << QStringLiteral("  actual: ") + line;
+    return out;
+}
 
 class FileActionsTest : public ::testing::Test
 {
@@ -316,6 +410,133 @@ TEST_F(FileActionsTest, FailedOpenLeavesTheWindowAsAfterStartUp)
     trigger("NewWniosek");
     EXPECT_TRUE(main->hasDocument());
     EXPECT_EQ(main->navigator()->topLevelItemCount(), 3);
+}
+
+namespace {
+
+// An application of one type with a task whose name and title are longer
+// than the task list's columns, saved after a verification that failed.
+void saveApplicationWithALongTask(TMain &window, FakeDesktop &desktop, const QString &file)
+{
+    window.ApplicationEventsIdle();
+    desktop.messages.answers = {MessageButton::No}; // the application open before, if any, goes unsaved
+    window.action(QStringLiteral("NewWniosek"))->trigger();
+    desktop.messages.answers.clear();
+    window.pages().pageZadania->RodzajProjektu2->click();
+    window.ApplicationEventsIdle();
+    window.pages().pageZadania->Zadania_Dodaj->click();
+    window.pages().pageB->B1_NazwaZadania->setCurrentIndex(1);
+    window.pages().pageB->B1_TytulZadania->setText(
+        QStringLiteral("Warsztaty terapii zajęciowej dla dorosłych osób z niepełnosprawnością intelektualną i ich "
+                       "opiekunów oraz wolontariuszy z całego powiatu"));
+    window.document()->SyncXmlToGui();
+    window.VerifyWniosek();
+    ASSERT_EQ(window.verificationStatus(), 3);
+    desktop.files.saveAnswers = {file};
+    window.ApplicationEventsIdle();
+    window.action(QStringLiteral("SaveWniosek"))->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+    desktop.messages.shown.clear();
+}
+
+bool anyColumnWiderThan(const StringGrid *grid, const StringGrid *fresh)
+{
+    for (int col = 0; col < grid->ColCount(); ++col)
+        if (grid->ColWidths(col) > fresh->ColWidths(col))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Whatever the window held before, an open that fails leaves it as a window
+// just started shows itself (the greeting in the status bar, the actions,
+// no navigator, the logo), and New then shows it as New after start-up:
+// empty pages, a task list of the widths it starts with.
+TEST_F(FileActionsTest, AFailedOpenLeavesEverythingAsAfterStartUp)
+{
+    FakeDesktop freshFake;
+    TMain fresh(freshFake.desktop);
+    const QStringList startUp = visibleState(fresh, Controls::OfThePageShown);
+    fresh.ApplicationEventsIdle();
+    fresh.action(QStringLiteral("NewWniosek"))->trigger();
+    const QStringList newAfterStartUp = visibleState(fresh, Controls::OfEveryPage);
+    QFile broken(path("broken.rvx"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<wniosek><nie");
+    broken.close();
+
+    struct Case
+    {
+        const char *before;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"no application", [] {}},
+        {"an opened application", [&] {
+             saveApplicationWithALongTask(*main, fake, path("a.rvx"));
+             fake.messages.answers = {MessageButton::No};
+             fake.files.openAnswers = {path("a.rvx")};
+             trigger("OpenWniosek");
+             ASSERT_TRUE(main->hasDocument());
+             main->ApplicationEventsIdle();
+             ASSERT_TRUE(anyColumnWiderThan(main->pages().pageZadania->Zadania, fresh.pages().pageZadania->Zadania));
+             main->VerifyWniosek();
+             ASSERT_EQ(main->verificationStatus(), 3);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before);
+        c.prepare();
+        const bool hadApplication = main->hasDocument();
+        fake.messages.shown.clear();
+        fake.messages.answers = {MessageButton::No};
+        fake.files.openAnswers = {path("broken.rvx")};
+        trigger("OpenWniosek");
+        ASSERT_FALSE(main->hasDocument());
+        EXPECT_EQ(fake.messages.shown.size(), hadApplication ? 2 : 1);
+        EXPECT_EQ(fake.messages.shown.back().kind, MessageKind::Error);
+        EXPECT_EQ(differences(startUp, visibleState(*main, Controls::OfThePageShown)), QStringList());
+        trigger("NewWniosek");
+        EXPECT_EQ(differences(newAfterStartUp, visibleState(*main, Controls::OfEveryPage)), QStringList());
+    }
+}
+
+// After an application with tasks, New shows the window as New shows it in
+// a window just started: the task list empty, at its first widths, with no
+// scroll bar across.
+TEST_F(FileActionsTest, NewAfterOpenShowsTheWindowAsNewAfterStartUp)
+{
+    FakeDesktop freshFake;
+    TMain fresh(freshFake.desktop);
+    saveApplicationWithALongTask(*main, fake, path("a.rvx"));
+    fake.messages.answers = {MessageButton::No};
+    fake.files.openAnswers = {path("a.rvx")};
+    trigger("OpenWniosek");
+    ASSERT_TRUE(main->hasDocument());
+
+    // The task list laid out as the user sees it.
+    StringGrid *tasks = main->pages().pageZadania->Zadania;
+    main->show();
+    const auto showTasks = [this] {
+        main->mainNotebook()->setCurrentIndex(TMain::PageZadania);
+        main->ApplicationEventsIdle();
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
+    };
+    showTasks();
+    ASSERT_TRUE(anyColumnWiderThan(tasks, fresh.pages().pageZadania->Zadania));
+    ASSERT_TRUE(tasks->horizontalScrollBar()->isVisible());
+
+    fake.messages.answers = {MessageButton::No};
+    trigger("NewWniosek");
+    showTasks();
+    EXPECT_FALSE(tasks->horizontalScrollBar()->isVisible());
+    fresh.ApplicationEventsIdle();
+    fresh.action(QStringLiteral("NewWniosek"))->trigger();
+    fresh.mainNotebook()->setCurrentIndex(TMain::PageZadania);
+    EXPECT_EQ(differences(visibleState(fresh, Controls::OfEveryPage), visibleState(*main, Controls::OfEveryPage)),
+              QStringList());
 }
 
 TEST_F(FileActionsTest, OpenCancelledInTheFileDialogKeepsEverything)

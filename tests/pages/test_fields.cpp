@@ -48,6 +48,14 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+// Readable points in test failures.
+inline void PrintTo(const QPoint &point, std::ostream *os)
+{
+    *os << '(' << point.x() << ", " << point.y() << ')';
+}
+
 namespace {
 
 class FieldsTest : public ::testing::Test
@@ -787,6 +795,83 @@ TEST_F(FieldsTest, AClickOnAHintReachesTheFieldUnderIt)
     QApplication::processEvents();
     EXPECT_FALSE(main->balloonHint().isShown());
     EXPECT_EQ(pressed, 1);
+}
+
+// Wherever the balloon stands over a control, a click on it lands on the
+// control at the spot clicked: in a text the caret goes to the character
+// under the pointer, in a table the cell under the pointer becomes current.
+TEST_F(FieldsTest, AClickOnAHintLandsOnTheSpotAimedAt)
+{
+    main->NewWniosekExecute();
+    showPage(TMain::PageDaneWnioskodawcy);
+    Ui::Page_DaneWnioskodawcy &a = *main->pages().pageA;
+    QLineEdit *name = a.A1_PelnaNazwa;
+    name->setText(QStringLiteral("Fundacja Pomocy Osobom Niepełnosprawnym „Razem” imienia Jana Kowalskiego w Łodzi"));
+    TStringGridEx *people = a.A3_OsobyUpowaznione;
+    people->SetCells(0, 1, QStringLiteral("Małgorzata Wiśniewska"));
+    people->SetCells(1, 1, QStringLiteral("+48 42 123 45 67"));
+    people->SetCells(2, 1, QStringLiteral("biuro@razem.org.pl"));
+    const QPoint nothing(-1, -1); // where a click selects nothing
+    const auto cellAt = [people, nothing](const QPoint &at) {
+        int col = -1;
+        int row = -1;
+        const bool cell = people->MouseToCell(at.x(), at.y(), col, row);
+        return cell && col >= people->FixedCols() && row >= people->FixedRows() ? QPoint(col, row) : nothing;
+    };
+
+    struct Case
+    {
+        const char *what;
+        QWidget *control;                       // what takes the focus
+        QWidget *clicked;                       // what takes the click
+        std::function<QPoint(QPoint)> landsAt;  // what a click at a point of it gives
+        std::function<QPoint()> landed;         // what it shows after the click
+    };
+    const Case cases[] = {
+        {"text field", name, name, [name](const QPoint &at) { return QPoint(name->cursorPositionAt(at), 0); },
+         [name] { return QPoint(name->cursorPosition(), 0); }},
+        {"table", people, people->viewport(), cellAt, [people] { return QPoint(people->Col(), people->Row()); }},
+    };
+    Balloon *balloon = main->balloonHint().balloon();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        name->setCursorPosition(0);
+        people->FocusCell(0, 1);
+        people->CommitEdit();
+        a.A_ScrollBox->ensureWidgetVisible(c.control, 50, 120);
+        a.A1_Miejscowosc->setFocus();
+        QApplication::processEvents();
+        // The balloon's body from the control's top edge down, its left
+        // edge well inside the control.
+        const QRect control(c.clicked->mapToGlobal(QPoint(0, 0)), c.clicked->size());
+        main->balloonHint().ShowBalloonHintAt(QPoint(control.left() + 150, control.top() - 11),
+                                              QStringLiteral("Wskazówka"),
+                                              QStringLiteral("Pole może zawierać kilka wierszy tekstu; "
+                                                             "kliknięcie w dymek trafia w pole pod nim."),
+                                              Severity::Information);
+        ASSERT_TRUE(main->balloonHint().isShown());
+        // A spot of the balloon over the control, away from the close
+        // button, where the balloon's own coordinates would land elsewhere.
+        QPoint spot(-1, -1);
+        for (int y = control.top() + 2; y < control.bottom() && spot.x() < 0; y += 3) {
+            for (int x = control.left() + 2; x < control.right() && spot.x() < 0; x += 3) {
+                const QPoint inBalloon = balloon->mapFromGlobal(QPoint(x, y));
+                const QPoint aimedAt = c.landsAt(c.clicked->mapFromGlobal(QPoint(x, y)));
+                if (balloon->outline().contains(inBalloon) && inBalloon.x() < balloon->width() / 2
+                    && QApplication::widgetAt(QPoint(x, y)) == balloon && aimedAt != nothing
+                    && aimedAt != c.landsAt(inBalloon) && aimedAt != c.landed())
+                    spot = inBalloon;
+            }
+        }
+        ASSERT_GE(spot.x(), 0) << "the balloon covers no spot that tells the two apart";
+        const QPoint aimedAt = c.landsAt(c.clicked->mapFromGlobal(balloon->mapToGlobal(spot)));
+        QTest::mouseClick(balloon->windowHandle(), Qt::LeftButton, {}, spot);
+        QApplication::processEvents();
+        EXPECT_FALSE(main->balloonHint().isShown());
+        EXPECT_EQ(c.landed(), aimedAt);
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == c.control || c.control->isAncestorOf(focus)) << "the click stayed with the balloon";
+    }
 }
 
 TEST_F(FieldsTest, TaskTypesAndProjectTypes)

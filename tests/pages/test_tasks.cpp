@@ -11,9 +11,11 @@
 #include "tests/support/FakeDesktop.h"
 #include "ui/tasks/ProjectType.h"
 #include "ui/tasks/TaskList.h"
+#include "ui/verification/Verification.h"
 #include "ui/window/MainForm.h"
 
 #include "ui_Page_JednoZadanie.h"
+#include "ui_Page_Walidacja.h"
 #include "ui_Page_Zadania.h"
 #include "ui_Page_Zalacznik4A.h"
 #include "ui_Page_Zalacznik4B.h"
@@ -370,6 +372,30 @@ TEST_F(TasksTest, TheTypeCannotChangeOnceTasksExist)
     multiYear()->click();
     EXPECT_EQ(main->projectType().ProjectModeName, kMultiYear);
     EXPECT_EQ(main->verificationStatus(), 0);
+}
+
+// Another type of project makes another application, which no run has
+// verified: the status, its text in the status bar and on the verification
+// page, and the list of what a failed run found are all gone.
+TEST_F(TasksTest, AnotherTypeForgetsAFailedVerification)
+{
+    newApplicationOfType(oneYear());
+    ASSERT_EQ(main->document()->JobCount(), 0);
+    main->VerifyWniosek();
+    ASSERT_EQ(main->verificationStatus(), 3);
+    const Ui::Page_Walidacja &page = *main->pages().pageWalidacja;
+    ASSERT_FALSE(main->verification().Entries().isEmpty());
+
+    multiYear()->click();
+    EXPECT_EQ(main->projectType().ProjectModeName, kMultiYear);
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+    const QString notVerified = QStringLiteral("Wniosek nie został jeszcze zweryfikowany.");
+    EXPECT_EQ(main->verificationStatus(), 0);
+    EXPECT_EQ(main->statusPanelText(1), notVerified);
+    EXPECT_EQ(page.WeryfikacjaStatus->text(), notVerified);
+    EXPECT_TRUE(main->verification().Entries().isEmpty());
+    EXPECT_EQ(page.WerErrCount->text(), QStringLiteral("----"));
+    EXPECT_FALSE(page.WerShowOnlyErrors->isEnabled());
 }
 
 TEST_F(TasksTest, WithOneProjectTypeItsButtonIsCheckedAndDisabled)

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class TextsTest : public ::testing::Test
@@ -133,11 +135,31 @@ TEST_F(TextsTest, TheTaskListShowsEveryNameAndTitleWhole)
     tasks->ShowColWidth(2, 40);
     main->ApplicationEventsIdle();
     expectWhole();
-    b.B1_TytulZadania->setText(b.B1_TytulZadania->text() + QStringLiteral(" oraz wolontariuszy z całego powiatu"));
-    main->document()->SyncXmlToGui();
-    main->ApplicationEventsIdle();
-    ASSERT_EQ(tasks->Cells(2, tasks->FixedRows()), b.B1_TytulZadania->text());
-    expectWhole();
+    // A title or a name alone made longer, after the list was measured,
+    // widens its column too: the other texts and the number of tasks stay.
+    struct Longer
+    {
+        const char *field;
+        int col;
+        std::function<QString()> text;
+        std::function<void(const QString &)> setText;
+    };
+    const Longer longer[] = {
+        {"title", 2, [&] { return b.B1_TytulZadania->text(); },
+         [&](const QString &text) { b.B1_TytulZadania->setText(text); }},
+        {"name", 1, [&] { return b.B1_NazwaZadania->currentText(); },
+         [&](const QString &text) { b.B1_NazwaZadania->setCurrentText(text); }},
+    };
+    for (const Longer &field : longer) {
+        SCOPED_TRACE(field.field);
+        const int width = tasks->ColWidths(field.col);
+        field.setText(field.text() + QStringLiteral(" oraz wolontariuszy z całego powiatu"));
+        main->document()->SyncXmlToGui();
+        main->ApplicationEventsIdle();
+        ASSERT_EQ(tasks->Cells(field.col, tasks->FixedRows()), field.text());
+        EXPECT_GT(tasks->ColWidths(field.col), width);
+        expectWhole();
+    }
 }
 
 TEST_F(TextsTest, TheEntryTablesShowEveryTypedValueWhole)

@@ -126,6 +126,8 @@ TaskList::TaskList(TMain &main, Pages &pages) : QObject(&main), m_main(main), m_
     tasks->SetOptions(GridOption::FixedVertLine | GridOption::FixedHorzLine | GridOption::VertLine
                       | GridOption::HorzLine | GridOption::DrawFocusSelected | GridOption::ColSizing
                       | GridOption::RowSelect | GridOption::ThumbTracking);
+    for (int col = 0; col < tasks->ColCount(); ++col)
+        m_startWidths.push_back(tasks->ColWidths(col));
 
     auto guarded = [this](void (TaskList::*handler)()) {
         return [this, handler] { RunGuarded(*m_main.desktop().messages, [this, handler] { (this->*handler)(); }); };
@@ -411,6 +413,16 @@ void TaskList::updateTaskList()
     const QString countText = QString::number(count);
     if (page.Zadania_Count->text() != countText)
         page.Zadania_Count->setText(countText);
+}
+
+void TaskList::resetColumns()
+{
+    // The names and titles of the last application widened the columns;
+    // the next one starts with none.
+    StringGrid *tasks = m_pages.pageZadania->Zadania;
+    for (int col = 0; col < tasks->ColCount() && size_t(col) < m_startWidths.size(); ++col)
+        tasks->SetColWidths(col, m_startWidths[size_t(col)]);
+    m_textWidths.clear();
 }
 
 void TaskList::updateTaskCaptions()

@@ -40,6 +40,9 @@ public:
     // count; the captions of the task's schedule and budget pages.
     void updateTaskList();
     void updateTaskCaptions();
+    // The list as a window just started shows it, for the next application:
+    // its columns at the widths they start with.
+    void resetColumns();
 
     // The built-in task list: the task types with their descriptions and
     // sub-tasks.
@@ -76,4 +79,5 @@ private:
     // they were measured in.
     std::vector<int> m_textWidths;
     QFont m_measuredFont;
+    std::vector<int> m_startWidths;
 };

@@ -318,7 +318,7 @@ void TMain::FormCreate()
     FPrintHost = std::make_unique<MainPrintHost>(*this);
     PrintPreviewNotebook->setCurrentWidget(EditPage);
     setStatusPanelText(0, GetFileVersionStr(QStringLiteral("Wersja Formulant: %d.%d.%3.3d.%3.3d")));
-    setStatusPanelText(1, QStringLiteral("Aby rozpocząć utwórz nowy Wniosek lub otwórz już istniejący."));
+    showGreeting();
     FBalloonHint = new BalloonHint(this, *FDesktop.sounds, *FDesktop.messages);
     FPrintPreview = new PrintPreview(*this, PrintPreviewViewPort, PrintPreviewZoomCombo, PrinPreviewInfoLabel);
     FGridHost = std::make_unique<WindowGridHost>(*FBalloonHint, FDesktop);
@@ -332,6 +332,12 @@ void TMain::FormCreate()
     FMenuBarFocus = new MenuBarFocus(this);
     FIdle = new IdleUpdate(*this);
     ApplicationEventsIdle();
+}
+
+void TMain::showGreeting()
+{
+    // A window without an application says how to begin.
+    setStatusPanelText(1, QStringLiteral("Aby rozpocząć utwórz nowy Wniosek lub otwórz już istniejący."));
 }
 
 void TMain::ensurePages()

@@ -245,6 +245,7 @@ private:
     void buildMenusAndToolbars();
     void createPrintDialog();
     void collectMemos();
+    void showGreeting();
     void runAction(const std::function<void()> &work);
     void changeBusy(int delta);
     bool offerToSaveCurrentDocument(const QString &question);

@@ -150,6 +150,7 @@ void TMain::OpenWniosekExecute()
         FDocument.reset();
         FBinding.reset();
         ResetView();
+        showGreeting();
         throw;
     }
     MainNotebook->setCurrentIndex(PageWstep);
@@ -192,6 +193,8 @@ void TMain::ResetView()
     // What the project schedule showed was another application's.
     if (FScheduleGrids)
         FScheduleGrids->MarkHarmonogramDirty();
+    if (FTaskList)
+        FTaskList->resetColumns();
     MainNotebook->setCurrentIndex(PageTalmoLogo);
     NavigatorTreeView->clear();
     ClearControls(MainNotebook);
