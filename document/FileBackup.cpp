@@ -1,6 +1,7 @@
 #include "document/FileBackup.h"
 
 #include "document/Errors.h"
+#include "document/XmlPrecheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,6 +193,48 @@ time_t secondsSince(const timespec &moment)
     return std::time(nullptr) - moment.tv_sec;
 }
 
+// What the user can do about a failed write of a file of the given size,
+// as one sentence; empty where there is nothing to say beyond the reason.
+QString whatToDo(int error, qint64 size)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("Sprawdź, czy na dysku jest wolne miejsce.");
+    case EDQUOT:
+        return QStringLiteral("Limit miejsca na dysku przydzielony temu użytkownikowi jest wyczerpany: usuń zbędne pliki "
+                              "lub zapisz wniosek w innym miejscu.");
+    case EFBIG: {
+        // Past the process's own limit of a file's size (ulimit -f), which
+        // says nothing of the free space; else past what the file system
+        // holds in one file.
+        rlimit limit {};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && qint64(limit.rlim_cur) < size)
+            return QStringLiteral("Plik wniosku ma %1, a limit rozmiaru pliku ustawiony dla programu (ulimit -f) "
+                                  "pozwala zapisać najwyżej %2. Uruchom program bez tego limitu lub z większym i zapisz "
+                                  "wniosek ponownie.")
+                .arg(xml::BytesText(size), xml::BytesText(qint64(limit.rlim_cur)));
+        return QStringLiteral("System plików tego dysku nie przyjmuje tak dużych plików: zapisz wniosek na innym dysku.");
+    }
+    case EIO:
+        return QStringLiteral("Dysk może być uszkodzony lub odłączony: zapisz wniosek na innym dysku.");
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Zapisz wniosek w innym miejscu.");
+    default:
+        return QString();
+    }
+}
+
+// The reason of a failed step in a sentence: what failed, the system's
+// reason and what the user can do.
+QString failedBecause(const QString &what, int error, qint64 size)
+{
+    const QString advice = whatToDo(error, size);
+    return QStringLiteral("%1 (%2).").arg(what, SystemErrorText(error))
+        + (advice.isEmpty() ? QString() : QLatin1Char(' ') + advice);
+}
+
 [[noreturn]] void fail(const QString &fileName, bool hadPrevious, const QString &reason)
 {
     QString message = QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\n%2")
@@ -340,8 +384,11 @@ QString SystemErrorText(int error)
     }
     switch (error) {
     case ENOSPC:
-    case EDQUOT:
         return QStringLiteral("na dysku zabrakło wolnego miejsca");
+    case EDQUOT:
+        return QStringLiteral("przekroczony limit miejsca na dysku");
+    case EIO:
+        return QStringLiteral("błąd zapisu lub odczytu dysku");
     case EACCES:
     case EPERM:
         return QStringLiteral("brak uprawnień do zapisu w tym miejscu");
@@ -383,10 +430,9 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
     // The new text goes to a hidden file of the same folder (a rename never
     // crosses file systems) and onto the disk before any name changes.
     OwnTemporaryFile temporary(folder, target.fileName(), OwnTemporaryFile::Naming::WhenWritten);
+    const QString cannotMake = QStringLiteral("Nie można utworzyć pliku w folderze \"%1\"").arg(QDir::toNativeSeparators(folder));
     if (!temporary.IsOpen())
-        fail(fileName, exists,
-             QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (%2).")
-                 .arg(QDir::toNativeSeparators(folder), SystemErrorText(temporary.Error())));
+        fail(fileName, exists, failedBecause(cannotMake, temporary.Error(), bytes.size()));
     // The new file gets the old one's permissions, or the usual ones of a
     // document.
     const mode_t mode = exists ? (previous.st_mode & 07777) : 0644;
@@ -394,13 +440,10 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
     if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
         const int error = errno;
         fail(fileName, exists,
-             QStringLiteral("Zapis danych na dysk nie powiódł się (%1). Sprawdź, czy na dysku jest wolne miejsce.")
-                 .arg(SystemErrorText(error)));
+             failedBecause(QStringLiteral("Zapis danych na dysk nie powiódł się"), error, bytes.size()));
     }
     if (!temporary.GiveName())
-        fail(fileName, exists,
-             QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (%2).")
-                 .arg(QDir::toNativeSeparators(folder), SystemErrorText(temporary.Error())));
+        fail(fileName, exists, failedBecause(cannotMake, temporary.Error(), bytes.size()));
     reached(SaveStep::TemporaryWritten);
 
     // A file whose name is its own backup name is replaced, never deleted.
@@ -417,7 +460,8 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
                  QStringLiteral("Nie można zastąpić pliku nową wersją (plik tymczasowy \"%1\" został usunięty w "
                                 "trakcie zapisu).")
                      .arg(QDir::toNativeSeparators(temporary.FileName())));
-        fail(fileName, exists, QStringLiteral("Nie można zastąpić pliku nową wersją (%1).").arg(SystemErrorText(error)));
+        fail(fileName, exists,
+             failedBecause(QStringLiteral("Nie można zastąpić pliku nową wersją"), error, bytes.size()));
     }
     temporary.Release();
     reached(SaveStep::Replaced);

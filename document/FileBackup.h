@@ -21,7 +21,7 @@ QString BackupFileName(const QString &fileName);
 // are removed (RemoveOwnLeftovers). On any failure (a full disk, a folder
 // without write access, a file-size limit) the old file is still under its
 // name and an Exception with a Polish message is thrown, which tells the
-// real reason.
+// real reason and what the user can do.
 void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes);
 
 // The reason of a failed file operation (an errno value) in Polish: the

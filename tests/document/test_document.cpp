@@ -6,6 +6,7 @@
 #include "document/Checksum.h"
 #include "document/Errors.h"
 #include "document/FileBackup.h"
+#include "document/XmlPrecheck.h"
 #include "document/document.h"
 
 #include <QDateTime>
@@ -860,12 +861,15 @@ TEST_F(DocumentTest, SaveAsPastTheFileSizeLimitFailsAndTheProgramGoesOn)
     });
     ASSERT_EQ(save.signal, 0) << "ended by signal " << save.signal;
     EXPECT_EQ(save.status, 0);
+    EXPECT_EQ(entriesOf(folder.path()), QStringList());
+    // The limit is told, and no free space is asked for: the disk is not full.
+    ASSERT_TRUE(document->SaveAs(name));
     EXPECT_EQ(save.text,
               QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nZapis danych na dysk nie powiódł się "
-                             "(plik przekroczył największy rozmiar, na jaki pozwala system). Sprawdź, czy na dysku jest "
-                             "wolne miejsce.")
-                  .arg(name));
-    EXPECT_EQ(entriesOf(folder.path()), QStringList());
+                             "(plik przekroczył największy rozmiar, na jaki pozwala system). Plik wniosku ma %2, a limit "
+                             "rozmiaru pliku ustawiony dla programu (ulimit -f) pozwala zapisać najwyżej 16 384 bajty. "
+                             "Uruchom program bez tego limitu lub z większym i zapisz wniosek ponownie.")
+                  .arg(name, xml::BytesText(QFileInfo(name).size())));
 }
 
 TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
@@ -999,10 +1003,14 @@ TEST_F(DocumentTest, FailedWriteKeepsTheOldFile)
     }
 
     // The system's reason in Polish, never "Unknown error".
-    EXPECT_EQ(error, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nZapis danych na dysk nie powiódł "
-                                    "się (plik przekroczył największy rozmiar, na jaki pozwala system). Sprawdź, czy na "
-                                    "dysku jest wolne miejsce.\r\n\r\nPoprzedni plik wniosku pozostał bez zmian.")
-                         .arg(name));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nZapis danych na "
+                                                "dysk nie powiódł się (plik przekroczył największy rozmiar, na jaki "
+                                                "pozwala system). Plik wniosku ma ")
+                                     .arg(name)))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Uruchom program bez tego limitu lub z większym i zapisz wniosek "
+                                              "ponownie.\r\n\r\nPoprzedni plik wniosku pozostał bez zmian.")))
+        << error.toStdString();
     EXPECT_EQ(readFile(name), good);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
 
