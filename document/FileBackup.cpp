@@ -21,6 +21,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -162,8 +163,9 @@ void makeBackup(const QString &fileName, const QString &backup)
         // A copy, locked before its first byte and named once whole,
         // readable by those who could read the old file.
         OwnTemporaryFile copy(info.absolutePath(), info.fileName(), OwnTemporaryFile::Naming::WhenWritten);
-        struct stat old {};
-        made = copy.IsOpen() && ::fstat(source, &old) == 0 && ::fchmod(copy.Descriptor(), old.st_mode & 0777) == 0;
+        made = copy.IsOpen();
+        if (made)
+            GiveAccessOf(copy.Descriptor(), fileName);
         char buffer[65536];
         for (ssize_t n; made && (n = ::read(source, buffer, sizeof buffer)) != 0;)
             made = n > 0 ? writeAll(copy.Descriptor(), QByteArray::fromRawData(buffer, n)) : errno == EINTR;
@@ -316,6 +318,59 @@ void OwnTemporaryFile::Release()
     m_fd = -1;
 }
 
+mode_t NewFileMode()
+{
+    // Read without changing it: umask() can only be read by setting it,
+    // which for that moment would hold for every thread.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            bool ok = false;
+            const uint mask = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&ok, 8) : 0;
+            if (ok)
+                return 0666 & ~static_cast<mode_t>(mask);
+        }
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void GiveAccessOf(int fd, const QString &model)
+{
+    const QByteArray path = encoded(model);
+    struct stat old {};
+    if (::stat(path.constData(), &old) != 0 || !S_ISREG(old.st_mode)) {
+        ::fchmod(fd, NewFileMode());
+        return;
+    }
+    // Only the superuser can give a file away; anyone may give a file of
+    // theirs a group they belong to. The owner and group go first, since a
+    // change of them clears bits of the mode.
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        ::fchown(fd, uid_t(-1), old.st_gid);
+    const bool groupKept = ::fstat(fd, &made) == 0 && made.st_gid == old.st_gid;
+    mode_t mode = old.st_mode & 07777;
+    // A group the file could not keep is the user's own: its members may do
+    // no more with the file than anyone.
+    if (!groupKept)
+        mode = (mode & ~mode_t(0070)) | ((mode & 0007) << 3);
+    ::fchmod(fd, mode);
+    // The users and groups named in the old file's access list keep their
+    // access; only where the group was kept, as the list's group entry
+    // speaks of the file's group.
+    static const char kAccessList[] = "system.posix_acl_access";
+    const ssize_t size = groupKept ? ::getxattr(path.constData(), kAccessList, nullptr, 0) : -1;
+    if (size > 0) {
+        QByteArray list(size, Qt::Uninitialized);
+        const ssize_t read = ::getxattr(path.constData(), kAccessList, list.data(), size_t(list.size()));
+        if (read > 0)
+            ::fsetxattr(fd, kAccessList, list.constData(), size_t(read), 0);
+    }
+}
+
 int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames, LeftoverRule rule)
 {
     QList<QByteArray> prefixes;
@@ -433,11 +488,15 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
     const QString cannotMake = QStringLiteral("Nie można utworzyć pliku w folderze \"%1\"").arg(QDir::toNativeSeparators(folder));
     if (!temporary.IsOpen())
         fail(fileName, exists, failedBecause(cannotMake, temporary.Error(), bytes.size()));
-    // The new file gets the old one's permissions, or the usual ones of a
-    // document.
-    const mode_t mode = exists ? (previous.st_mode & 07777) : 0644;
+    // Private while it is written, the new file then gets the access of the
+    // one it replaces, or that of any new file of the user, before anyone
+    // else could open it.
     const int fd = temporary.Descriptor();
-    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+    bool written = writeAll(fd, bytes);
+    if (written)
+        GiveAccessOf(fd, fileName);
+    written = written && ::fsync(fd) == 0;
+    if (!written) {
         const int error = errno;
         fail(fileName, exists,
              failedBecause(QStringLiteral("Zapis danych na dysk nie powiódł się"), error, bytes.size()));

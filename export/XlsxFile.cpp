@@ -372,6 +372,10 @@ void WriteXlsxFile(Workbook &book, const QString &fileName)
         throw ESheetError(cannotWrite(
             fileName, failure.isEmpty() ? QStringLiteral("nie wszystkie dane zostały zapisane na dysku – sprawdź, czy jest na nim "
                                                          "wolne miejsce.") : failure));
+    // The part was made private to the user, and the library's own write
+    // kept its mode: the workbook gets that of a file it replaces, or that
+    // of any new file of the user.
+    GiveAccessOf(part.Descriptor(), fileName);
     // Only a complete file takes the name; a file there before is replaced
     // at once, never truncated first.
     if (std::rename(part.EncodedName().constData(), QFile::encodeName(fileName).constData()) != 0) {

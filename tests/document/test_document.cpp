@@ -1,6 +1,7 @@
 #include "tests/document/Fakes.h"
 #include "tests/support/CannotRun.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include "document/Checksum.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <atomic>
 
@@ -26,6 +28,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -1103,6 +1106,144 @@ TEST_F(DocumentTest, TheBackupCopyOfAnotherUsersFileKeepsItsPermissions)
     ASSERT_EQ(stat(QFile::encodeName(backup).constData(), &copy), 0);
     EXPECT_EQ(copy.st_mode & 0777, 0644u);
     EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+}
+
+namespace {
+
+// The widest permissions that a save's hidden files had at any of its steps.
+QString watchedFolder;
+int widestHiddenMode = 0;
+
+void recordHiddenModes(SaveStep)
+{
+    for (const QString &name : QDir(watchedFolder).entryList({QStringLiteral(".*.formulant-*")},
+                                                              QDir::Files | QDir::Hidden | QDir::System))
+        widestHiddenMode |= std::max(0, ModeOf(QDir(watchedFolder).filePath(name)));
+}
+
+} // namespace
+
+// An application holds the names, addresses and accounts of an organisation
+// and its people: a new file is open only to whom the user's umask lets it
+// be, a file saved over keeps its mode, its backup the old file's, and at no
+// step of the save is a file of it open to more.
+TEST_F(DocumentTest, SavedFilesAreOpenToWhomTheUserLetsThem)
+{
+    const struct
+    {
+        const char *what;
+        int existing; // the mode of the file saved over; -1 for Save As of a new one
+        mode_t umask;
+        int saved;
+    } cases[] = {
+        {"a new file, umask 077", -1, 077, 0600},
+        {"a new file, umask 022", -1, 022, 0644},
+        {"a new file, umask 002", -1, 002, 0664},
+        {"over a file of mode 0640, umask 077", 0640, 077, 0640},
+        {"over a file of mode 0600, umask 022", 0600, 022, 0600},
+    };
+    const auto document = TDocument::CreateNew(view, messages);
+    SetSaveStepHookForTests(recordHiddenModes);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString inner = path(QString::fromLatin1(c.what));
+        ASSERT_TRUE(QDir().mkdir(inner));
+        const QString name = inner + QStringLiteral("/wniosek.rvx");
+        if (c.existing >= 0) {
+            writeFile(name, "old");
+            ASSERT_EQ(chmod(QFile::encodeName(name).constData(), mode_t(c.existing)), 0);
+        }
+        watchedFolder = inner;
+        widestHiddenMode = 0;
+        {
+            const ScopedUmask mask(c.umask);
+            ASSERT_TRUE(document->SaveAs(name));
+        }
+        EXPECT_EQ(ModeOf(name), c.saved) << std::oct << ModeOf(name);
+        EXPECT_EQ(ModeOf(inner + QStringLiteral("/wniosek.bak")), c.existing) << std::oct << ModeOf(inner + QStringLiteral("/wniosek.bak"));
+        EXPECT_EQ(widestHiddenMode & ~c.saved, 0) << std::oct << widestHiddenMode;
+    }
+    SetSaveStepHookForTests(nullptr);
+}
+
+namespace {
+
+// An access list (the system's own form of it) that lets the user of the
+// given id read the file besides its owner, who reads and writes it.
+QByteArray accessListReadableBy(uint32_t user)
+{
+    const auto entry = [](uint16_t tag, uint16_t permissions, uint32_t id) {
+        QByteArray bytes(8, '\0');
+        qToLittleEndian(tag, bytes.data());
+        qToLittleEndian(permissions, bytes.data() + 2);
+        qToLittleEndian(id, bytes.data() + 4);
+        return bytes;
+    };
+    constexpr uint32_t kNone = 0xFFFFFFFF;
+    QByteArray list(4, '\0');
+    qToLittleEndian(uint32_t(2), list.data());
+    return list + entry(0x01, 6, kNone) + entry(0x02, 4, user) + entry(0x04, 0, kNone) + entry(0x10, 4, kNone)
+        + entry(0x20, 0, kNone);
+}
+
+QByteArray accessListOf(const QString &file)
+{
+    QByteArray list(256, '\0');
+    const ssize_t size = getxattr(QFile::encodeName(file).constData(), "system.posix_acl_access", list.data(), 256);
+    return size > 0 ? list.left(size) : QByteArray();
+}
+
+} // namespace
+
+// A file saved over keeps who may use it: its owner and group where the one
+// who saves may give them (the superuser may give any), else a group that
+// may do no more than anyone; and the users its access list names.
+TEST_F(DocumentTest, AFileSavedOverKeepsItsOwnerGroupAndAccessList)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "old");
+    const QByteArray list = accessListReadableBy(65534);
+    if (setxattr(QFile::encodeName(name).constData(), "system.posix_acl_access", list.constData(), size_t(list.size()), 0)
+        != 0)
+        CANNOT_RUN("the file system keeps no access lists");
+    ASSERT_EQ(ModeOf(name), 0640);
+    WriteFileKeepingBackup(name, "new");
+    EXPECT_EQ(readFile(name), QByteArray("new"));
+    EXPECT_EQ(accessListOf(name), list);
+    EXPECT_EQ(ModeOf(name), 0640);
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make a file of another user";
+    const auto ownerOf = [](const QString &file) {
+        struct stat status {};
+        return stat(QFile::encodeName(file).constData(), &status) == 0 ? std::pair{status.st_uid, status.st_gid}
+                                                                        : std::pair{uid_t(-1), gid_t(-1)};
+    };
+    // The superuser saves a user's file: it stays the user's.
+    ASSERT_EQ(chown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    WriteFileKeepingBackup(name, "newer");
+    EXPECT_EQ(ownerOf(name), (std::pair{uid_t(65534), gid_t(65534)}));
+    EXPECT_EQ(accessListOf(name), list);
+
+    // A user saves over a file of a group not theirs, which they may write:
+    // the group's members may read the new file no more than anyone.
+    ASSERT_EQ(chown(QFile::encodeName(name).constData(), 0, 0), 0);
+    ASSERT_EQ(removexattr(QFile::encodeName(name).constData(), "system.posix_acl_access"), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0664), 0);
+    ASSERT_EQ(chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
+    const ChildResult save = runWithoutSuperuserRights([&] {
+        try {
+            WriteFileKeepingBackup(name, "newest");
+            return QString();
+        } catch (const Exception &e) {
+            return e.message();
+        }
+    });
+    ASSERT_EQ(save.status, 0);
+    EXPECT_EQ(save.text, QString());
+    EXPECT_EQ(readFile(name), QByteArray("newest"));
+    EXPECT_EQ(ownerOf(name), (std::pair{uid_t(65534), gid_t(65534)}));
+    EXPECT_EQ(ModeOf(name), 0644);
 }
 
 // --- Round trip ----------------------------------------------------------------
