@@ -190,6 +190,12 @@ void makeBackup(const QString &fileName, const QString &backup)
     ::close(source);
 }
 
+// The age at which an unlocked leftover is surely dead: a save that has
+// just made its file may not have locked it yet, and one that writes where
+// locks do not reach the other machines (a network folder) holds none, but
+// none of them lasts an hour.
+constexpr time_t kOldEnough = 3600;
+
 time_t secondsSince(const timespec &moment)
 {
     return std::time(nullptr) - moment.tv_sec;
@@ -383,8 +389,10 @@ int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames, Le
     const uid_t user = ::geteuid();
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        if (!isOwnName(QByteArrayView(entry->d_name), prefixes))
+        const QByteArrayView name(entry->d_name);
+        if (!isOwnName(name, {}))
             continue;
+        const bool ofTarget = prefixes.isEmpty() || isOwnName(name, prefixes);
         struct stat named {};
         if (::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
             || named.st_uid != user)
@@ -395,9 +403,10 @@ int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames, Le
         // A write holds its file locked while it lives; the lock is taken
         // only to see that nobody holds it, and kept while the name goes.
         struct stat held {};
-        const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
-            && held.st_dev == named.st_dev && held.st_ino == named.st_ino
-            && (rule == LeftoverRule::WriterGone || held.st_size > 0 || secondsSince(held.st_mtim) >= 3600);
+        const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+        const bool old = unlocked && secondsSince(held.st_mtim) >= kOldEnough;
+        const bool dead = ofTarget ? unlocked && (rule == LeftoverRule::WriterGone || held.st_size > 0 || old) : old;
         if (dead && ::unlinkat(at, entry->d_name, 0) == 0)
             ++removed;
         ::close(fd);

@@ -20,11 +20,11 @@ QString BackupFileName(const QString &fileName);
 // backup name the previous backup or the new one. On success the old content
 // is in the backup, the new content under fileName with the access of the
 // old file (or of any new file of the user: GiveAccessOf), and the hidden
-// files that earlier saves of this file or its backup killed midway left
-// behind are removed (RemoveOwnLeftovers). On any failure (a full disk, a
-// folder without write access, a file-size limit) the old file is still
-// under its name and an Exception with a Polish message is thrown, which
-// tells the real reason and what the user can do.
+// files that saves killed midway left behind in the folder are removed
+// (RemoveOwnLeftovers). On any failure (a full disk, a folder without write
+// access, a file-size limit) the old file is still under its name and an
+// Exception with a Polish message is thrown, which tells the real reason and
+// what the user can do.
 void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes);
 
 // The reason of a failed file operation (an errno value) in Polish: the
@@ -79,7 +79,7 @@ private:
     bool m_unnamed = false;
 };
 
-// Which leftovers a clean-up may remove.
+// Which leftovers of the targets named a clean-up may remove.
 enum class LeftoverRule {
     // Those that nobody holds locked and that were written into or are an
     // hour old: a write dies holding its lock, and one that has just made
@@ -91,9 +91,11 @@ enum class LeftoverRule {
 };
 
 // Removes from folder the hidden files that writes of this program killed
-// midway left behind: only names of OwnTemporaryFile's pattern for one of
-// targetNames (for any target where the list is empty), only plain files of
-// this user, and only as the rule allows. Returns how many were removed.
+// midway left behind: only names of OwnTemporaryFile's pattern, only plain
+// files of this user that nobody holds locked. Those for one of targetNames
+// (for any target where the list is empty) go as the rule allows; those for
+// other targets, which a Save As under another name killed midway may have
+// left, go once an hour old. Returns how many were removed.
 int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames,
                        LeftoverRule rule = LeftoverRule::Unlocked);
 

@@ -649,8 +649,9 @@ QStringList entriesOf(const QString &folder)
 
 // Beside the file live other programs' hidden files of a like name: a
 // user's own backup, a copy tool's file in transfer, a hard link. A save
-// leaves them all, and of its own leftovers only those that no save holds
-// and that it can tell from a save that has just begun.
+// leaves them all, and of the program's own leftovers, of this file or of
+// another in the folder, only this user's that no save holds and that it can
+// tell from a save that has just begun.
 TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
 {
     const QString name = path(QStringLiteral("wniosek.rvx"));
@@ -662,6 +663,7 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
         bool locked;
         bool empty;
         bool removed;
+        bool othersFile = false;
     } cases[] = {
         // Not the program's names.
         {".wniosek.rvx.backup", false, false, false, false},
@@ -669,7 +671,9 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
         {".wniosek.bak.orig01", true, false, false, false},
         {".wniosek.rvx.formulant-Ab12C", true, false, false, false},
         {".wniosek.rvx.formulant-Ab12Cd.txt", true, false, false, false},
-        {".inny.rvx.formulant-Ab12Cd", true, false, false, false},
+        {".nowy.rvx.formulant_Ab12Cd", true, false, false, false},
+        {"nowy.rvx.formulant-Ab12Cd", true, false, false, false},
+        {".formulant-Ab12Cd", true, false, false, false},
         // The program's own: written into and held by nobody (a killed save).
         {".wniosek.rvx.formulant-Kil1ed", false, false, false, true},
         {".wniosek.bak.formulant-Kil2ed", false, false, false, true},
@@ -678,15 +682,34 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
         // Just made by a save that has not locked it yet; or an hour old.
         {".wniosek.rvx.formulant-Fresh1", false, false, true, false},
         {".wniosek.rvx.formulant-Stale1", true, false, true, true},
+        // Of other files of the folder (a Save As under another name killed
+        // midway): held by nobody and an hour old; never one held, one that
+        // may still be written, or another user's.
+        {".nowy.rvx.formulant-Kil3ed", true, false, false, true},
+        {".nowy.bak.formulant-Stale2", true, false, true, true},
+        {".nowy.rvx.formulant-Wr2tes", true, true, false, false},
+        {".nowy.rvx.formulant-Fresh2", false, false, false, false},
+        {".nowy.rvx.formulant-Fresh3", false, false, true, false},
+        {".nowy.rvx.formulant-Other1", true, false, false, false, true},
+        {".wniosek.rvx.formulant-Other2", true, false, false, false, true},
     };
     std::vector<std::unique_ptr<LockedFile>> locks;
+    QStringList made;
     for (const auto &c : cases) {
+        // Only the superuser can make a file of another user.
+        if (c.othersFile && geteuid() != 0)
+            continue;
         const QString file = path(QLatin1String(c.name));
         writeFile(file, c.empty ? QByteArray() : QByteArray("not to be lost"));
+        if (c.othersFile) {
+            ASSERT_EQ(chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+        }
         if (c.old)
             makeOld(file);
         if (c.locked)
             locks.push_back(std::make_unique<LockedFile>(file));
+        if (!c.removed)
+            made << QLatin1String(c.name);
     }
     // A hard link of the application under a name of the program's pattern
     // of old, and a folder and a link under the program's own pattern.
@@ -696,11 +719,8 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
 
     WriteFileKeepingBackup(name, "new application");
 
-    QStringList expected{"wniosek.rvx", "wniosek.bak", ".wniosek.rvx.Hard1k", ".wniosek.rvx.formulant-Folder",
-                         ".wniosek.rvx.formulant-Link01"};
-    for (const auto &c : cases)
-        if (!c.removed)
-            expected << QLatin1String(c.name);
+    QStringList expected = made + QStringList{"wniosek.rvx", "wniosek.bak", ".wniosek.rvx.Hard1k",
+                                              ".wniosek.rvx.formulant-Folder", ".wniosek.rvx.formulant-Link01"};
     expected.sort();
     EXPECT_EQ(entriesOf(folder.path()), expected);
     EXPECT_EQ(readFile(path(QStringLiteral(".wniosek.rvx.Hard1k"))), QByteArray("old application"));
