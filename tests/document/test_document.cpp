@@ -24,7 +24,9 @@
 #include <thread>
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <unistd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -893,6 +895,50 @@ TEST_F(DocumentTest, SaveAsPastTheFileSizeLimitFailsAndTheProgramGoesOn)
                              "rozmiaru pliku ustawiony dla programu (ulimit -f) pozwala zapisać najwyżej 16 384 bajty. "
                              "Uruchom program bez tego limitu lub z większym i zapisz wniosek ponownie.")
                   .arg(name, xml::BytesText(QFileInfo(name).size())));
+}
+
+// A full disk and a read-only one, each a small file system of its own
+// mounted where only a child process sees it: the save tells which, and
+// what the user can do.
+TEST_F(DocumentTest, ASaveOnAFullOrReadOnlyDiskTellsWhy)
+{
+    const auto document = TDocument::CreateNew(view, messages);
+    view.addControl(QStringLiteral("A6_Nieodplatna")).text = QString(20000, QLatin1Char('x'));
+    const QString disk = path(QStringLiteral("dysk"));
+    ASSERT_TRUE(QDir().mkdir(disk));
+    const QString name = disk + QStringLiteral("/wniosek.rvx");
+    const struct
+    {
+        unsigned long flags;
+        const char *options;
+        QString reason;
+    } cases[] = {
+        {0, "size=16k",
+         QStringLiteral("Zapis danych na dysk nie powiódł się (na dysku zabrakło wolnego miejsca). Sprawdź, czy na "
+                        "dysku jest wolne miejsce.")},
+        {MS_RDONLY, "",
+         QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (dysk lub folder jest tylko do odczytu). Zapisz "
+                        "wniosek w innym miejscu.")
+             .arg(disk)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options);
+        const ChildResult save = RunInChild([&] {
+            if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", c.flags, c.options) != 0)
+                _exit(2);
+            try {
+                document->SaveAs(name);
+                return QStringLiteral("saved");
+            } catch (const Exception &e) {
+                return e.message();
+            }
+        });
+        if (save.status == 2)
+            GTEST_SKIP() << "no file system of its own can be mounted here";
+        EXPECT_EQ(save.status, 0);
+        EXPECT_EQ(save.text, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\n").arg(name) + c.reason);
+    }
 }
 
 TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
