@@ -1,5 +1,6 @@
 #include "document/Checksum.h"
 
+#include "document/Cp1250.h"
 #include "document/Crc.h"
 #include "document/Errors.h"
 #include "document/Formats.h"
@@ -99,6 +100,21 @@ bool storedTextInPlace(xml::Node element, QByteArray &bytes)
     return true;
 }
 
+// A checksummed text as the checksum takes it, refused when it holds a
+// character that code page 1250 cannot store, whatever part of it the
+// checksum counts: a value written into the file by hand, which the window
+// would show but could never save.
+QString encodable(xml::Node element, const QString &text)
+{
+    if (Cp1250::canEncode(text))
+        return text;
+    QString refused;
+    Cp1250::removeUnencodable(text, &refused);
+    const xml::Node field = FieldElementOf(element);
+    const QString id = field.attribute(sr::Id);
+    throw EUnencodableValue(id.isEmpty() ? field.name() : id.left(100), Cp1250CharacterList(refused));
+}
+
 bool isAscii(const QByteArray &bytes)
 {
     return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -143,6 +159,15 @@ void RefuseUnreadableChecksumValue(xml::Node unreadable)
                         .arg(id.isEmpty() ? element.name() : id.left(100)));
 }
 
+EUnencodableValue::EUnencodableValue(const QString &fieldId, const QString &characters)
+    : Exception(QStringLiteral("Pole „%1” zawiera znaki, których program nie przyjmuje w żadnym polu (nie ma ich w "
+                               "stronie kodowej 1250): %2.")
+                    .arg(fieldId, characters))
+    , m_fieldId(fieldId)
+    , m_characters(characters)
+{
+}
+
 ChecksumBuilder::ChecksumBuilder()
 {
     CrcInit(m_crc);
@@ -157,20 +182,20 @@ void ChecksumBuilder::add(xml::Node element, const QByteArray &kind)
     if (kind == "subjob") {
         if (!isChecksumValueNode(element))
             failValue(4, element);
-        contribution = StoredText(element);
+        contribution = encodable(element, StoredText(element));
         for (int month = 1; month <= 12; ++month)
             contribution += element.hasAttribute(QStringLiteral("m%1").arg(month)) ? QLatin1Char('X')
                                                                                    : QLatin1Char(' ');
     } else if (kind == "checkbox") {
-        contribution = element.hasAttribute(checked) ? element.attribute(checked) : notChecked;
+        contribution = element.hasAttribute(checked) ? encodable(element, element.attribute(checked)) : notChecked;
     } else if (kind == "cash" || kind == "percent") {
         if (!isChecksumValueNode(element))
             failValue(2, element);
-        contribution = keepOnly(StoredText(element), isAmountChar);
+        contribution = keepOnly(encodable(element, StoredText(element)), isAmountChar);
     } else if (kind == "tele" || kind == "nip" || kind == "regon") {
         if (!isChecksumValueNode(element))
             failValue(3, element);
-        contribution = keepOnly(StoredText(element), isDigit);
+        contribution = keepOnly(encodable(element, StoredText(element)), isDigit);
     } else {
         if (!isChecksumValueNode(element))
             failValue(1, element);
@@ -183,12 +208,10 @@ void ChecksumBuilder::add(xml::Node element, const QByteArray &kind)
                 CrcUpdate(stored.constData(), stored.size(), m_crc);
             return;
         }
-        contribution = StoredText(element);
+        contribution = encodable(element, StoredText(element));
     }
     if (!contribution.isEmpty()) {
-        const QByteArray bytes = Cp1250BytesOfValue(contribution, [&element] {
-            return QStringLiteral("TDocument.GetCRC() >> the value of field \"%1\"").arg(element.attribute(sr::Id));
-        });
+        const QByteArray bytes = Cp1250::fromUnicode(contribution);
         CrcUpdate(bytes.constData(), bytes.size(), m_crc);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/Errors.h"
 #include "document/Xml.h"
 
 #include <QByteArray>
@@ -25,8 +26,28 @@
 // program wrote), never decoded.
 //
 // Throws Exception "TDocument.GetCRC() >> unable to rertieve node value for
-// CRC n!" with the element's XML when an element holds no single value.
+// CRC n!" with the element's XML when an element holds no single value, and
+// EUnencodableValue when the text it takes holds a character that code page
+// 1250 cannot store.
 QString ComputeChecksum(const xml::Document &document);
+
+// A value whose text the checksum takes holds characters that code page 1250
+// cannot store: written into the file by hand, since the window lets none
+// into a field. The message names the field and the characters in Polish;
+// the open and the save tell it in their own words.
+class EUnencodableValue : public Exception
+{
+public:
+    EUnencodableValue(const QString &fieldId, const QString &characters);
+    // The id of the field (the nearest element that has one) holding it.
+    const QString &FieldId() const { return m_fieldId; }
+    // The characters, as Cp1250CharacterList lists them.
+    const QString &Characters() const { return m_characters; }
+
+private:
+    QString m_fieldId;
+    QString m_characters;
+};
 
 // The checksum built one element at a time, for a walk over the application
 // that does other checks beside it: add each element with the attribute

@@ -143,14 +143,14 @@ QString removeUnencodable(const QString &text, QString *removed, int *position)
 
 } // namespace Cp1250
 
-QString Cp1250RefusedText(const QString &chars)
+QString Cp1250CharacterList(const QString &chars)
 {
-    // Each character also by its code: the balloon's font may have no
-    // picture for it (an emoji, a Chinese character) and would show an
-    // empty box; a long list names the first few and counts the rest. A
-    // character with no picture of its own (a direction mark, which would
-    // turn the rest of the hint around, a combining accent, a line
-    // separator) is named by its code alone.
+    // Each character also by its code: the font may have no picture for it
+    // (an emoji, a Chinese character) and would show an empty box; a long
+    // list names the first few and counts the rest. A character with no
+    // picture of its own (a direction mark, which would turn the rest of the
+    // text around, a combining accent, a line separator) is named by its
+    // code alone.
     const auto shown = [](char32_t code) {
         return QChar::isLetterOrNumber(code) || QChar::isPunct(code) || QChar::isSymbol(code);
     };
@@ -171,8 +171,13 @@ QString Cp1250RefusedText(const QString &chars)
     QString list = named.join(QStringLiteral(", "));
     if (count > kNamed)
         list += QStringLiteral(", … (łącznie: %1)").arg(count);
+    return list;
+}
+
+QString Cp1250RefusedText(const QString &chars)
+{
     return QStringLiteral("Pominięto znaki, których nie można zapisać we wniosku: %1\r\n"
                           "We wniosku można używać liter alfabetu polskiego i łacińskiego, cyfr oraz typowych "
                           "znaków interpunkcyjnych.")
-        .arg(list);
+        .arg(Cp1250CharacterList(chars));
 }

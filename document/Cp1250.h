@@ -28,5 +28,11 @@ QString removeUnencodable(const QString &text, QString *removed = nullptr, int *
 
 } // namespace Cp1250
 
+// Characters the code page cannot hold (each once, as removeUnencodable
+// gives them) as a message lists them: each by its code, "U+2028", one with
+// a picture of its own also as itself, "漢 (U+6F22)"; of a long list the
+// first few and the count of all.
+QString Cp1250CharacterList(const QString &chars);
+
 // The balloon hint of every editor that left out typed or pasted characters.
 QString Cp1250RefusedText(const QString &chars);

@@ -1,6 +1,7 @@
 #include "document/FileBackup.h"
 
 #include "document/Errors.h"
+#include "document/XmlPrecheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,9 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -160,8 +163,9 @@ void makeBackup(const QString &fileName, const QString &backup)
         // A copy, locked before its first byte and named once whole,
         // readable by those who could read the old file.
         OwnTemporaryFile copy(info.absolutePath(), info.fileName(), OwnTemporaryFile::Naming::WhenWritten);
-        struct stat old {};
-        made = copy.IsOpen() && ::fstat(source, &old) == 0 && ::fchmod(copy.Descriptor(), old.st_mode & 0777) == 0;
+        made = copy.IsOpen();
+        if (made)
+            GiveAccessOf(copy.Descriptor(), fileName);
         char buffer[65536];
         for (ssize_t n; made && (n = ::read(source, buffer, sizeof buffer)) != 0;)
             made = n > 0 ? writeAll(copy.Descriptor(), QByteArray::fromRawData(buffer, n)) : errno == EINTR;
@@ -186,9 +190,57 @@ void makeBackup(const QString &fileName, const QString &backup)
     ::close(source);
 }
 
+// The age at which an unlocked leftover is surely dead: a save that has
+// just made its file may not have locked it yet, and one that writes where
+// locks do not reach the other machines (a network folder) holds none, but
+// none of them lasts an hour.
+constexpr time_t kOldEnough = 3600;
+
 time_t secondsSince(const timespec &moment)
 {
     return std::time(nullptr) - moment.tv_sec;
+}
+
+// What the user can do about a failed write of a file of the given size,
+// as one sentence; empty where there is nothing to say beyond the reason.
+QString whatToDo(int error, qint64 size)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("Sprawdź, czy na dysku jest wolne miejsce.");
+    case EDQUOT:
+        return QStringLiteral("Limit miejsca na dysku przydzielony temu użytkownikowi jest wyczerpany: usuń zbędne pliki "
+                              "lub zapisz wniosek w innym miejscu.");
+    case EFBIG: {
+        // Past the process's own limit of a file's size (ulimit -f), which
+        // says nothing of the free space; else past what the file system
+        // holds in one file.
+        rlimit limit {};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && qint64(limit.rlim_cur) < size)
+            return QStringLiteral("Plik wniosku ma %1, a limit rozmiaru pliku ustawiony dla programu (ulimit -f) "
+                                  "pozwala zapisać najwyżej %2. Uruchom program bez tego limitu lub z większym i zapisz "
+                                  "wniosek ponownie.")
+                .arg(xml::BytesText(size), xml::BytesText(qint64(limit.rlim_cur)));
+        return QStringLiteral("System plików tego dysku nie przyjmuje tak dużych plików: zapisz wniosek na innym dysku.");
+    }
+    case EIO:
+        return QStringLiteral("Dysk może być uszkodzony lub odłączony: zapisz wniosek na innym dysku.");
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Zapisz wniosek w innym miejscu.");
+    default:
+        return QString();
+    }
+}
+
+// The reason of a failed step in a sentence: what failed, the system's
+// reason and what the user can do.
+QString failedBecause(const QString &what, int error, qint64 size)
+{
+    const QString advice = whatToDo(error, size);
+    return QStringLiteral("%1 (%2).").arg(what, SystemErrorText(error))
+        + (advice.isEmpty() ? QString() : QLatin1Char(' ') + advice);
 }
 
 [[noreturn]] void fail(const QString &fileName, bool hadPrevious, const QString &reason)
@@ -272,6 +324,59 @@ void OwnTemporaryFile::Release()
     m_fd = -1;
 }
 
+mode_t NewFileMode()
+{
+    // Read without changing it: umask() can only be read by setting it,
+    // which for that moment would hold for every thread.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            bool ok = false;
+            const uint mask = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&ok, 8) : 0;
+            if (ok)
+                return 0666 & ~static_cast<mode_t>(mask);
+        }
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void GiveAccessOf(int fd, const QString &model)
+{
+    const QByteArray path = encoded(model);
+    struct stat old {};
+    if (::stat(path.constData(), &old) != 0 || !S_ISREG(old.st_mode)) {
+        ::fchmod(fd, NewFileMode());
+        return;
+    }
+    // Only the superuser can give a file away; anyone may give a file of
+    // theirs a group they belong to. The owner and group go first, since a
+    // change of them clears bits of the mode.
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        ::fchown(fd, uid_t(-1), old.st_gid);
+    const bool groupKept = ::fstat(fd, &made) == 0 && made.st_gid == old.st_gid;
+    mode_t mode = old.st_mode & 07777;
+    // A group the file could not keep is the user's own: its members may do
+    // no more with the file than anyone.
+    if (!groupKept)
+        mode = (mode & ~mode_t(0070)) | ((mode & 0007) << 3);
+    ::fchmod(fd, mode);
+    // The users and groups named in the old file's access list keep their
+    // access; only where the group was kept, as the list's group entry
+    // speaks of the file's group.
+    static const char kAccessList[] = "system.posix_acl_access";
+    const ssize_t size = groupKept ? ::getxattr(path.constData(), kAccessList, nullptr, 0) : -1;
+    if (size > 0) {
+        QByteArray list(size, Qt::Uninitialized);
+        const ssize_t read = ::getxattr(path.constData(), kAccessList, list.data(), size_t(list.size()));
+        if (read > 0)
+            ::fsetxattr(fd, kAccessList, list.constData(), size_t(read), 0);
+    }
+}
+
 int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames, LeftoverRule rule)
 {
     QList<QByteArray> prefixes;
@@ -284,8 +389,10 @@ int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames, Le
     const uid_t user = ::geteuid();
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        if (!isOwnName(QByteArrayView(entry->d_name), prefixes))
+        const QByteArrayView name(entry->d_name);
+        if (!isOwnName(name, {}))
             continue;
+        const bool ofTarget = prefixes.isEmpty() || isOwnName(name, prefixes);
         struct stat named {};
         if (::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
             || named.st_uid != user)
@@ -296,9 +403,10 @@ int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames, Le
         // A write holds its file locked while it lives; the lock is taken
         // only to see that nobody holds it, and kept while the name goes.
         struct stat held {};
-        const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
-            && held.st_dev == named.st_dev && held.st_ino == named.st_ino
-            && (rule == LeftoverRule::WriterGone || held.st_size > 0 || secondsSince(held.st_mtim) >= 3600);
+        const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+        const bool old = unlocked && secondsSince(held.st_mtim) >= kOldEnough;
+        const bool dead = ofTarget ? unlocked && (rule == LeftoverRule::WriterGone || held.st_size > 0 || old) : old;
         if (dead && ::unlinkat(at, entry->d_name, 0) == 0)
             ++removed;
         ::close(fd);
@@ -340,8 +448,11 @@ QString SystemErrorText(int error)
     }
     switch (error) {
     case ENOSPC:
-    case EDQUOT:
         return QStringLiteral("na dysku zabrakło wolnego miejsca");
+    case EDQUOT:
+        return QStringLiteral("przekroczony limit miejsca na dysku");
+    case EIO:
+        return QStringLiteral("błąd zapisu lub odczytu dysku");
     case EACCES:
     case EPERM:
         return QStringLiteral("brak uprawnień do zapisu w tym miejscu");
@@ -383,24 +494,24 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
     // The new text goes to a hidden file of the same folder (a rename never
     // crosses file systems) and onto the disk before any name changes.
     OwnTemporaryFile temporary(folder, target.fileName(), OwnTemporaryFile::Naming::WhenWritten);
+    const QString cannotMake = QStringLiteral("Nie można utworzyć pliku w folderze \"%1\"").arg(QDir::toNativeSeparators(folder));
     if (!temporary.IsOpen())
-        fail(fileName, exists,
-             QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (%2).")
-                 .arg(QDir::toNativeSeparators(folder), SystemErrorText(temporary.Error())));
-    // The new file gets the old one's permissions, or the usual ones of a
-    // document.
-    const mode_t mode = exists ? (previous.st_mode & 07777) : 0644;
+        fail(fileName, exists, failedBecause(cannotMake, temporary.Error(), bytes.size()));
+    // Private while it is written, the new file then gets the access of the
+    // one it replaces, or that of any new file of the user, before anyone
+    // else could open it.
     const int fd = temporary.Descriptor();
-    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+    bool written = writeAll(fd, bytes);
+    if (written)
+        GiveAccessOf(fd, fileName);
+    written = written && ::fsync(fd) == 0;
+    if (!written) {
         const int error = errno;
         fail(fileName, exists,
-             QStringLiteral("Zapis danych na dysk nie powiódł się (%1). Sprawdź, czy na dysku jest wolne miejsce.")
-                 .arg(SystemErrorText(error)));
+             failedBecause(QStringLiteral("Zapis danych na dysk nie powiódł się"), error, bytes.size()));
     }
     if (!temporary.GiveName())
-        fail(fileName, exists,
-             QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (%2).")
-                 .arg(QDir::toNativeSeparators(folder), SystemErrorText(temporary.Error())));
+        fail(fileName, exists, failedBecause(cannotMake, temporary.Error(), bytes.size()));
     reached(SaveStep::TemporaryWritten);
 
     // A file whose name is its own backup name is replaced, never deleted.
@@ -417,7 +528,8 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
                  QStringLiteral("Nie można zastąpić pliku nową wersją (plik tymczasowy \"%1\" został usunięty w "
                                 "trakcie zapisu).")
                      .arg(QDir::toNativeSeparators(temporary.FileName())));
-        fail(fileName, exists, QStringLiteral("Nie można zastąpić pliku nową wersją (%1).").arg(SystemErrorText(error)));
+        fail(fileName, exists,
+             failedBecause(QStringLiteral("Nie można zastąpić pliku nową wersją"), error, bytes.size()));
     }
     temporary.Release();
     reached(SaveStep::Replaced);

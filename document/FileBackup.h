@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 // The name under which the previous version of a file is kept: the file name
 // without its extension (from the last "." of the name on), then ".bak";
 // a name without extension gets ".bak" appended.
@@ -16,12 +18,13 @@ QString BackupFileName(const QString &fileName);
 // the previous backup, and one rename puts the new file in the old one's
 // place: at every moment the name holds the old or the new file, and the
 // backup name the previous backup or the new one. On success the old content
-// is in the backup, the new content under fileName, and the hidden files
-// that earlier saves of this file or its backup killed midway left behind
-// are removed (RemoveOwnLeftovers). On any failure (a full disk, a folder
-// without write access, a file-size limit) the old file is still under its
-// name and an Exception with a Polish message is thrown, which tells the
-// real reason.
+// is in the backup, the new content under fileName with the access of the
+// old file (or of any new file of the user: GiveAccessOf), and the hidden
+// files that saves killed midway left behind in the folder are removed
+// (RemoveOwnLeftovers). On any failure (a full disk, a folder without write
+// access, a file-size limit) the old file is still under its name and an
+// Exception with a Polish message is thrown, which tells the real reason and
+// what the user can do.
 void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes);
 
 // The reason of a failed file operation (an errno value) in Polish: the
@@ -76,7 +79,7 @@ private:
     bool m_unnamed = false;
 };
 
-// Which leftovers a clean-up may remove.
+// Which leftovers of the targets named a clean-up may remove.
 enum class LeftoverRule {
     // Those that nobody holds locked and that were written into or are an
     // hour old: a write dies holding its lock, and one that has just made
@@ -88,11 +91,25 @@ enum class LeftoverRule {
 };
 
 // Removes from folder the hidden files that writes of this program killed
-// midway left behind: only names of OwnTemporaryFile's pattern for one of
-// targetNames (for any target where the list is empty), only plain files of
-// this user, and only as the rule allows. Returns how many were removed.
+// midway left behind: only names of OwnTemporaryFile's pattern, only plain
+// files of this user that nobody holds locked. Those for one of targetNames
+// (for any target where the list is empty) go as the rule allows; those for
+// other targets, which a Save As under another name killed midway may have
+// left, go once an hour old. Returns how many were removed.
 int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames,
                        LeftoverRule rule = LeftoverRule::Unlocked);
+
+// The mode of a new file of the user: 0666 less the process's umask, as
+// every program's new file gets.
+mode_t NewFileMode();
+
+// Gives the file open as fd, made private to its writer, the access of the
+// file named model, which it replaces or copies: its owner and group where
+// the user may give them (else the group may do no more than anyone), its
+// mode, and its access list where the group was kept; or, without such a
+// file, that of a new file of the user (NewFileMode). As far as the file
+// system allows: one without modes (a memory card's) keeps its own.
+void GiveAccessOf(int fd, const QString &model);
 
 // Makes a write past the process's file-size limit (ulimit -f) fail with
 // EFBIG, which every save and export reports in Polish, in place of the

@@ -243,7 +243,15 @@ void TDocument::LoadSteps(const QString &fileName)
                         + kLoadStopped);
     const QString storedCrc = GetNodeValue(crcNode).trimmed();
     RefuseUnreadableChecksumValue(findings.unreadableValue());
-    const QString computedCrc = findings.checksum();
+    QString computedCrc;
+    try {
+        computedCrc = findings.checksum();
+    } catch (const EUnencodableValue &value) {
+        throw Exception(QStringLiteral("Pole „%1” zawiera w pliku wniosku znaki, których program nie przyjmuje w żadnym "
+                                       "polu (nie ma ich w stronie kodowej 1250): %2.\r\n"
+                                       "Plik może być uszkodzony lub zmodyfikowany.\r\n%3")
+                            .arg(value.FieldId(), value.Characters(), kLoadStopped));
+    }
 
     // The program's version is built in and always readable.
     const ProgramVersion program = GetProgramVersion();
@@ -570,7 +578,15 @@ bool TDocument::SaveTo(const QString &fileName)
     const ApplicationFindings findings(m_xml);
     RefuseUnopenableTree(findings);
 
-    const QString newCrc = findings.checksum();
+    QString newCrc;
+    try {
+        newCrc = findings.checksum();
+    } catch (const EUnencodableValue &value) {
+        refuseSave(QStringLiteral("pole %1 zawiera znaki, których program nie przyjmuje w żadnym polu (nie ma ich w "
+                                  "stronie kodowej 1250): %2.")
+                       .arg(ShownFieldName(value.FieldId()), value.Characters()),
+                   QStringLiteral("Usuń te znaki i zapisz wniosek ponownie."));
+    }
     const QString printoutCrc = GetPrintoutCRC();
     if (!printoutCrc.isEmpty() && printoutCrc.compare(newCrc, Qt::CaseInsensitive) != 0) {
         const MessageButton answer = m_messages.ask(

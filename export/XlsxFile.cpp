@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace sheet {
 
 namespace {
@@ -95,9 +97,14 @@ bool endsWithItsRoot(const QByteArray &text)
 // a full disk a part ends where the disk was full, and the packed file,
 // written after them (while the space of the parts already packed is given
 // back), may still fit. So each part must unpack with its checksum and its
-// length, and, being XML, end with the end of its root element.
-bool partsAreWhole(const QString &fileName)
+// length, and, being XML, end with the end of its root element. A part cut
+// at the process's limit of a file's size (ulimit -f) sets atSizeLimit: the
+// limit, not the disk, was what stopped it.
+bool partsAreWhole(const QString &fileName, bool &atSizeLimit)
 {
+    rlimit limit {};
+    const bool limited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    atSizeLimit = false;
     unzFile zip = unzOpen64(QFile::encodeName(fileName).constData());
     if (!zip)
         return false;
@@ -119,6 +126,7 @@ bool partsAreWhole(const QString &fileName)
         // Closing checks the part's checksum.
         const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
         whole = read == 0 && closed && quint64(data.size()) == info.uncompressed_size;
+        atSizeLimit = atSizeLimit || (limited && quint64(data.size()) >= limit.rlim_cur);
         const QByteArray partName(name);
         if (whole && (partName.endsWith(".xml") || partName.endsWith(".rels")))
             whole = endsWithItsRoot(data);
@@ -368,10 +376,17 @@ void WriteXlsxFile(Workbook &book, const QString &fileName)
     const QString failure = writeFailure(errno);
     if (closed != LXW_NO_ERROR)
         throw ESheetError(cannotWrite(fileName, failure.isEmpty() ? QStringLiteral("błąd zapisu pliku.") : failure));
-    if (!partsAreWhole(part.FileName()))
+    bool atSizeLimit = false;
+    if (!partsAreWhole(part.FileName(), atSizeLimit))
         throw ESheetError(cannotWrite(
-            fileName, failure.isEmpty() ? QStringLiteral("nie wszystkie dane zostały zapisane na dysku – sprawdź, czy jest na nim "
-                                                         "wolne miejsce.") : failure));
+            fileName, !failure.isEmpty() ? failure
+                : atSizeLimit ? writeFailure(EFBIG)
+                              : QStringLiteral("nie wszystkie dane zostały zapisane na dysku – sprawdź, czy jest na nim "
+                                               "wolne miejsce.")));
+    // The part was made private to the user, and the library's own write
+    // kept its mode: the workbook gets that of a file it replaces, or that
+    // of any new file of the user.
+    GiveAccessOf(part.Descriptor(), fileName);
     // Only a complete file takes the name; a file there before is replaced
     // at once, never truncated first.
     if (std::rename(part.EncodedName().constData(), QFile::encodeName(fileName).constData()) != 0) {

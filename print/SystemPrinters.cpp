@@ -5,6 +5,8 @@
 // printout never sends or leaves a partial document.
 #include "print/AdvPrinters.h"
 
+#include "document/FileBackup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -145,24 +147,6 @@ private:
     bool m_pageOpen = false;
 };
 
-// The process's umask, read without changing it: umask() can only be read by
-// setting it, which for that moment would hold for every thread.
-mode_t currentUmask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            bool ok = false;
-            const uint mask = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&ok, 8) : 0;
-            if (ok)
-                return static_cast<mode_t>(mask);
-        }
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 // The mode of an existing file, or 0666 less the umask, as any program's
 // new file gets.
 std::filesystem::perms modeForTarget(const std::string &target)
@@ -171,7 +155,7 @@ std::filesystem::perms modeForTarget(const std::string &target)
     const std::filesystem::file_status existing = std::filesystem::status(target, error);
     if (!error && std::filesystem::is_regular_file(existing))
         return existing.permissions() & std::filesystem::perms::mask;
-    return static_cast<std::filesystem::perms>(0666 & ~currentUmask());
+    return static_cast<std::filesystem::perms>(NewFileMode());
 }
 
 // The PDF printer prints the sheet the pages are laid out on.

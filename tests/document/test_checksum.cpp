@@ -144,18 +144,43 @@ TEST(Checksum, ElementsWithoutSingleValueFail)
     }
 }
 
-// A stored text that code page 1250 cannot hold (a hand-written value) is
-// refused with its field, never counted as question marks.
+// A stored text that code page 1250 cannot hold (a value written by hand)
+// is refused, naming its field and the characters, whatever part of it the
+// checksum counts: never counted as question marks, nor filtered away.
 TEST(Checksum, CharactersOutsideCodePage1250AreRefused)
 {
-    const xml::Document document = xml::Document::parse(
-        QStringLiteral("<wniosek><span id=\"A1_PelnaNazwa\" crc=\"text\">abc漢😀def</span></wniosek>").toUtf8());
-    try {
-        ComputeChecksum(document);
-        ADD_FAILURE() << "computed";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("TDocument.GetCRC() >> the value of field \"A1_PelnaNazwa\" holds characters "
-                                              "that code page 1250 cannot store: \"漢😀\""));
+    const struct
+    {
+        const char *element;
+        const char *field;
+        const char *characters;
+    } cases[] = {
+        {"<span id=\"A1_PelnaNazwa\" crc=\"text\">abc漢😀def</span>", "A1_PelnaNazwa", "漢 (U+6F22), 😀 (U+1F600)"},
+        {"<textarea id=\"A6_Nieodplatna\" crc=\"text\">a\u2028b</textarea>", "A6_Nieodplatna", "U+2028"},
+        {"<span id=\"A9_TotalPrzyznana\" crc=\"cash\">12\u2028</span>", "A9_TotalPrzyznana", "U+2028"},
+        {"<span id=\"A5_NIP\" crc=\"nip\">123\u200F456</span>", "A5_NIP", "U+200F"},
+        {"<span id=\"B1_1_NazwaZadania_Podzadanie1\" crc=\"checkbox\" checked=\"tak\u2028\">x</span>",
+         "B1_1_NazwaZadania_Podzadanie1", "U+2028"},
+        {"<item id=\"B_1_AZ4_SubJobs\"><subjob crc=\"subjob\" m1=\"\">Etap→1</subjob></item>", "B_1_AZ4_SubJobs",
+         "→ (U+2192)"},
+        {"<div id=\"BZ5_1_Grid\"><table><tr><td crc=\"cash\">5\u2028</td></tr></table></div>", "BZ5_1_Grid", "U+2028"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.element);
+        const xml::Document document =
+            xml::Document::parse(QStringLiteral("<wniosek>%1</wniosek>").arg(QString::fromUtf8(c.element)).toUtf8());
+        try {
+            ComputeChecksum(document);
+            ADD_FAILURE() << "computed";
+        } catch (const EUnencodableValue &e) {
+            EXPECT_EQ(e.FieldId(), QString::fromUtf8(c.field));
+            EXPECT_EQ(e.Characters(), QString::fromUtf8(c.characters));
+            EXPECT_EQ(e.message(), QStringLiteral("Pole „%1” zawiera znaki, których program nie przyjmuje w żadnym polu "
+                                                  "(nie ma ich w stronie kodowej 1250): %2.")
+                                       .arg(QString::fromUtf8(c.field), QString::fromUtf8(c.characters)));
+        } catch (const Exception &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
     }
 }
 

@@ -1,16 +1,19 @@
 #include "tests/document/Fakes.h"
 #include "tests/support/CannotRun.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include "document/Checksum.h"
 #include "document/Errors.h"
 #include "document/FileBackup.h"
+#include "document/XmlPrecheck.h"
 #include "document/document.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <atomic>
 
@@ -21,10 +24,13 @@
 #include <thread>
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <unistd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -645,8 +651,9 @@ QStringList entriesOf(const QString &folder)
 
 // Beside the file live other programs' hidden files of a like name: a
 // user's own backup, a copy tool's file in transfer, a hard link. A save
-// leaves them all, and of its own leftovers only those that no save holds
-// and that it can tell from a save that has just begun.
+// leaves them all, and of the program's own leftovers, of this file or of
+// another in the folder, only this user's that no save holds and that it can
+// tell from a save that has just begun.
 TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
 {
     const QString name = path(QStringLiteral("wniosek.rvx"));
@@ -658,6 +665,7 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
         bool locked;
         bool empty;
         bool removed;
+        bool othersFile = false;
     } cases[] = {
         // Not the program's names.
         {".wniosek.rvx.backup", false, false, false, false},
@@ -665,7 +673,9 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
         {".wniosek.bak.orig01", true, false, false, false},
         {".wniosek.rvx.formulant-Ab12C", true, false, false, false},
         {".wniosek.rvx.formulant-Ab12Cd.txt", true, false, false, false},
-        {".inny.rvx.formulant-Ab12Cd", true, false, false, false},
+        {".nowy.rvx.formulant_Ab12Cd", true, false, false, false},
+        {"nowy.rvx.formulant-Ab12Cd", true, false, false, false},
+        {".formulant-Ab12Cd", true, false, false, false},
         // The program's own: written into and held by nobody (a killed save).
         {".wniosek.rvx.formulant-Kil1ed", false, false, false, true},
         {".wniosek.bak.formulant-Kil2ed", false, false, false, true},
@@ -674,15 +684,34 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
         // Just made by a save that has not locked it yet; or an hour old.
         {".wniosek.rvx.formulant-Fresh1", false, false, true, false},
         {".wniosek.rvx.formulant-Stale1", true, false, true, true},
+        // Of other files of the folder (a Save As under another name killed
+        // midway): held by nobody and an hour old; never one held, one that
+        // may still be written, or another user's.
+        {".nowy.rvx.formulant-Kil3ed", true, false, false, true},
+        {".nowy.bak.formulant-Stale2", true, false, true, true},
+        {".nowy.rvx.formulant-Wr2tes", true, true, false, false},
+        {".nowy.rvx.formulant-Fresh2", false, false, false, false},
+        {".nowy.rvx.formulant-Fresh3", false, false, true, false},
+        {".nowy.rvx.formulant-Other1", true, false, false, false, true},
+        {".wniosek.rvx.formulant-Other2", true, false, false, false, true},
     };
     std::vector<std::unique_ptr<LockedFile>> locks;
+    QStringList made;
     for (const auto &c : cases) {
+        // Only the superuser can make a file of another user.
+        if (c.othersFile && geteuid() != 0)
+            continue;
         const QString file = path(QLatin1String(c.name));
         writeFile(file, c.empty ? QByteArray() : QByteArray("not to be lost"));
+        if (c.othersFile) {
+            ASSERT_EQ(chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+        }
         if (c.old)
             makeOld(file);
         if (c.locked)
             locks.push_back(std::make_unique<LockedFile>(file));
+        if (!c.removed)
+            made << QLatin1String(c.name);
     }
     // A hard link of the application under a name of the program's pattern
     // of old, and a folder and a link under the program's own pattern.
@@ -692,11 +721,8 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
 
     WriteFileKeepingBackup(name, "new application");
 
-    QStringList expected{"wniosek.rvx", "wniosek.bak", ".wniosek.rvx.Hard1k", ".wniosek.rvx.formulant-Folder",
-                         ".wniosek.rvx.formulant-Link01"};
-    for (const auto &c : cases)
-        if (!c.removed)
-            expected << QLatin1String(c.name);
+    QStringList expected = made + QStringList{"wniosek.rvx", "wniosek.bak", ".wniosek.rvx.Hard1k",
+                                              ".wniosek.rvx.formulant-Folder", ".wniosek.rvx.formulant-Link01"};
     expected.sort();
     EXPECT_EQ(entriesOf(folder.path()), expected);
     EXPECT_EQ(readFile(path(QStringLiteral(".wniosek.rvx.Hard1k"))), QByteArray("old application"));
@@ -860,12 +886,59 @@ TEST_F(DocumentTest, SaveAsPastTheFileSizeLimitFailsAndTheProgramGoesOn)
     });
     ASSERT_EQ(save.signal, 0) << "ended by signal " << save.signal;
     EXPECT_EQ(save.status, 0);
+    EXPECT_EQ(entriesOf(folder.path()), QStringList());
+    // The limit is told, and no free space is asked for: the disk is not full.
+    ASSERT_TRUE(document->SaveAs(name));
     EXPECT_EQ(save.text,
               QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nZapis danych na dysk nie powiódł się "
-                             "(plik przekroczył największy rozmiar, na jaki pozwala system). Sprawdź, czy na dysku jest "
-                             "wolne miejsce.")
-                  .arg(name));
-    EXPECT_EQ(entriesOf(folder.path()), QStringList());
+                             "(plik przekroczył największy rozmiar, na jaki pozwala system). Plik wniosku ma %2, a limit "
+                             "rozmiaru pliku ustawiony dla programu (ulimit -f) pozwala zapisać najwyżej 16 384 bajty. "
+                             "Uruchom program bez tego limitu lub z większym i zapisz wniosek ponownie.")
+                  .arg(name, xml::BytesText(QFileInfo(name).size())));
+}
+
+// A full disk and a read-only one, each a small file system of its own
+// mounted where only a child process sees it: the save tells which, and
+// what the user can do.
+TEST_F(DocumentTest, ASaveOnAFullOrReadOnlyDiskTellsWhy)
+{
+    const auto document = TDocument::CreateNew(view, messages);
+    view.addControl(QStringLiteral("A6_Nieodplatna")).text = QString(20000, QLatin1Char('x'));
+    const QString disk = path(QStringLiteral("dysk"));
+    ASSERT_TRUE(QDir().mkdir(disk));
+    const QString name = disk + QStringLiteral("/wniosek.rvx");
+    const struct
+    {
+        unsigned long flags;
+        const char *options;
+        QString reason;
+    } cases[] = {
+        {0, "size=16k",
+         QStringLiteral("Zapis danych na dysk nie powiódł się (na dysku zabrakło wolnego miejsca). Sprawdź, czy na "
+                        "dysku jest wolne miejsce.")},
+        {MS_RDONLY, "",
+         QStringLiteral("Nie można utworzyć pliku w folderze \"%1\" (dysk lub folder jest tylko do odczytu). Zapisz "
+                        "wniosek w innym miejscu.")
+             .arg(disk)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options);
+        const ChildResult save = RunInChild([&] {
+            if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", c.flags, c.options) != 0)
+                _exit(2);
+            try {
+                document->SaveAs(name);
+                return QStringLiteral("saved");
+            } catch (const Exception &e) {
+                return e.message();
+            }
+        });
+        if (save.status == 2)
+            GTEST_SKIP() << "no file system of its own can be mounted here";
+        EXPECT_EQ(save.status, 0);
+        EXPECT_EQ(save.text, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\n").arg(name) + c.reason);
+    }
 }
 
 TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
@@ -999,10 +1072,14 @@ TEST_F(DocumentTest, FailedWriteKeepsTheOldFile)
     }
 
     // The system's reason in Polish, never "Unknown error".
-    EXPECT_EQ(error, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nZapis danych na dysk nie powiódł "
-                                    "się (plik przekroczył największy rozmiar, na jaki pozwala system). Sprawdź, czy na "
-                                    "dysku jest wolne miejsce.\r\n\r\nPoprzedni plik wniosku pozostał bez zmian.")
-                         .arg(name));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nZapis danych na "
+                                                "dysk nie powiódł się (plik przekroczył największy rozmiar, na jaki "
+                                                "pozwala system). Plik wniosku ma ")
+                                     .arg(name)))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Uruchom program bez tego limitu lub z większym i zapisz wniosek "
+                                              "ponownie.\r\n\r\nPoprzedni plik wniosku pozostał bez zmian.")))
+        << error.toStdString();
     EXPECT_EQ(readFile(name), good);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
 
@@ -1095,6 +1172,144 @@ TEST_F(DocumentTest, TheBackupCopyOfAnotherUsersFileKeepsItsPermissions)
     ASSERT_EQ(stat(QFile::encodeName(backup).constData(), &copy), 0);
     EXPECT_EQ(copy.st_mode & 0777, 0644u);
     EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+}
+
+namespace {
+
+// The widest permissions that a save's hidden files had at any of its steps.
+QString watchedFolder;
+int widestHiddenMode = 0;
+
+void recordHiddenModes(SaveStep)
+{
+    for (const QString &name : QDir(watchedFolder).entryList({QStringLiteral(".*.formulant-*")},
+                                                              QDir::Files | QDir::Hidden | QDir::System))
+        widestHiddenMode |= std::max(0, ModeOf(QDir(watchedFolder).filePath(name)));
+}
+
+} // namespace
+
+// An application holds the names, addresses and accounts of an organisation
+// and its people: a new file is open only to whom the user's umask lets it
+// be, a file saved over keeps its mode, its backup the old file's, and at no
+// step of the save is a file of it open to more.
+TEST_F(DocumentTest, SavedFilesAreOpenToWhomTheUserLetsThem)
+{
+    const struct
+    {
+        const char *what;
+        int existing; // the mode of the file saved over; -1 for Save As of a new one
+        mode_t umask;
+        int saved;
+    } cases[] = {
+        {"a new file, umask 077", -1, 077, 0600},
+        {"a new file, umask 022", -1, 022, 0644},
+        {"a new file, umask 002", -1, 002, 0664},
+        {"over a file of mode 0640, umask 077", 0640, 077, 0640},
+        {"over a file of mode 0600, umask 022", 0600, 022, 0600},
+    };
+    const auto document = TDocument::CreateNew(view, messages);
+    SetSaveStepHookForTests(recordHiddenModes);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString inner = path(QString::fromLatin1(c.what));
+        ASSERT_TRUE(QDir().mkdir(inner));
+        const QString name = inner + QStringLiteral("/wniosek.rvx");
+        if (c.existing >= 0) {
+            writeFile(name, "old");
+            ASSERT_EQ(chmod(QFile::encodeName(name).constData(), mode_t(c.existing)), 0);
+        }
+        watchedFolder = inner;
+        widestHiddenMode = 0;
+        {
+            const ScopedUmask mask(c.umask);
+            ASSERT_TRUE(document->SaveAs(name));
+        }
+        EXPECT_EQ(ModeOf(name), c.saved) << std::oct << ModeOf(name);
+        EXPECT_EQ(ModeOf(inner + QStringLiteral("/wniosek.bak")), c.existing) << std::oct << ModeOf(inner + QStringLiteral("/wniosek.bak"));
+        EXPECT_EQ(widestHiddenMode & ~c.saved, 0) << std::oct << widestHiddenMode;
+    }
+    SetSaveStepHookForTests(nullptr);
+}
+
+namespace {
+
+// An access list (the system's own form of it) that lets the user of the
+// given id read the file besides its owner, who reads and writes it.
+QByteArray accessListReadableBy(uint32_t user)
+{
+    const auto entry = [](uint16_t tag, uint16_t permissions, uint32_t id) {
+        QByteArray bytes(8, '\0');
+        qToLittleEndian(tag, bytes.data());
+        qToLittleEndian(permissions, bytes.data() + 2);
+        qToLittleEndian(id, bytes.data() + 4);
+        return bytes;
+    };
+    constexpr uint32_t kNone = 0xFFFFFFFF;
+    QByteArray list(4, '\0');
+    qToLittleEndian(uint32_t(2), list.data());
+    return list + entry(0x01, 6, kNone) + entry(0x02, 4, user) + entry(0x04, 0, kNone) + entry(0x10, 4, kNone)
+        + entry(0x20, 0, kNone);
+}
+
+QByteArray accessListOf(const QString &file)
+{
+    QByteArray list(256, '\0');
+    const ssize_t size = getxattr(QFile::encodeName(file).constData(), "system.posix_acl_access", list.data(), 256);
+    return size > 0 ? list.left(size) : QByteArray();
+}
+
+} // namespace
+
+// A file saved over keeps who may use it: its owner and group where the one
+// who saves may give them (the superuser may give any), else a group that
+// may do no more than anyone; and the users its access list names.
+TEST_F(DocumentTest, AFileSavedOverKeepsItsOwnerGroupAndAccessList)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "old");
+    const QByteArray list = accessListReadableBy(65534);
+    if (setxattr(QFile::encodeName(name).constData(), "system.posix_acl_access", list.constData(), size_t(list.size()), 0)
+        != 0)
+        CANNOT_RUN("the file system keeps no access lists");
+    ASSERT_EQ(ModeOf(name), 0640);
+    WriteFileKeepingBackup(name, "new");
+    EXPECT_EQ(readFile(name), QByteArray("new"));
+    EXPECT_EQ(accessListOf(name), list);
+    EXPECT_EQ(ModeOf(name), 0640);
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make a file of another user";
+    const auto ownerOf = [](const QString &file) {
+        struct stat status {};
+        return stat(QFile::encodeName(file).constData(), &status) == 0 ? std::pair{status.st_uid, status.st_gid}
+                                                                        : std::pair{uid_t(-1), gid_t(-1)};
+    };
+    // The superuser saves a user's file: it stays the user's.
+    ASSERT_EQ(chown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    WriteFileKeepingBackup(name, "newer");
+    EXPECT_EQ(ownerOf(name), (std::pair{uid_t(65534), gid_t(65534)}));
+    EXPECT_EQ(accessListOf(name), list);
+
+    // A user saves over a file of a group not theirs, which they may write:
+    // the group's members may read the new file no more than anyone.
+    ASSERT_EQ(chown(QFile::encodeName(name).constData(), 0, 0), 0);
+    ASSERT_EQ(removexattr(QFile::encodeName(name).constData(), "system.posix_acl_access"), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0664), 0);
+    ASSERT_EQ(chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
+    const ChildResult save = runWithoutSuperuserRights([&] {
+        try {
+            WriteFileKeepingBackup(name, "newest");
+            return QString();
+        } catch (const Exception &e) {
+            return e.message();
+        }
+    });
+    ASSERT_EQ(save.status, 0);
+    EXPECT_EQ(save.text, QString());
+    EXPECT_EQ(readFile(name), QByteArray("newest"));
+    EXPECT_EQ(ownerOf(name), (std::pair{uid_t(65534), gid_t(65534)}));
+    EXPECT_EQ(ModeOf(name), 0644);
 }
 
 // --- Round trip ----------------------------------------------------------------

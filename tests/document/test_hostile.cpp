@@ -815,8 +815,10 @@ TEST_F(DocumentTest, SeveralFaultsAreToldByTheCheckThatComesFirst)
                               "być uszkodzony lub zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!")
             .arg(QLatin1String(id));
     };
-    const QString checksumOfA1 = QStringLiteral("TDocument.GetCRC() >> the value of field \"A1_PelnaNazwa\" holds "
-                                                "characters that code page 1250 cannot store: \"漢\"");
+    const QString checksumOfA1 = QStringLiteral("Pole „A1_PelnaNazwa” zawiera w pliku wniosku znaki, których program "
+                                                "nie przyjmuje w żadnym polu (nie ma ich w stronie kodowej 1250): 漢 "
+                                                "(U+6F22).\r\nPlik może być uszkodzony lub zmodyfikowany.\r\n"
+                                                "Wczytywanie wniosku zostało wstrzymane!");
     struct Case
     {
         const char *what;
@@ -847,6 +849,12 @@ TEST_F(DocumentTest, SeveralFaultsAreToldByTheCheckThatComesFirst)
          QStringLiteral("Pole „A6_Nieodplatna” zawiera w pliku wniosku wartość dłuższą niż 20 000 znaków. Żadne pole "
                         "wniosku nie przyjmuje tak długiej wartości.\r\nPlik może być uszkodzony lub "
                         "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!")},
+        {"a value outside the code page alone",
+         [&](TDocument &d) { outsideCodePage(d, QStringLiteral("A1_PelnaNazwa")); },
+         saveRefused(QStringLiteral("pole A1_PelnaNazwa zawiera znaki, których program nie przyjmuje w żadnym polu (nie "
+                                    "ma ich w stronie kodowej 1250): 漢 (U+6F22)."),
+                     QStringLiteral("Usuń te znaki i zapisz wniosek ponownie.")),
+         checksumOfA1},
         {"a value outside the code page before a cut value",
          [&](TDocument &d) {
              outsideCodePage(d, QStringLiteral("A1_PelnaNazwa"));

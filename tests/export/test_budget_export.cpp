@@ -40,7 +40,9 @@
 #include <cmath>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -991,12 +993,12 @@ TEST(BudgetSheet, AnExportRemovesTheLeftoversOfKilledExports)
     }
 }
 
-// A disk that fills up while the workbook is written: when the packed file
-// itself cannot be written, and when only the parts that are written before
-// it are cut short (a packed file of complete-looking parts, each ending
-// where the disk was full). The export ends with the reason, nothing is
-// opened and no file is left.
-TEST(BudgetSheet, AFullDiskStopsTheExportAndLeavesNothing)
+// A file-size limit (ulimit -f) met while the workbook is written: when the
+// packed file itself cannot be written, and when only the parts that are
+// written before it are cut short (a packed file of complete-looking parts,
+// each ending at the limit). The export ends with the limit as its reason,
+// never a full disk, nothing is opened and no file is left.
+TEST(BudgetSheet, AFileSizeLimitMetByAnyPartIsToldAsTheLimit)
 {
     qint64 whole = 0;
     {
@@ -1024,14 +1026,58 @@ TEST(BudgetSheet, AFullDiskStopsTheExportAndLeavesNothing)
         }
         EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można zapisać pliku \""))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("Szkolenia.xlsx"))) << message.toStdString();
-        // Why, as the user can act on it.
-        const QStringList reasons = {QStringLiteral("plik przekroczyłby dopuszczalny rozmiar."),
-                                     QStringLiteral("nie wszystkie dane zostały zapisane na dysku – sprawdź, czy jest "
-                                                    "na nim wolne miejsce.")};
-        EXPECT_TRUE(reasons.contains(message.section(QStringLiteral("\": "), 1))) << message.toStdString();
+        EXPECT_EQ(message.section(QStringLiteral("\": "), 1), QStringLiteral("plik przekroczyłby dopuszczalny rozmiar."));
         EXPECT_TRUE(host.shown.isEmpty());
         EXPECT_EQ(temporary.entries(), QStringList());
     }
+}
+
+// A disk that fills up while the workbook is written, a small file system
+// mounted as the temporary folder where only a child process sees it, of
+// every size from one that takes nothing to one that takes the workbook:
+// when the packed file itself cannot be written, and when only the parts
+// written before it are cut short. Each export that fails tells of the full
+// disk and leaves nothing.
+TEST(BudgetSheet, AFullDiskStopsTheExportAndLeavesNothing)
+{
+    NewBudget budget;
+    RecordingHost host;
+    const QString cutParts = QStringLiteral("nie wszystkie dane zostały zapisane na dysku – sprawdź, czy jest na nim "
+                                            "wolne miejsce.");
+    const QString packedFile = QStringLiteral("brak miejsca na dysku.");
+    QSet<QString> reasons;
+    for (int kilobytes = 4; kilobytes <= 256; kilobytes += 4) {
+        SCOPED_TRACE(kilobytes);
+        const ChildResult run = RunInChild([&] {
+            if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || mount("tmpfs", "/tmp", "tmpfs", 0, ("size=" + QByteArray::number(kilobytes) + "k").constData()) != 0)
+                _exit(2);
+            qputenv("TMPDIR", "/tmp");
+            QString message;
+            try {
+                exportBudget(budget.grid.get(), budget.summary.get(), host);
+            } catch (const Exception &e) {
+                message = e.message();
+            }
+            // What is left in the temporary folder, the export's own
+            // folder taken as empty when the workbook is there.
+            const QStringList left = QDir(QStringLiteral("/tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            return message + QLatin1Char('\n') + (message.isEmpty() ? QString() : left.join(QLatin1Char(' ')));
+        });
+        if (run.status == 2)
+            GTEST_SKIP() << "no file system of its own can be mounted here";
+        ASSERT_EQ(run.status, 0);
+        const QString message = run.text.section(QLatin1Char('\n'), 0, 0);
+        if (message.isEmpty())
+            break; // the workbook fits
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można zapisać pliku \""))) << message.toStdString();
+        const QString reason = message.section(QStringLiteral("\": "), 1);
+        EXPECT_TRUE(reason == cutParts || reason == packedFile) << message.toStdString();
+        reasons.insert(reason);
+        EXPECT_EQ(run.text.section(QLatin1Char('\n'), 1), QString()) << "left behind";
+    }
+    EXPECT_TRUE(reasons.contains(cutParts));
+    EXPECT_TRUE(reasons.contains(packedFile));
 }
 
 int main(int argc, char **argv)

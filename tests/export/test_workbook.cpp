@@ -7,6 +7,7 @@
 #include "export/Workbook.h"
 #include "tests/export/XlsxReadBack.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -369,6 +370,43 @@ TEST_F(SheetTest, AWorkbookTheLibraryCannotCloseForAnotherReasonIsRefusedInGener
         QStringLiteral("Nie można zapisać pliku \"%1\": błąd zapisu pliku.").arg(QDir::toNativeSeparators(file));
     EXPECT_EQ(run.text.toStdString(), refusal.toStdString());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The workbook holds the budget of an organisation: a new file is open only
+// to whom the user's umask lets it be, and one written over keeps its mode.
+TEST_F(SheetTest, TheFileIsOpenToWhomTheUserLetsIt)
+{
+    const struct
+    {
+        const char *what;
+        int existing; // the mode of the file written over; -1 for a new one
+        mode_t umask;
+        int written;
+    } cases[] = {
+        {"a new file, umask 077", -1, 077, 0600},
+        {"a new file, umask 022", -1, 022, 0644},
+        {"over a file of mode 0640, umask 077", 0640, 077, 0640},
+    };
+    QTemporaryDir dir;
+    cell("A1").SetValue2(QStringLiteral("Budżet"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.filePath(QStringLiteral("budżet.xlsx"));
+        QFile::remove(file);
+        if (c.existing >= 0) {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.existing)), 0);
+        }
+        {
+            const ScopedUmask mask(c.umask);
+            book.SaveAs(file);
+        }
+        EXPECT_EQ(ModeOf(file), c.written) << std::oct << ModeOf(file);
+        const XlsxReadBack back(file);
+        EXPECT_EQ(back.value(QStringLiteral("A1")), QStringLiteral("Budżet")) << back.error().toStdString();
+    }
 }
 
 TEST(Application, MakingItVisibleShowsTheWrittenWorkbooks)

@@ -301,3 +301,30 @@ TEST_F(Robustness, TablesTheGridsCannotReadAreRefused)
                       .arg(QString::fromLatin1(c.grid), QString::fromUtf8(c.fault)));
     }
 }
+
+// A value written into the file by hand with a character that code page
+// 1250 cannot store (a line separator, U+2028, as a word processor puts
+// it): the file is refused, naming the field and the character, in any kind
+// of field and in a task not shown, since the window would show the value
+// and could not save it, or would save it changed without a word.
+TEST_F(Robustness, ValuesOutsideTheCodePageAreRefusedNamingTheField)
+{
+    trigger("NewWniosek");
+    main.document()->AddJob();
+    main.document()->AddJob();
+    const QByteArray saved = saveAs("dobry.rvx");
+    for (const char *id : {"A6_Nieodplatna", "A9_TotalPrzyznana", "A5_NIP", "B9_2_CalkowityKoszt"}) {
+        SCOPED_TRACE(id);
+        xml::Document file = xml::Document::parse(saved);
+        xml::Node field = GetNodeById(file, QString::fromLatin1(id));
+        ASSERT_TRUE(field);
+        field.removeAttribute(QStringLiteral("encoding"));
+        field.setText(QStringLiteral("12\u2028"));
+        const QString message = lastMessageOpening(file.toBytes());
+        EXPECT_FALSE(main.hasDocument());
+        EXPECT_EQ(message, QStringLiteral("Pole „%1” zawiera w pliku wniosku znaki, których program nie przyjmuje w "
+                                          "żadnym polu (nie ma ich w stronie kodowej 1250): U+2028.\r\nPlik może być "
+                                          "uszkodzony lub zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!")
+                               .arg(QLatin1String(id)));
+    }
+}

@@ -2,6 +2,7 @@
 // recording printer and on the machine's PDF printer.
 #include "tests/print/PrintTestSupport.h"
 #include "print/RecordingPrinter.h"
+#include "tests/support/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -306,10 +307,6 @@ TEST_F(PdfPrinterTest, FileModeOfThePrintout)
         {"replaces a file of mode 0640", 0640, 022, 0640},
         {"replaces a file of mode 0666", 0666, 077, 0666},
     };
-    struct RestoreUmask {
-        mode_t saved = ::umask(022);
-        ~RestoreUmask() { ::umask(saved); }
-    } restore;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = dir.filePath(QStringLiteral("tryb.pdf"));
@@ -320,11 +317,11 @@ TEST_F(PdfPrinterTest, FileModeOfThePrintout)
             old.close();
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.existing), 0);
         }
-        ::umask(c.umask);
-        PrintPages(file, {PageOrientation::Portrait});
-        struct stat written {};
-        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &written), 0);
-        EXPECT_EQ(written.st_mode & 07777, mode_t(c.expected)) << std::oct << (written.st_mode & 07777);
+        {
+            const ScopedUmask mask(c.umask);
+            PrintPages(file, {PageOrientation::Portrait});
+        }
+        EXPECT_EQ(ModeOf(file), c.expected) << std::oct << ModeOf(file);
         EXPECT_EQ(PdfPageTexts(file).size(), 1);
     }
 }
