@@ -136,6 +136,10 @@ QWidget *TMain::buildEditPage()
         if (hasDocument())
             GoToControl(control, task);
     };
+    window.shownPage = [this]() -> QScrollArea * {
+        QWidget *page = MainNotebook->currentWidget();
+        return page ? page->findChild<QScrollArea *>() : nullptr;
+    };
     FNotifications = new NotificationStrip(*FDesktop.sounds, window, MainNotebookPanel);
     controls.notebookColumn->insertWidget(0, FNotifications);
     FPages = std::make_unique<Pages>(MainNotebook);
