@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "grid/StringGrid.h"
 #include "tests/support/FakeDesktop.h"
+#include "ui/notify/Notifications.h"
 #include "ui/schedule/ScheduleGrids.h"
 #include "ui/tasks/ProjectType.h"
 #include "ui/tasks/TaskList.h"
@@ -740,6 +741,21 @@ TEST_F(ScheduleTest, TheGridGrowsToShowEveryRowUpToThePagesHeight)
     for (int pass = 0; pass < 100 && schedule()->height() != target; ++pass)
         main->scheduleGrids().AdjustProjectSchedule(true);
     EXPECT_EQ(schedule()->height(), target);
+}
+
+TEST_F(ScheduleTest, AGridAtThePagesHeightKeepsItWhileANotificationIsShownAboveThePage)
+{
+    newApplication(kOneYear, 40);
+    const int height = schedule()->height();
+    ASSERT_EQ(height, main->mainNotebook()->height() - 100);
+    TNotification *note = main->notifications().notify(Severity::Error, QStringLiteral("Błąd weryfikacji!"),
+                                                       QStringLiteral("To nie jest prawidłowy NIP!"), nullptr);
+    SettleWindow(*main);
+    ASSERT_GE(main->notifications().height(), 40);
+    EXPECT_EQ(schedule()->height(), height) << "the page below the grid moved";
+    delete note;
+    SettleWindow(*main);
+    EXPECT_EQ(schedule()->height(), height);
 }
 
 TEST_F(ScheduleTest, TheRowBeingTypedInGrowsToItsText)

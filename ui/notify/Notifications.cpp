@@ -88,8 +88,18 @@ int NotificationStrip::heightFor(const QList<TNotification *> &notes) const
     return target;
 }
 
+template<typename Change>
+void NotificationStrip::keepingThePage(Change change)
+{
+    m_pageAnchor.hold(m_window.shownPage ? m_window.shownPage() : nullptr);
+    change();
+    m_pageAnchor.restore();
+}
+
 // Moves the strip's height towards the target by a third of the difference
-// per step, repainting at once, as the strip slides open or closed.
+// per step, repainting at once, as the strip slides open or closed. The page
+// below scrolls by each step, so what the user points at stays under the
+// pointer while the strip moves.
 void NotificationStrip::slideTo(int target)
 {
     int h = height();
@@ -101,13 +111,13 @@ void NotificationStrip::slideTo(int target)
         if (step == 0)
             step = diff > 0 ? 1 : -1;
         h += step;
-        setFixedHeight(h);
+        keepingThePage([this, h] { setFixedHeight(h); });
     }
 }
 
 void NotificationStrip::noteAdded(TNotification *note)
 {
-    show();
+    keepingThePage([this] { show(); });
     m_scrollBox->show();
     // Newest on top.
     m_notesLayout->insertWidget(0, note);
@@ -133,8 +143,10 @@ void NotificationStrip::noteGone(TNotification *note)
     const int target = heightFor(rest);
     if (height() > target)
         slideTo(target);
-    setVisible(!rest.isEmpty());
+    keepingThePage([this, &rest] { setVisible(!rest.isEmpty()); });
     m_scrollBox->setVisible(!rest.isEmpty());
+    if (rest.isEmpty())
+        m_pageAnchor.giveBackRoom();
 }
 
 // --- one note ---------------------------------------------------------------------

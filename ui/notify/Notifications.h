@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Severity.h"
+#include "ui/navigation/ScrollAnchor.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -26,6 +27,7 @@ public:
     {
         std::function<int()> currentTask;                    // selected task, -1 for none
         std::function<void(QWidget *control, int task)> goTo; // back to a field of that task
+        std::function<QScrollArea *()> shownPage;             // the scroll box of the page below, if any
     };
 
     NotificationStrip(Sounds &sounds, Window window, QWidget *parent = nullptr);
@@ -42,11 +44,16 @@ private:
     void noteGone(TNotification *note);
     int heightFor(const QList<TNotification *> &notes) const;
     void slideTo(int target);
+    // Shows or hides the strip, or changes its height, while the page below
+    // keeps what it shows where it stands on the screen.
+    template<typename Change>
+    void keepingThePage(Change change);
 
     Sounds &m_sounds;
     Window m_window;
     QScrollArea *m_scrollBox = nullptr;
     QVBoxLayout *m_notesLayout = nullptr;
+    ScrollAnchor m_pageAnchor;
     bool m_closing = false;
 };
 

@@ -336,7 +336,11 @@ void ScheduleGrids::AdjustProjectSchedule(bool animate)
     int rows = 0;
     for (int row = 0; row < grid->RowCount(); ++row)
         rows += grid->RowHeights(row) + 1;
-    const int highest = Main.mainNotebook()->height() - 100;
+    // Measured without the notification strip above the page (the notebook's
+    // panel holds both): the strip comes and goes within 20 seconds, and a
+    // schedule that shrank under it and grew back would move the page below
+    // it twice.
+    const int highest = Main.mainNotebook()->parentWidget()->height() - 100;
     const int target = std::max(50, std::min(scrollBarHeight(grid) + 25 + rows, highest));
     Main.pageLayout().applyHeight(grid, target, animate);
 }

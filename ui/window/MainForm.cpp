@@ -14,6 +14,7 @@
 #include "ui/budget/BudgetGrids.h"
 #include "ui/fields/EntryTables.h"
 #include "ui/fields/FieldRules.h"
+#include "ui/fields/TypingOrder.h"
 #include "ui/fields/MenuBarFocus.h"
 #include "ui/idle/IdleUpdate.h"
 #include "ui/idle/DerivedFields.h"
@@ -99,6 +100,8 @@ TMain::TMain(Desktop &desktop, QWidget *parent) : QMainWindow(parent), FDesktop(
     buildMenusAndToolbars();
     FormCreate();
     qApp->installEventFilter(this);
+    // Keys typed right after a click follow the click into its field.
+    new TypingOrder(this);
 }
 
 TMain::~TMain()
@@ -135,6 +138,10 @@ QWidget *TMain::buildEditPage()
     window.goTo = [this](QWidget *control, int task) {
         if (hasDocument())
             GoToControl(control, task);
+    };
+    window.shownPage = [this]() -> QScrollArea * {
+        QWidget *page = MainNotebook->currentWidget();
+        return page ? page->findChild<QScrollArea *>() : nullptr;
     };
     FNotifications = new NotificationStrip(*FDesktop.sounds, window, MainNotebookPanel);
     controls.notebookColumn->insertWidget(0, FNotifications);
