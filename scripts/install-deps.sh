@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # whether the X11 desktop composes translucent windows (the balloon's shape)
   libxcb1-dev
+  # every press of a button told as it happens (X Input's raw events)
+  libxcb-xinput-dev
   libxml2-dev zlib1g-dev libxlsxwriter-dev libminizip-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev

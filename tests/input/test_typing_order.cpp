@@ -60,7 +60,8 @@ public:
                 std::free(event);
                 if (press) {
                     xcb_allow_events(m_connection, XCB_ALLOW_REPLAY_POINTER, time);
-                    xcb_flush(m_connection);
+                    // Gone on once the server has answered what came after.
+                    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
                     return true;
                 }
             }
@@ -113,13 +114,16 @@ protected:
 
 TEST_F(TypingOrderTest, KeysTypedRightAfterAClickGoIntoTheFieldClicked)
 {
+    enum class Manager { None, HoldsTheClick, LetsItGoWhileTheProgramIsBusy };
     struct Case
     {
         const char *what;
-        bool windowManagerHoldsTheClick;
+        Manager manager;
     };
-    for (const Case &c : {Case{"the click reaches the program at once", false},
-                          Case{"a window manager holds the click back", true}}) {
+    for (const Case &c : {Case{"the click reaches the program at once", Manager::None},
+                          Case{"a window manager holds the click back", Manager::HoldsTheClick},
+                          Case{"a window manager lets the click go while the program is busy",
+                               Manager::LetsItGoWhileTheProgramIsBusy}}) {
         SCOPED_TRACE(c.what);
         open();
         if (HasFatalFailure())
@@ -129,7 +133,7 @@ TEST_F(TypingOrderTest, KeysTypedRightAfterAClickGoIntoTheFieldClicked)
         display().type(QStringLiteral("123"));
         ASSERT_TRUE(display().waitHandled());
         std::unique_ptr<SlowWindowManager> manager;
-        if (c.windowManagerHoldsTheClick) {
+        if (c.manager != Manager::None) {
             manager = std::make_unique<SlowWindowManager>(xcb_window_t(main->winId()));
             ASSERT_TRUE(manager->grabbed());
         }
@@ -140,9 +144,13 @@ TEST_F(TypingOrderTest, KeysTypedRightAfterAClickGoIntoTheFieldClicked)
         // The burst arrives while the program is busy: a note slides in (and
         // leaving the wrong REGON slides in another).
         main->notifications().notify(Severity::Warning, QStringLiteral("Uwaga"), QStringLiteral("Zajęty"), nullptr);
-        if (manager) {
+        if (c.manager == Manager::HoldsTheClick) {
             // The keys run ahead of the click, then the click goes on.
             ASSERT_TRUE(display().waitHandled());
+            ASSERT_TRUE(manager->letThePressGo());
+        } else if (c.manager == Manager::LetsItGoWhileTheProgramIsBusy) {
+            // The keys run ahead of the click, and the click (pressed and
+            // released) follows them before the program gets to any of them.
             ASSERT_TRUE(manager->letThePressGo());
         }
         ASSERT_TRUE(display().waitHandled());

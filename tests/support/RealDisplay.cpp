@@ -212,9 +212,9 @@ bool RealDisplay::connect()
     return true;
 }
 
-void RealDisplay::fake(int type, int detail, QPoint at)
+void RealDisplay::fake(int type, int detail, QPoint at, int delayMs)
 {
-    xcb_test_fake_input(m_connection, uint8_t(type), uint8_t(detail), XCB_CURRENT_TIME,
+    xcb_test_fake_input(m_connection, uint8_t(type), uint8_t(detail), xcb_timestamp_t(delayMs),
                         type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE, int16_t(at.x()), int16_t(at.y()), XCB_NONE);
 }
 
@@ -228,7 +228,9 @@ void RealDisplay::click(QPoint global, Qt::MouseButton button)
 {
     const int number = button == Qt::RightButton ? 3 : button == Qt::MiddleButton ? 2 : 1;
     fake(XCB_MOTION_NOTIFY, 0, global);
-    fake(XCB_BUTTON_PRESS, number);
+    // A millisecond after a key typed before it, as a person's click comes:
+    // the server's clock tells which came first.
+    fake(XCB_BUTTON_PRESS, number, QPoint(), 1);
     fake(XCB_BUTTON_RELEASE, number);
     xcb_flush(m_connection);
 }

@@ -65,7 +65,7 @@ private:
     bool start();
     void stop();
     bool connect();
-    void fake(int type, int detail, QPoint at = QPoint());
+    void fake(int type, int detail, QPoint at = QPoint(), int delayMs = 0);
     int keycodeFor(quint32 keysym, bool &shifted);
     void press(quint32 keysym);
     void prepareMark();
