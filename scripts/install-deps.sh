@@ -16,8 +16,9 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
-  # input sent to the window on the tests' own X server (XTest)
-  libxcb-xtest0-dev
+  # input sent to the window on the tests' own X server (XTest), with a
+  # window manager that holds clicks back as desktops do
+  libxcb-xtest0-dev openbox
   # the exported workbook read back: its XML parts, and LibreOffice's view of
   # it in headless mode (about 80 MB to fetch, 15 s to install)
   unzip libreoffice-calc-nogui

@@ -85,9 +85,11 @@ protected:
     {
         main = std::make_unique<TMain>(fake.desktop);
         main->resize(1366, 740);
+        main->move(0, 0);
         main->show();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(display().waitPlaced(*main));
         main->NewWniosekExecute();
         ASSERT_TRUE(main->hasDocument());
         main->mainNotebook()->setCurrentIndex(TMain::PageDaneWnioskodawcy);
@@ -193,4 +195,53 @@ TEST_F(TypingOrderTest, ClicksAndKeysInOneBurstWhileNotesSlideInLandWhereTheUser
     EXPECT_EQ(page().A5_NIP->text(), QStringLiteral("7251001236"));
     EXPECT_TRUE(page().A5_ZawieraZapis_Tak->isChecked());
     EXPECT_GE(main->notifications().notes().size(), 2);
+}
+
+// The same burst with the desktop's own window manager, slow as on a busy
+// machine: it holds the click on NIP back while the keys run ahead, and
+// lets it go once the program has taken the keys, or before the program,
+// busy, has got to any of them.
+TEST_F(TypingOrderTest, KeysRunningAheadOfAClickTheWindowManagerHeldGoIntoTheFieldClicked)
+{
+    enum class Program { TakesTheKeysFirst, BusyUntilTheClickFollowed };
+    struct Case
+    {
+        const char *what;
+        Program program;
+    };
+    DesktopWindowManager manager;
+    if (!manager.running())
+        CANNOT_RUN(manager.failure().toStdString());
+    for (const Case &c : {Case{"the program takes the keys while the click is held", Program::TakesTheKeysFirst},
+                          Case{"the program is busy until the click has followed the keys",
+                               Program::BusyUntilTheClickFollowed}}) {
+        SCOPED_TRACE(c.what);
+        open();
+        if (HasFatalFailure())
+            return;
+        display().click(centre(page().A5_REGON));
+        display().type(QStringLiteral("123"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page().A5_REGON->text() == QLatin1String("123"); }, 20000));
+
+        manager.stop();
+        display().click(centre(page().A5_NIP));
+        pause();
+        display().type(QStringLiteral("7251001236"));
+        if (c.program == Program::TakesTheKeysFirst) {
+            ASSERT_TRUE(display().waitHandled());
+            manager.goOn();
+        } else {
+            manager.goOn();
+            // The manager has let the press go on, and the release followed.
+            ASSERT_TRUE(QTest::qWaitFor([] { return display().buttonsDown() == Qt::NoButton; }, 20000));
+        }
+        ASSERT_TRUE(display().waitHandled());
+        // Well before the three seconds that keys wait at most for a click
+        // that does not come.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page().A5_NIP->text().size() >= 10; }, 1500));
+        EXPECT_EQ(page().A5_REGON->text(), QStringLiteral("123"));
+        EXPECT_EQ(page().A5_NIP->text(), QStringLiteral("7251001236"));
+        EXPECT_EQ(QApplication::focusWidget(), page().A5_NIP);
+        main.reset();
+    }
 }
