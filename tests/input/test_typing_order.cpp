@@ -245,3 +245,32 @@ TEST_F(TypingOrderTest, KeysRunningAheadOfAClickTheWindowManagerHeldGoIntoTheFie
         main.reset();
     }
 }
+
+// Two clicks in a row that a window manager holds, keys typed after each:
+// the server tells the program of each press from the mouse at once (only
+// the pointer it moves waits for the manager), and the keys still go each
+// into its field as soon as the clicks have come.
+TEST_F(TypingOrderTest, KeysTypedAfterTwoHeldClicksGoIntoTheirFieldsOnceTheClicksCome)
+{
+    open();
+    if (HasFatalFailure())
+        return;
+    SlowWindowManager manager(xcb_window_t(main->winId()));
+    ASSERT_TRUE(manager.grabbed());
+    display().click(centre(page().A5_REGON));
+    pause();
+    display().type(QStringLiteral("123"));
+    ASSERT_TRUE(display().waitHandled());
+    display().click(centre(page().A5_NIP));
+    pause();
+    display().type(QStringLiteral("7251001236"));
+    ASSERT_TRUE(display().waitHandled());
+    ASSERT_TRUE(manager.letThePressGo());
+    ASSERT_TRUE(manager.letThePressGo());
+    ASSERT_TRUE(display().waitHandled());
+    // Well before the three seconds that keys wait at most for a click
+    // that does not come.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page().A5_NIP->text().size() >= 10; }, 1500));
+    EXPECT_EQ(page().A5_REGON->text(), QStringLiteral("123"));
+    EXPECT_EQ(page().A5_NIP->text(), QStringLiteral("7251001236"));
+}

@@ -102,6 +102,12 @@ std::optional<xcb_window_t> buttonEventWindow(const xcb_generic_event_t *event, 
     if (device->extension != inputOpcode
         || (device->event_type != XCB_INPUT_BUTTON_PRESS && device->event_type != XCB_INPUT_BUTTON_RELEASE))
         return std::nullopt;
+    // The program hears of a click from the mouse itself, at once, and
+    // from the pointer it moves, once the window manager lets the click go;
+    // it takes the pointer's. The mouse's own event (caused by no other
+    // device) is no click on its way.
+    if (device->deviceid == device->sourceid)
+        return std::nullopt;
     if (device->detail >= 1 && device->detail <= 3)
         return device->event;
     return std::nullopt;
