@@ -7,6 +7,7 @@
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
 #include "ui/tasks/TaskList.h"
+#include "grid/CellEditor.h"
 #include "grid/DatePicker.h"
 #include "grid/GridHelpers.h"
 #include "ui/notify/Notifications.h"
@@ -421,6 +422,98 @@ TEST_F(FieldsTest, NoFieldTakesMoreThanTheLongestValue)
     memo->insertPlainText(QString(5, QChar(0x2192)) + QString(95, QLatin1Char('y')));
     EXPECT_EQ(memo->toPlainText(), QString(kMaxValueLength - 20, QLatin1Char('x')) + QString(13, QLatin1Char('y'))
                                        + QStringLiteral("ZOSTAJE"));
+}
+
+// A one-line editor (a field, a one-line cell) shows a pasted line break as
+// a blank and takes it as one, so that what it holds is what the file holds:
+// a paste as long as the longest value saves and opens again as it was
+// shown, and a longer one is cut to the longest value with the hint.
+TEST_F(FieldsTest, ALinePasteWithLineBreaksSavesAndOpensAsShown)
+{
+    // Letters with a line feed for every 1 999th character.
+    const auto withLineFeeds = [](int length) {
+        QString text;
+        for (int i = 1; i <= length; ++i)
+            text += i % 1999 == 0 ? QChar(QLatin1Char('\n')) : QChar(QLatin1Char('a' + i % 26));
+        return text;
+    };
+    const auto cellEditor = [this](TStringGridEx *grid, int col, int row) {
+        grid->GetCell(col, row)->ShowEditor();
+        QApplication::processEvents();
+        return grid->CellEditor()->Edit()->ActiveEdit();
+    };
+    Ui::Page_DaneWnioskodawcy &a = *main->pages().pageA;
+    TStringGridEx *accounts = main->pages().pageAZ3->AZ3_Rachunki;
+    TStringGridEx *budget = main->pages().pageBZ5->BZ5_Grid;
+    // The name of the budget's first item.
+    const auto item = [budget] {
+        for (int r = budget->FixedRows(); r < budget->RowCount(); ++r)
+            if (budget->Cells(0, r) == QStringLiteral("1.1.1"))
+                return r;
+        return -1;
+    };
+    struct Target
+    {
+        const char *what;
+        int page;
+        std::function<QWidget *()> open; // the editor to paste into
+        std::function<QString()> value;
+        bool cell;
+    };
+    const Target targets[] = {
+        {"Gmina", TMain::PageDaneWnioskodawcy, [&] { return a.A1_Gmina; }, [&] { return a.A1_Gmina->text(); },
+         false},
+        {"E-mail", TMain::PageDaneWnioskodawcy, [&] { return a.A1_Email; }, [&] { return a.A1_Email->text(); },
+         false},
+        {"AZ3", TMain::PageZalacznik3, [&] { return cellEditor(accounts, 0, 1); },
+         [&] { return accounts->Cells(0, 1); }, true},
+        {"BZ5", TMain::PageZalacznik5, [&] { return cellEditor(budget, 1, item()); },
+         [&] { return budget->Cells(1, item()); }, true},
+    };
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("wniosek.rvx"));
+    for (const Target &t : targets) {
+        for (const int length : {kMaxValueLength, kMaxValueLength + 10}) {
+            SCOPED_TRACE(std::string(t.what) + " " + std::to_string(length));
+            fake.messages.answers = {MessageButton::No}; // the open one is not saved
+            main->NewWniosekExecute();
+            main->document()->AddJob();
+            main->taskList().SelectJob(0);
+            fake.messages.answers.clear();
+            fake.messages.shown.clear();
+            showPage(t.page);
+            main->HideBalloonHint();
+            const QString pasted = withLineFeeds(length);
+            ASSERT_EQ(pasted.count(QLatin1Char('\n')), 10);
+            paste(t.open(), pasted);
+            QApplication::processEvents();
+            const QString shown = QString(pasted).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(kMaxValueLength);
+            const bool cut = length > kMaxValueLength;
+            EXPECT_EQ(main->balloonHint().isShown(), cut);
+            if (cut && main->balloonHint().isShown()) {
+                EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
+            }
+            if (t.cell)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the entry goes into its cell
+            EXPECT_TRUE(t.value() == shown) << t.value().size() << " " << t.value().count(QLatin1Char('\n'));
+
+            fake.files.saveAnswers = {name};
+            main->ApplicationEventsIdle(); // the actions follow the document
+            main->action(QStringLiteral("SaveWniosek"))->trigger();
+            ASSERT_EQ(fake.messages.texts(), QStringList{QStringLiteral("Dokument zapisany!")});
+            fake.messages.shown.clear();
+            fake.messages.answers = {MessageButton::No};
+            fake.files.openAnswers = {name};
+            main->ApplicationEventsIdle();
+            main->action(QStringLiteral("OpenWniosek"))->trigger();
+            ASSERT_FALSE(fake.messages.shown.isEmpty());
+            EXPECT_TRUE(fake.messages.texts().last().startsWith(QStringLiteral("Suma kontrolna poprawna!")))
+                << fake.messages.texts().last().toStdString();
+            ASSERT_TRUE(main->document());
+            main->taskList().SelectJob(0);
+            EXPECT_TRUE(t.value() == shown) << t.value().size();
+        }
+    }
 }
 
 // A paste that a memo cannot hold whole is told, and the hint stays while

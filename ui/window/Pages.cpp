@@ -1,6 +1,5 @@
 #include "ui/window/Pages.h"
 
-#include "document/XmlFields.h"
 #include "ui/window/WindowHelpers.h"
 
 #include "ui_Page_DaneWnioskodawcy.h"
@@ -15,9 +14,7 @@
 #include "ui_Page_Zalacznik4B.h"
 #include "ui_Page_Zalacznik5.h"
 
-#include <QLineEdit>
 #include <QStackedWidget>
-
 
 namespace {
 
@@ -65,9 +62,6 @@ void Pages::addTheRest()
     addPage(notebook, pageBZ4);
     addPage(notebook, pageBZ5);
     addPage(notebook, pageWalidacja);
-    // Every edit holds what the file holds: the longest value, no less.
-    for (QLineEdit *edit : notebook->findChildren<QLineEdit *>())
-        edit->setMaxLength(kMaxValueLength);
 }
 
 Pages::~Pages() = default;
