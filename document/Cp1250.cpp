@@ -143,16 +143,17 @@ QString removeUnencodable(const QString &text, QString *removed, int *position)
 
 } // namespace Cp1250
 
-QString Cp1250RefusedText(const QString &chars)
+QString Cp1250RefusedText(const QString &chars, const std::function<bool(char32_t)> &drawn)
 {
     // Each character also by its code: the balloon's font may have no
     // picture for it (an emoji, a Chinese character) and would show an
     // empty box; a long list names the first few and counts the rest. A
-    // character with no picture of its own (a direction mark, which would
-    // turn the rest of the hint around, a combining accent, a line
-    // separator) is named by its code alone.
-    const auto shown = [](char32_t code) {
-        return QChar::isLetterOrNumber(code) || QChar::isPunct(code) || QChar::isSymbol(code);
+    // character without a picture in the balloon, or with no picture of its
+    // own (a direction mark, which would turn the rest of the hint around, a
+    // combining accent, a line separator) is named by its code alone.
+    const auto shown = [&drawn](char32_t code) {
+        return (QChar::isLetterOrNumber(code) || QChar::isPunct(code) || QChar::isSymbol(code))
+               && (!drawn || drawn(code));
     };
     const int kNamed = 8;
     QStringList named;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Code page 1250, the byte form of every value in the application file.
 // The five unassigned bytes (0x81, 0x83, 0x88, 0x90, 0x98) map to the C1
 // control characters of the same number and back, so every byte survives a
@@ -28,5 +30,8 @@ QString removeUnencodable(const QString &text, QString *removed = nullptr, int *
 
 } // namespace Cp1250
 
-// The balloon hint of every editor that left out typed or pasted characters.
-QString Cp1250RefusedText(const QString &chars);
+// The balloon hint of every editor that left out typed or pasted characters,
+// each named with its code. A character is shown beside its code where the
+// balloon can show it: `drawn` says whether the balloon's font (or a font the
+// system falls back on) has a picture of it, which only the window knows.
+QString Cp1250RefusedText(const QString &chars, const std::function<bool(char32_t)> &drawn);

@@ -706,7 +706,8 @@ void StringGrid::ShowEditor()
                 m_editor->setText(clean);
                 m_editor->setCursorPosition(pos);
                 m_updatingEditor = false;
-                Host().hints().show(m_editor, HintTitle, Cp1250RefusedText(removed), Severity::Information, false);
+                BalloonHints &hints = Host().hints();
+                hints.show(m_editor, HintTitle, RefusedCharsHint(hints, removed), Severity::Information, false);
                 RunGuarded(Host().messages(), [&] { SetEditText(m_col, m_row, clean); });
                 return;
             }

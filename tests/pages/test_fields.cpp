@@ -38,6 +38,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QRawFont>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -356,7 +358,7 @@ TEST_F(FieldsTest, CharactersOutsideTheCodePageNeverEnterAField)
     EXPECT_EQ(street->text(), QStringLiteral("Łąkowa 12€"));
     QApplication::processEvents();
     ASSERT_TRUE(main->balloonHint().isShown());
-    EXPECT_EQ(main->balloonHint().balloon()->text(), Cp1250RefusedText(QStringLiteral("😀")));
+    EXPECT_EQ(main->balloonHint().balloon()->text(), RefusedCharsHint(main->balloonHint(), QStringLiteral("😀")));
 
     QPlainTextEdit *memo = main->pages().pageA->A6_Nieodplatna;
     main->pages().pageA->A_ScrollBox->ensureWidgetVisible(memo);
@@ -367,7 +369,7 @@ TEST_F(FieldsTest, CharactersOutsideTheCodePageNeverEnterAField)
     memo->insertPlainText(QStringLiteral("\u2192"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc\nde"));
     QApplication::processEvents();
-    EXPECT_EQ(main->balloonHint().balloon()->text(), Cp1250RefusedText(QStringLiteral("→")));
+    EXPECT_EQ(main->balloonHint().balloon()->text(), RefusedCharsHint(main->balloonHint(), QStringLiteral("→")));
 
     // The task name is typed into an editable combo box.
     showPage(TMain::PageJednoZadanie);
@@ -560,9 +562,26 @@ TEST_F(FieldsTest, AGridsHintGoesWhenTheGridGrowsAndTheSelectionMoves)
 }
 
 // The characters a paste left out are named by their codes too, which any
-// font can show, where the balloon's font may have no picture for them.
+// font can show, and shown beside them where the balloon can show them: one
+// that no font of the machine has a picture for would show as an empty box,
+// and is named by its code alone. The window's font, DejaVu Sans, draws "→",
+// "①" and "😀"; no font that the set-up installs draws "👍", a skin tone or
+// a Chinese character.
 TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
 {
+    // Asked of each font itself, not of the balloon's font with the fonts
+    // it falls back on.
+    const auto anyFontDraws = [](char32_t code) {
+        for (const QString &family : QFontDatabase::families())
+            if (QRawFont::fromFont(QFont(family)).supportsCharacter(code))
+                return true;
+        return false;
+    };
+    for (const char32_t code : {0x2192, 0x2460, 0x1F600})
+        ASSERT_TRUE(anyFontDraws(code)) << std::hex << quint32(code);
+    for (const char32_t code : {0x1F44D, 0x1F3FD, 0x4E2D, 0x5C71, 0x8DEF})
+        ASSERT_FALSE(anyFontDraws(code)) << std::hex << quint32(code) << ": the test expects the fonts of the set-up only";
+
     main->NewWniosekExecute();
     showPage(TMain::PageDaneWnioskodawcy);
     QLineEdit *street = main->pages().pageA->A1_Ulica;
@@ -574,7 +593,9 @@ TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
     };
     const Case cases[] = {
         {"Ulica 😀 Główna", "Ulica  Główna", "😀 (U+1F600)"},
-        {"中山路 1", " 1", "中 (U+4E2D), 山 (U+5C71), 路 (U+8DEF)"},
+        {"Super 👍🏽!", "Super !", "U+1F44D, U+1F3FD"},
+        {"a→b👍c", "abc", "→ (U+2192), U+1F44D"},
+        {"中山路 1", " 1", "U+4E2D, U+5C71, U+8DEF"},
         {"a→b→c", "abc", "→ (U+2192)"},
         // A character with no picture of its own is named by its code alone:
         // shown, it would turn the rest of the hint around or sit on the
@@ -694,7 +715,7 @@ TEST_F(FieldsTest, APasteIntoAMemoTallerThanTheWindowIsToldAtTheVisiblePartOfThe
     memo->insertPlainText(QStringLiteral("Zażółć→ "));
     QApplication::processEvents();
     ASSERT_TRUE(main->balloonHint().isShown()) << "the hint is skipped";
-    EXPECT_EQ(main->balloonHint().balloon()->text(), Cp1250RefusedText(QStringLiteral("→")));
+    EXPECT_EQ(main->balloonHint().balloon()->text(), RefusedCharsHint(main->balloonHint(), QStringLiteral("→")));
     const Balloon *balloon = main->balloonHint().balloon();
     const QPoint tip = balloon->mapToGlobal(balloon->tip());
     EXPECT_TRUE(shown.contains(tip)) << "the hint points outside the visible part of the memo";
