@@ -45,3 +45,7 @@ GridHost &quietGridHost();
 inline const QString ValidationErrorTitle = QStringLiteral("Błąd weryfikacji!");
 // Title of the hints that only advise.
 inline const QString HintTitle = QStringLiteral("Wskazówka");
+
+// The hint of a table that holds the most rows the application can hold:
+// rows, those below its header.
+QString TableFullText(int rows);

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -150,6 +151,25 @@ void StringGrid::SetFixedRows(int value)
     ClampCurrent();
     UpdateScrollBars();
     InvalidateGrid();
+}
+
+void StringGrid::TellWhenFull(bool full)
+{
+    if (!full) {
+        m_toldFull = false;
+        return;
+    }
+    const QWidget *focused = QApplication::focusWidget();
+    if (m_toldFull || !focused || (focused != this && !isAncestorOf(focused)))
+        return;
+    m_toldFull = true;
+    // Once the change that filled the table has run its course: a commit
+    // hides the hints that stand when it ends.
+    QTimer::singleShot(0, this, [this] {
+        if (m_toldFull)
+            Host().hints().show(this, HintTitle, TableFullText(RowCount() - FixedRows()), Severity::Information,
+                                false);
+    });
 }
 
 void StringGrid::ClampCurrent()

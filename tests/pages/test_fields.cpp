@@ -14,6 +14,7 @@
 #include "grid/StringGridEx.h"
 #include "ui/fields/Validators.h"
 #include "ui/window/WrapCheckBox.h"
+#include "document/TableBounds.h"
 #include "document/Xml.h"
 #include "document/XmlFields.h"
 #include "document/XmlIterator.h"
@@ -1062,6 +1063,83 @@ TEST_F(FieldsTest, PartATablesKeepOneEmptyRowAndTheirTotals)
     const int before = support->RowHeights(1);
     fill(support, 1, {QStringLiteral("Warsztaty ").repeated(20)});
     EXPECT_GT(support->RowHeights(1), before);
+}
+
+// A table filled to the most rows the application can hold gets no new
+// empty row: the user who fills its last row is told so on the table, once,
+// and again only after the table has had room.
+TEST_F(FieldsTest, AnEntryTableFilledToItsLastRowSaysItHoldsNoMore)
+{
+    main->NewWniosekExecute();
+    Ui::Page_DaneWnioskodawcy &a = *main->pages().pageA;
+    a.A9_CzyKorzystal_Tak->click(); // the support table is open to entries
+    main->ApplicationEventsIdle();
+    // Each table with a column of one line and an entry that fills it.
+    const struct
+    {
+        TStringGridEx *grid;
+        int page;
+        int col;
+        const char *entry;
+    } tables[] = {
+        {a.A2_Reprezentanci, TMain::PageDaneWnioskodawcy, 0, "Jan Kowalski"},
+        {a.A3_OsobyUpowaznione, TMain::PageDaneWnioskodawcy, 0, "Anna Nowak"},
+        {a.A9_InfoOKorzystaniu, TMain::PageDaneWnioskodawcy, 3, "1 000,00"},
+        {main->pages().pageAZ3->AZ3_Rachunki, TMain::PageZalacznik3, 0, "Bank"},
+    };
+    main->resize(1366, 768);
+    for (const auto &[grid, page, col, entry] : tables) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        showPage(page);
+        const int largest = LargestTable(grid->objectName())->rows;
+        // Every row but the last filled; the last, empty, is the one a user
+        // fills next.
+        grid->BeginUpdate();
+        grid->SetRowCount(largest);
+        for (int row = grid->FixedRows(); row < largest - 1; ++row)
+            grid->GetCell(0, row)->SetText(QStringLiteral("Wpis %1").arg(row));
+        grid->EndUpdate();
+        main->HideBalloonHint();
+        const auto enter = [&](const QString &text) {
+            grid->setFocus();
+            grid->GetCell(col, largest - 1)->ShowEditor();
+            QApplication::processEvents();
+            QWidget *edit = grid->CellEditor()->Edit()->ActiveEdit();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            type(edit, text);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QApplication::processEvents(); // the rows are tidied once the change is done
+            // The table laid out and in view, as the user who types in it
+            // has it, when it tells.
+            main->setRelayoutPending(true);
+            main->ApplicationEventsIdle();
+            main->pageScrollBox(page)->ensureWidgetVisible(grid);
+            QApplication::processEvents();
+        };
+        enter(QString::fromUtf8(entry));
+        EXPECT_EQ(grid->RowCount(), largest);
+        ASSERT_TRUE(main->balloonHint().isShown());
+        EXPECT_EQ(main->balloonHint().control(), grid);
+        EXPECT_EQ(main->balloonHint().balloon()->title(), QStringLiteral("Wskazówka"));
+        EXPECT_EQ(main->balloonHint().balloon()->icon(), Severity::Information);
+        EXPECT_EQ(main->balloonHint().balloon()->text(),
+                  QStringLiteral("Ta tabela ma już tyle wierszy, ile najwięcej może mieć we wniosku: 1 000. Kolejnego "
+                                 "wiersza nie można do niej dodać."));
+        // Another entry in the same row: the table has said it.
+        main->HideBalloonHint();
+        enter(QStringLiteral("2"));
+        EXPECT_FALSE(main->balloonHint().isShown());
+        // Emptied, the last row leaves room; filled again, the table says it
+        // again.
+        enter(QString());
+        EXPECT_FALSE(main->balloonHint().isShown());
+        enter(QString::fromUtf8(entry));
+        EXPECT_TRUE(main->balloonHint().isShown());
+        EXPECT_EQ(grid->RowCount(), largest);
+        main->HideBalloonHint();
+        main->hide();
+    }
 }
 
 TEST_F(FieldsTest, DateButtonOpensThePicker)

@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "grid/StringGrid.h"
 #include "tests/support/FakeDesktop.h"
+#include "ui/notify/Balloon.h"
 #include "ui/schedule/ScheduleGrids.h"
 #include "ui/tasks/ProjectType.h"
 #include "ui/tasks/TaskList.h"
@@ -857,9 +858,30 @@ TEST_F(ScheduleTest, TheTaskScheduleKeepsToItsLargestTable)
         grid->SetCells(0, row, QStringLiteral("Podzadanie %1").arg(row));
     idle();
     ASSERT_EQ(grid->RowCount(), largest); // the last one empty
-    grid->SetCells(0, largest - 1, QStringLiteral("Ostatnie"));
+    // The user who fills the last row is told, on the table, once.
+    main->HideBalloonHint();
+    grid->setFocus();
+    grid->FocusCell(0, largest - 1);
+    type(grid, QStringLiteral("Ostatnie"));
     idle();
+    QApplication::processEvents(); // the table tells once the pass is done
     EXPECT_EQ(grid->RowCount(), largest);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_EQ(main->balloonHint().control(), grid);
+    EXPECT_EQ(main->balloonHint().balloon()->title(), QStringLiteral("Wskazówka"));
+    EXPECT_EQ(main->balloonHint().balloon()->icon(), Severity::Information);
+    EXPECT_EQ(main->balloonHint().balloon()->text(),
+              QStringLiteral("Ta tabela ma już tyle wierszy, ile najwięcej może mieć we wniosku: 1 000. Kolejnego "
+                             "wiersza nie można do niej dodać."));
+    main->HideBalloonHint();
+    type(grid, QStringLiteral(" zadanie"));
+    idle();
+    QApplication::processEvents();
+    EXPECT_FALSE(main->balloonHint().isShown());
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Return);
+    idle();
+    EXPECT_EQ(grid->Cells(0, largest - 1), QStringLiteral("Ostatnie zadanie"));
+    EXPECT_FALSE(main->balloonHint().isShown());
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("harmonogram.rvx"));
@@ -873,7 +895,7 @@ TEST_F(ScheduleTest, TheTaskScheduleKeepsToItsLargestTable)
     showPage(TMain::PageZalacznik4B);
     idle();
     EXPECT_EQ(grid->RowCount(), largest);
-    EXPECT_EQ(grid->Cells(0, largest - 1), QStringLiteral("Ostatnie"));
+    EXPECT_EQ(grid->Cells(0, largest - 1), QStringLiteral("Ostatnie zadanie"));
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
