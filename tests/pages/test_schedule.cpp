@@ -357,18 +357,30 @@ TEST_F(ScheduleTest, ASubTaskIsAddedByTypingItsNameAndRenamedAtEveryKey)
     EXPECT_TRUE(fake.messages.shown.isEmpty()) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// A sub-task's name is one line: a pasted line break becomes the blank the
+// editor shows, and the name is kept whole up to the longest value.
 TEST_F(ScheduleTest, APastedSubTaskNameIsKeptWholeUpToTheLongestValue)
 {
-    newApplication(kOneYear, 1);
-    click(schedule(), 1, rowOf(QStringLiteral("1.1")));
-    type(schedule(), QStringLiteral("Z"));
-    auto *editor = qobject_cast<QLineEdit *>(schedule()->InplaceEditor());
-    ASSERT_TRUE(editor);
-    const QString pasted(kMaxValueLength - 1, QLatin1Char('a'));
-    editor->insert(pasted);
-    QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_EQ(document().GetAZ4SubJobsCount(0), 1);
-    EXPECT_EQ(document().GetAZ4SubJobName(0, 0).size(), pasted.size() + 1);
+    const QString longest(kMaxValueLength - 1, QLatin1Char('a'));
+    const struct
+    {
+        QString pasted;
+        QString name;
+    } cases[] = {
+        {longest, QStringLiteral("Z") + longest},
+        {QStringLiteral("ajęcia\nw świetlicy\r\n"), QStringLiteral("Zajęcia w świetlicy ")},
+    };
+    for (const auto &c : cases) {
+        newApplication(kOneYear, 1);
+        click(schedule(), 1, rowOf(QStringLiteral("1.1")));
+        type(schedule(), QStringLiteral("Z"));
+        auto *editor = qobject_cast<QLineEdit *>(schedule()->InplaceEditor());
+        ASSERT_TRUE(editor);
+        editor->insert(c.pasted); // as a paste does it
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_EQ(document().GetAZ4SubJobsCount(0), 1);
+        EXPECT_TRUE(document().GetAZ4SubJobName(0, 0) == c.name) << document().GetAZ4SubJobName(0, 0).size();
+    }
 }
 
 TEST_F(ScheduleTest, ASubTaskEmptiedOfNameAndMonthsGoesOnceItsEditorCloses)
