@@ -5,6 +5,8 @@
 #include "grid/GridHelpers.h"
 
 #include <QLineEdit>
+#include <QPointer>
+#include <QValidator>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -66,17 +68,107 @@ private:
     int m_characters; // the document's, after the last change
 };
 
+// How many characters of text, from its start, fit into room as the file
+// measures them: a line break of any form takes two, and a surrogate pair
+// is taken or left whole.
+qsizetype fittingStart(QStringView text, qsizetype room)
+{
+    qsizetype used = 0;
+    qsizetype n = 0;
+    while (n < text.size()) {
+        const QChar ch = text[n];
+        qsizetype step = 1;
+        qsizetype cost = 1;
+        if (ch == QLatin1Char('\r')) {
+            step = n + 1 < text.size() && text[n + 1] == QLatin1Char('\n') ? 2 : 1;
+            cost = 2;
+        } else if (ch == QLatin1Char('\n') || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator) {
+            cost = 2;
+        } else if (ch.isHighSurrogate() && n + 1 < text.size() && text[n + 1].isLowSurrogate()) {
+            step = cost = 2;
+        }
+        if (used + cost > room)
+            break;
+        used += cost;
+        n += step;
+    }
+    return n;
+}
+
+// A one-line editor's text passes here whenever it changes (a validator is
+// asked before the edit takes a change and may change it further): what
+// came in is found against the text shown before it, its line breaks become
+// blanks when the user put it in, and what would go beyond the longest value
+// is left out of its end.
+class LineLengthLimit : public QValidator
+{
+public:
+    LineLengthLimit(QLineEdit *edit, std::function<void()> tooLong)
+        : QValidator(edit), m_edit(edit), m_inner(edit->validator()), m_tooLong(std::move(tooLong)),
+          m_before(edit->text())
+    {
+        // A paste beyond this is more than the longest value even when every
+        // pair of its characters is a CR LF that becomes one blank: the edit
+        // may leave out the rest before it asks.
+        edit->setMaxLength(2 * kMaxValueLength + 2);
+        edit->setValidator(this);
+        // Read from the edit: a handler that changed the text while the
+        // change was being told leaves a stale text in the signals that
+        // follow.
+        connect(edit, &QLineEdit::textChanged, this, [this] { m_before = m_edit->text(); });
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (m_inner)
+            m_inner->validate(input, pos);
+        // What came in lies between what the text shares with the one before
+        // at its start and at its end.
+        const qsizetype shared = std::min(m_before.size(), input.size());
+        qsizetype start = 0;
+        while (start < shared && m_before[start] == input[start])
+            ++start;
+        qsizetype tail = 0;
+        while (tail < shared - start && m_before[m_before.size() - 1 - tail] == input[input.size() - 1 - tail])
+            ++tail;
+        const qsizetype end = input.size() - tail;
+        if (start == end)
+            return Acceptable; // nothing came in: a deletion, or the text as it stands
+        // The user's own edit, not a value loaded with setText (which starts
+        // the edit's history anew and so leaves it unmodified).
+        const bool typed = m_edit && m_edit->isModified();
+        const QString came = input.mid(start, end - start);
+        QString in = typed ? ToOneLine(came) : came;
+        const qsizetype room = kMaxValueLength - StoredLength(QStringView(input).left(start))
+                               - StoredLength(QStringView(input).mid(end));
+        const qsizetype kept = fittingStart(in, std::max<qsizetype>(room, 0));
+        const bool cut = kept < in.size();
+        in.truncate(kept);
+        if (in != came) {
+            const qsizetype shrunk = came.size() - in.size();
+            input.replace(start, end - start, in);
+            if (pos >= end)
+                pos -= int(shrunk);
+            else if (pos > start)
+                pos = int(std::min<qsizetype>(pos, start + in.size()));
+        }
+        if (cut && typed && m_tooLong)
+            m_tooLong();
+        return Acceptable;
+    }
+
+private:
+    QPointer<QLineEdit> m_edit;
+    QPointer<const QValidator> m_inner; // the code page's guard
+    std::function<void()> m_tooLong;
+    QString m_before; // the text the edit shows
+};
+
 } // namespace
 
 void LimitValueLength(QLineEdit *edit, std::function<void()> tooLong)
 {
-    edit->setMaxLength(kMaxValueLength);
-    // The line edit leaves out what goes beyond its length itself and says
-    // so (no validator of the program's edits rejects anything).
-    QObject::connect(edit, &QLineEdit::inputRejected, edit, [tooLong = std::move(tooLong)] {
-        if (tooLong)
-            tooLong();
-    });
+    new LineLengthLimit(edit, std::move(tooLong));
 }
 
 void LimitValueLength(QPlainTextEdit *memo, std::function<void()> tooLong)

@@ -267,7 +267,7 @@ TEST_F(Editor, CharactersOutsideTheFilesCodePageNeverEnter)
     EXPECT_EQ(line()->text(), QStringLiteral("Zażółć €™ ok"));
     EXPECT_EQ(line()->cursorPosition(), line()->text().size());
     ASSERT_FALSE(balloons.shown.empty());
-    EXPECT_EQ(balloons.shown.back().text, Cp1250RefusedText(QStringLiteral("✓😀")));
+    EXPECT_EQ(balloons.shown.back().text, RefusedCharsHint(balloons, QStringLiteral("✓😀")));
     EXPECT_EQ(balloons.shown.back().title, QStringLiteral("Wskazówka"));
 }
 
