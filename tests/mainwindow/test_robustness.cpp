@@ -15,6 +15,8 @@
 #include "ui_Page_Zalacznik3.h"
 #include "ui_Page_Zalacznik5.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
@@ -327,4 +329,13 @@ TEST_F(Robustness, ValuesOutsideTheCodePageAreRefusedNamingTheField)
                                           "uszkodzony lub zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!")
                                .arg(QLatin1String(id)));
     }
+    // A character the window's font has no picture of is named by its code
+    // alone, as the balloon names it, not shown as an empty box beside it.
+    xml::Document file = xml::Document::parse(saved);
+    xml::Node field = GetNodeById(file, QStringLiteral("A6_Nieodplatna"));
+    field.removeAttribute(QStringLiteral("encoding"));
+    field.setText(QStringLiteral("12→👍"));
+    ASSERT_TRUE(QFontMetrics(QApplication::font()).inFontUcs4(0x2192));
+    ASSERT_FALSE(QFontMetrics(QApplication::font()).inFontUcs4(0x1F44D));
+    EXPECT_TRUE(lastMessageOpening(file.toBytes()).contains(QStringLiteral(": → (U+2192), U+1F44D.")));
 }
