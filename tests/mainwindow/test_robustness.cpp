@@ -7,6 +7,7 @@
 #include "grid/BudgetRows.h"
 #include "grid/GridCell.h"
 #include "grid/StringGridEx.h"
+#include "tests/support/CannotRun.h"
 #include "tests/support/FakeDesktop.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
@@ -335,7 +336,7 @@ TEST_F(Robustness, ValuesOutsideTheCodePageAreRefusedNamingTheField)
     xml::Node field = GetNodeById(file, QStringLiteral("A6_Nieodplatna"));
     field.removeAttribute(QStringLiteral("encoding"));
     field.setText(QStringLiteral("12→👍"));
-    ASSERT_TRUE(QFontMetrics(QApplication::font()).inFontUcs4(0x2192));
-    ASSERT_FALSE(QFontMetrics(QApplication::font()).inFontUcs4(0x1F44D));
+    if (!QFontMetrics(QApplication::font()).inFontUcs4(0x2192) || QFontMetrics(QApplication::font()).inFontUcs4(0x1F44D))
+        CANNOT_RUN("the window's font is not the set-up's font");
     EXPECT_TRUE(lastMessageOpening(file.toBytes()).contains(QStringLiteral(": → (U+2192), U+1F44D.")));
 }

@@ -2,6 +2,7 @@
 // fields, driven through the real window.
 #include "document/LineBreaks.h"
 #include "document/XmlFields.h"
+#include "tests/support/CannotRun.h"
 #include "tests/support/FakeDesktop.h"
 #include "ui/window/MainForm.h"
 #include "ui/notify/Balloon.h"
@@ -39,8 +40,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QElapsedTimer>
-#include <QFontDatabase>
-#include <QRawFont>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -572,24 +572,19 @@ TEST_F(FieldsTest, AGridsHintGoesWhenTheGridGrowsAndTheSelectionMoves)
 
 // The characters a paste left out are named by their codes too, which any
 // font can show, and shown beside them where the balloon can show them: one
-// that no font of the machine has a picture for would show as an empty box,
-// and is named by its code alone. The window's font, DejaVu Sans, draws "→",
-// "①" and "😀"; no font that the set-up installs draws "👍", a skin tone or
-// a Chinese character.
+// that the balloon's font has no picture for would show as an empty box, or
+// as another font's picture of it, and is named by its code alone. The
+// set-up's font, DejaVu Sans, draws "→", "①" and "😀", and neither "👍", a
+// skin tone nor a Chinese character.
 TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
 {
-    // Asked of each font itself, not of the balloon's font with the fonts
-    // it falls back on.
-    const auto anyFontDraws = [](char32_t code) {
-        for (const QString &family : QFontDatabase::families())
-            if (QRawFont::fromFont(QFont(family)).supportsCharacter(code))
-                return true;
-        return false;
-    };
+    const QFontMetrics balloon(main->balloonHint().balloon()->font());
     for (const char32_t code : {0x2192, 0x2460, 0x1F600})
-        ASSERT_TRUE(anyFontDraws(code)) << std::hex << quint32(code);
+        if (!balloon.inFontUcs4(code))
+            CANNOT_RUN("the balloon's font has no picture of a character the set-up's font draws");
     for (const char32_t code : {0x1F44D, 0x1F3FD, 0x4E2D, 0x5C71, 0x8DEF})
-        ASSERT_FALSE(anyFontDraws(code)) << std::hex << quint32(code) << ": the test expects the fonts of the set-up only";
+        if (balloon.inFontUcs4(code))
+            CANNOT_RUN("the balloon's font draws a character the set-up's font has no picture of");
 
     main->NewWniosekExecute();
     showPage(TMain::PageDaneWnioskodawcy);
