@@ -350,6 +350,11 @@ void GiveAccessOf(int fd, const QString &model)
         ::fchmod(fd, NewFileMode());
         return;
     }
+    // A file made in a folder with a default access list took that list on:
+    // it goes, so that the file gives no one access the old file did not,
+    // and the old file's own list, where there is one, takes its place.
+    static const char kAccessList[] = "system.posix_acl_access";
+    ::fremovexattr(fd, kAccessList);
     // Only the superuser can give a file away; anyone may give a file of
     // theirs a group they belong to. The owner and group go first, since a
     // change of them clears bits of the mode.
@@ -367,7 +372,6 @@ void GiveAccessOf(int fd, const QString &model)
     // The users and groups named in the old file's access list keep their
     // access; only where the group was kept, as the list's group entry
     // speaks of the file's group.
-    static const char kAccessList[] = "system.posix_acl_access";
     const ssize_t size = groupKept ? ::getxattr(path.constData(), kAccessList, nullptr, 0) : -1;
     if (size > 0) {
         QByteArray list(size, Qt::Uninitialized);

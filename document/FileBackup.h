@@ -106,8 +106,9 @@ mode_t NewFileMode();
 // Gives the file open as fd, made private to its writer, the access of the
 // file named model, which it replaces or copies: its owner and group where
 // the user may give them (else the group may do no more than anyone), its
-// mode, and its access list where the group was kept; or, without such a
-// file, that of a new file of the user (NewFileMode). As far as the file
+// mode, and its access list where the group was kept, never the list the
+// folder gives its new files; or, without such a file, that of a new file of
+// the user (NewFileMode). As far as the file
 // system allows: one without modes (a memory card's) keeps its own.
 void GiveAccessOf(int fd, const QString &model);
 

@@ -1312,6 +1312,26 @@ TEST_F(DocumentTest, AFileSavedOverKeepsItsOwnerGroupAndAccessList)
     EXPECT_EQ(ModeOf(name), 0644);
 }
 
+// A folder whose default access list lets another user read the files made
+// in it: a file saved over that was kept from that user (no list of its
+// own) stays kept from them, though the new file is made in that folder.
+TEST_F(DocumentTest, AFileSavedOverInAFolderSharedByItsDefaultListStaysUnshared)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "old");
+    ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0640), 0);
+    const QByteArray shared = accessListReadableBy(65534);
+    if (setxattr(QFile::encodeName(folder.path()).constData(), "system.posix_acl_default", shared.constData(),
+                 size_t(shared.size()), 0)
+        != 0)
+        CANNOT_RUN("the file system keeps no access lists");
+    WriteFileKeepingBackup(name, "new");
+    EXPECT_EQ(readFile(name), QByteArray("new"));
+    EXPECT_EQ(accessListOf(name), QByteArray());
+    EXPECT_EQ(ModeOf(name), 0640);
+    EXPECT_EQ(accessListOf(path(QStringLiteral("wniosek.bak"))), QByteArray());
+}
+
 // --- Round trip ----------------------------------------------------------------
 
 // Every kind of value survives saving and opening, with the same checksum.
