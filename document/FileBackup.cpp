@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -199,6 +200,15 @@ constexpr time_t kOldEnough = 3600;
 time_t secondsSince(const timespec &moment)
 {
     return std::time(nullptr) - moment.tv_sec;
+}
+
+// How long ago a leftover was last written, or for a second name of a file
+// (a backup being made as a link of the old file, whose text may be years
+// old) since that name was made, when the file's status last changed.
+time_t ageOf(const struct stat &file)
+{
+    const time_t written = secondsSince(file.st_mtim);
+    return file.st_nlink > 1 ? std::min(written, secondsSince(file.st_ctim)) : written;
 }
 
 // What the user can do about a failed write of a file of the given size,
@@ -409,7 +419,7 @@ int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames, Le
         struct stat held {};
         const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
             && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-        const bool old = unlocked && secondsSince(held.st_mtim) >= kOldEnough;
+        const bool old = unlocked && ageOf(held) >= kOldEnough;
         const bool dead = ofTarget ? unlocked && (rule == LeftoverRule::WriterGone || held.st_size > 0 || old) : old;
         if (dead && ::unlinkat(at, entry->d_name, 0) == 0)
             ++removed;

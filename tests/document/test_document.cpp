@@ -626,13 +626,15 @@ void makeOld(const QString &name)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
 }
 
-// Holds a file under an advisory lock as a save in progress holds its own.
+// Holds a file under an advisory lock as a save in progress holds its own
+// (or, exclusive, as another program may hold it).
 class LockedFile
 {
 public:
-    explicit LockedFile(const QString &name) : m_fd(open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC))
+    explicit LockedFile(const QString &name, int lock = LOCK_SH)
+        : m_fd(open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC))
     {
-        EXPECT_EQ(flock(m_fd, LOCK_SH), 0);
+        EXPECT_EQ(flock(m_fd, lock), 0);
     }
     ~LockedFile() { close(m_fd); }
 
@@ -803,6 +805,44 @@ TEST_F(DocumentTest, ConcurrentSavesOfOneFileAllSucceed)
     const QByteArray last = readFile(name);
     EXPECT_TRUE(last == QByteArray(1000 + kSaves - 1, 'a') || last == QByteArray(1000 + kSaves - 1, 'b'));
     WriteFileKeepingBackup(name, "last");
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+}
+
+namespace {
+
+QString cleanedFolder;
+std::unique_ptr<LockedFile> anotherProgramsLock;
+
+// The clean-up after a save of another file of the folder, run while this
+// save's backup is made, once the program that held the file has let go.
+void cleanUpAfterASaveOfAnotherFile(SaveStep step)
+{
+    if (step != SaveStep::BackupWritten)
+        return;
+    anotherProgramsLock.reset();
+    RemoveOwnLeftovers(cleanedFolder, {QStringLiteral("inny.rvx"), QStringLiteral("inny.bak")});
+}
+
+} // namespace
+
+// The backup is made as a second name of the old file, written hours ago,
+// held by a save that another program's lock (or a network folder, whose
+// locks other machines never see) keeps from holding it: another save's
+// clean-up, meeting that name, tells it from a dead one by when the name was
+// made, not by when the old text was written, and the backup is made.
+TEST_F(DocumentTest, AnotherSavesCleanUpLeavesTheBackupBeingMade)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "old application");
+    makeOld(name);
+    cleanedFolder = folder.path();
+    anotherProgramsLock = std::make_unique<LockedFile>(name, LOCK_EX);
+    SetSaveStepHookForTests(cleanUpAfterASaveOfAnotherFile);
+    WriteFileKeepingBackup(name, "new application");
+    SetSaveStepHookForTests(nullptr);
+    anotherProgramsLock.reset();
+    EXPECT_EQ(readFile(name), QByteArray("new application"));
+    EXPECT_EQ(readFile(path(QStringLiteral("wniosek.bak"))), QByteArray("old application"));
     EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
 }
 
