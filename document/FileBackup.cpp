@@ -504,6 +504,14 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
     if (exists && !S_ISREG(previous.st_mode))
         fail(fileName, false,
              QStringLiteral("Pod tą nazwą istnieje już folder lub inny obiekt, który nie jest plikiem."));
+    // Such a name is what the clean-up of every save in the folder takes for
+    // a leftover of a killed one (a user who recovers the application from
+    // one and saves it where it is would lose it an hour later).
+    if (isOwnName(encoded(target.fileName()), {}))
+        fail(fileName, exists,
+             QStringLiteral("Nazwy tej postaci (kropka, nazwa pliku, „.formulant-” i sześć liter lub cyfr) program "
+                            "nadaje plikom, które dopiero zapisuje, i usuwa je jako pozostałości przerwanego zapisu. "
+                            "Zapisz wniosek pod inną nazwą (polecenie „Zapisz wniosek jako...”)."));
 
     // The new text goes to a hidden file of the same folder (a rename never
     // crosses file systems) and onto the disk before any name changes.

@@ -731,6 +731,47 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
     EXPECT_EQ(readFile(path(QStringLiteral(".wniosek.rvx.backup"))), QByteArray("not to be lost"));
 }
 
+// A user recovers the application from what a killed save left and saves
+// it where it is: under that name a save of any file of the folder would
+// remove it an hour later, so the save is refused and the file kept as it
+// was. A name that only looks alike saves.
+TEST_F(DocumentTest, AnApplicationIsNeverSavedUnderTheNameOfAHiddenFileOfASave)
+{
+    const struct
+    {
+        const char *name;
+        bool refused;
+    } cases[] = {
+        {".nowy.rvx.formulant-Ab12Cd", true},
+        {".formulant-Ab12Cd.formulant-Ab12Cd", true},
+        {".nowy.rvx.formulant-Ab12Cd.rvx", false},
+        {"nowy.rvx.formulant-Ab12Cd", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = path(QLatin1String(c.name));
+        writeFile(name, "recovered application");
+        QString refusal;
+        try {
+            WriteFileKeepingBackup(name, "saved application");
+        } catch (const Exception &e) {
+            refusal = e.message();
+        }
+        if (c.refused) {
+            EXPECT_EQ(refusal, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nNazwy tej postaci "
+                                              "(kropka, nazwa pliku, „.formulant-” i sześć liter lub cyfr) program "
+                                              "nadaje plikom, które dopiero zapisuje, i usuwa je jako pozostałości "
+                                              "przerwanego zapisu. Zapisz wniosek pod inną nazwą (polecenie „Zapisz "
+                                              "wniosek jako...”).\r\n\r\nPoprzedni plik wniosku pozostał bez zmian.")
+                                   .arg(name));
+            EXPECT_EQ(readFile(name), QByteArray("recovered application"));
+        } else {
+            EXPECT_EQ(refusal, QString());
+            EXPECT_EQ(readFile(name), QByteArray("saved application"));
+        }
+    }
+}
+
 // Saves killed at any moment, as a user's session ends or the system stops
 // the program: the next save leaves nothing of them behind, not even a file
 // made just before the kill with nothing in it yet.
