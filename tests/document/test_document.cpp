@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 
 #include <atomic>
 
@@ -1313,35 +1312,6 @@ TEST_F(DocumentTest, SavedFilesAreOpenToWhomTheUserLetsThem)
     SetSaveStepHookForTests(nullptr);
 }
 
-namespace {
-
-// An access list (the system's own form of it) that lets the user of the
-// given id read the file besides its owner, who reads and writes it.
-QByteArray accessListReadableBy(uint32_t user)
-{
-    const auto entry = [](uint16_t tag, uint16_t permissions, uint32_t id) {
-        QByteArray bytes(8, '\0');
-        qToLittleEndian(tag, bytes.data());
-        qToLittleEndian(permissions, bytes.data() + 2);
-        qToLittleEndian(id, bytes.data() + 4);
-        return bytes;
-    };
-    constexpr uint32_t kNone = 0xFFFFFFFF;
-    QByteArray list(4, '\0');
-    qToLittleEndian(uint32_t(2), list.data());
-    return list + entry(0x01, 6, kNone) + entry(0x02, 4, user) + entry(0x04, 0, kNone) + entry(0x10, 4, kNone)
-        + entry(0x20, 0, kNone);
-}
-
-QByteArray accessListOf(const QString &file)
-{
-    QByteArray list(256, '\0');
-    const ssize_t size = getxattr(QFile::encodeName(file).constData(), "system.posix_acl_access", list.data(), 256);
-    return size > 0 ? list.left(size) : QByteArray();
-}
-
-} // namespace
-
 // A file saved over keeps who may use it: its owner and group where the one
 // who saves may give them (the superuser may give any), else a group that
 // may do no more than anyone; and the users its access list names.
@@ -1349,14 +1319,14 @@ TEST_F(DocumentTest, AFileSavedOverKeepsItsOwnerGroupAndAccessList)
 {
     const QString name = path(QStringLiteral("wniosek.rvx"));
     writeFile(name, "old");
-    const QByteArray list = accessListReadableBy(65534);
+    const QByteArray list = AccessListReadableBy(65534);
     if (setxattr(QFile::encodeName(name).constData(), "system.posix_acl_access", list.constData(), size_t(list.size()), 0)
         != 0)
         CANNOT_RUN("the file system keeps no access lists");
     ASSERT_EQ(ModeOf(name), 0640);
     WriteFileKeepingBackup(name, "new");
     EXPECT_EQ(readFile(name), QByteArray("new"));
-    EXPECT_EQ(accessListOf(name), list);
+    EXPECT_EQ(AccessListOf(name), list);
     EXPECT_EQ(ModeOf(name), 0640);
 
     if (geteuid() != 0)
@@ -1370,7 +1340,7 @@ TEST_F(DocumentTest, AFileSavedOverKeepsItsOwnerGroupAndAccessList)
     ASSERT_EQ(chown(QFile::encodeName(name).constData(), 65534, 65534), 0);
     WriteFileKeepingBackup(name, "newer");
     EXPECT_EQ(ownerOf(name), (std::pair{uid_t(65534), gid_t(65534)}));
-    EXPECT_EQ(accessListOf(name), list);
+    EXPECT_EQ(AccessListOf(name), list);
 
     // A user saves over a file of a group not theirs, which they may write:
     // the group's members may read the new file no more than anyone.
@@ -1401,16 +1371,13 @@ TEST_F(DocumentTest, AFileSavedOverInAFolderSharedByItsDefaultListStaysUnshared)
     const QString name = path(QStringLiteral("wniosek.rvx"));
     writeFile(name, "old");
     ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0640), 0);
-    const QByteArray shared = accessListReadableBy(65534);
-    if (setxattr(QFile::encodeName(folder.path()).constData(), "system.posix_acl_default", shared.constData(),
-                 size_t(shared.size()), 0)
-        != 0)
+    if (!SetDefaultAccessList(folder.path(), AccessListReadableBy(65534)))
         CANNOT_RUN("the file system keeps no access lists");
     WriteFileKeepingBackup(name, "new");
     EXPECT_EQ(readFile(name), QByteArray("new"));
-    EXPECT_EQ(accessListOf(name), QByteArray());
+    EXPECT_EQ(AccessListOf(name), QByteArray());
     EXPECT_EQ(ModeOf(name), 0640);
-    EXPECT_EQ(accessListOf(path(QStringLiteral("wniosek.bak"))), QByteArray());
+    EXPECT_EQ(AccessListOf(path(QStringLiteral("wniosek.bak"))), QByteArray());
 }
 
 // --- Round trip ----------------------------------------------------------------
