@@ -266,6 +266,36 @@ QString failedBecause(const QString &what, int error, qint64 size)
 // the signal is handled.
 void fileSizeLimitReached(int) {}
 
+// The file a save under fileName writes: fileName itself, or, where that is
+// a link, the file the link leads to, so that the file the user keeps
+// elsewhere is the one saved and the link stays. A link to nothing is
+// replaced, and so is one that another user put into a folder everyone may
+// write into (as /tmp), which the system itself may refuse to follow: it
+// could lead the save onto any file of the user.
+QString savedFileOf(const QString &fileName)
+{
+    const QByteArray name = encoded(fileName);
+    struct stat link {};
+    if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return fileName;
+    struct stat folder {};
+    if (::stat(encoded(QFileInfo(fileName).absolutePath()).constData(), &folder) != 0)
+        return fileName;
+    const bool everyonesFolder = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    if (everyonesFolder && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
+        return fileName;
+    // Followed by the system, which keeps its own rules on links, and named
+    // as it found it.
+    const int fd = ::open(name.constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return fileName;
+    char found[PATH_MAX];
+    const QByteArray held = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t size = ::readlink(held.constData(), found, sizeof found);
+    ::close(fd);
+    return size > 0 && size < ssize_t(sizeof found) ? QFile::decodeName(QByteArray(found, size)) : fileName;
+}
+
 } // namespace
 
 OwnTemporaryFile::OwnTemporaryFile(const QString &folder, const QString &targetName, Naming naming)
@@ -495,8 +525,9 @@ QString BackupFileName(const QString &fileName)
     return folder + base + QStringLiteral(".bak");
 }
 
-void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
+void WriteFileKeepingBackup(const QString &requestedName, const QByteArray &bytes)
 {
+    const QString fileName = savedFileOf(requestedName);
     const QFileInfo target(fileName);
     const QString folder = target.absolutePath();
     struct stat previous {};

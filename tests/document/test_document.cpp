@@ -730,6 +730,40 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
     EXPECT_EQ(readFile(path(QStringLiteral(".wniosek.rvx.backup"))), QByteArray("not to be lost"));
 }
 
+// The name saved is a link the user made to the application kept in
+// another folder: the save goes to that file, its backup beside it, and the
+// link stays a link, so the file the user keeps is the one saved. A link
+// another user put into a folder that everyone may write into (as /tmp) is
+// never followed to the file it points at: it is replaced, as the system
+// itself refuses to follow such a link.
+TEST_F(DocumentTest, ASaveThroughALinkGoesToTheFileLinkedTo)
+{
+    const QString kept = path(QStringLiteral("wnioski"));
+    const QString shortcuts = path(QStringLiteral("pulpit"));
+    ASSERT_TRUE(QDir().mkdir(kept));
+    ASSERT_TRUE(QDir().mkdir(shortcuts));
+    const QString application = kept + QStringLiteral("/wniosek.rvx");
+    const QString link = shortcuts + QStringLiteral("/wniosek.rvx");
+    writeFile(application, "old application");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../wnioski/wniosek.rvx"), link));
+
+    WriteFileKeepingBackup(link, "new application");
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(application).absoluteFilePath());
+    EXPECT_EQ(readFile(application), QByteArray("new application"));
+    EXPECT_EQ(readFile(kept + QStringLiteral("/wniosek.bak")), QByteArray("old application"));
+    EXPECT_EQ(entriesOf(kept), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+    EXPECT_EQ(entriesOf(shortcuts), QStringList{"wniosek.rvx"});
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make a link of another user";
+    ASSERT_EQ(chmod(QFile::encodeName(shortcuts).constData(), 01777), 0);
+    ASSERT_EQ(lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    WriteFileKeepingBackup(link, "planted");
+    EXPECT_EQ(readFile(application), QByteArray("new application"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(link), QByteArray("planted"));
+}
+
 // A user recovers the application from what a killed save left and saves
 // it where it is: under that name a save of any file of the folder would
 // remove it an hour later, so the save is refused and the file kept as it
