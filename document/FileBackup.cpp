@@ -142,13 +142,21 @@ bool isOwnName(QByteArrayView name, const QList<QByteArray> &prefixes)
 // hidden name and renamed over the old one, so the backup name holds the
 // older backup or the new one at every moment. The old file is held under a
 // shared lock while its hidden second name exists, so that no other save's
-// clean-up removes that name midway. A backup that cannot be made is no
-// reason to refuse the save.
-void makeBackup(const QString &fileName, const QString &backup)
+// clean-up removes that name midway. A file the user may replace but not
+// read (a colleague's private file in a shared folder), of which neither a
+// link nor a copy can be made, is itself moved to the backup's name: for a
+// moment no file has the name, but the old one is never lost. True when the
+// old file was moved so. A backup that cannot be made is no reason to
+// refuse the save.
+bool makeBackup(const QString &fileName, const QString &backup)
 {
     const int source = ::open(encoded(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (source < 0)
-        return;
+    if (source < 0) {
+        if (errno != EACCES || ::rename(encoded(fileName).constData(), encoded(backup).constData()) != 0)
+            return false;
+        reached(SaveStep::BackupMade);
+        return true;
+    }
     // Another program may hold the file locked; the backup is made all the
     // same.
     ::flock(source, LOCK_SH | LOCK_NB);
@@ -179,7 +187,7 @@ void makeBackup(const QString &fileName, const QString &backup)
             }
         }
         ::close(source);
-        return;
+        return false;
     }
     if (made) {
         reached(SaveStep::BackupWritten);
@@ -189,6 +197,7 @@ void makeBackup(const QString &fileName, const QString &backup)
             ::unlink(temporary.constData());
     }
     ::close(source);
+    return false;
 }
 
 // The age at which an unlocked leftover is surely dead: a save that has
@@ -569,11 +578,14 @@ void WriteFileKeepingBackup(const QString &requestedName, const QByteArray &byte
 
     // A file whose name is its own backup name is replaced, never deleted.
     const QString backup = BackupFileName(fileName);
-    if (exists && QFileInfo(backup).absoluteFilePath() != target.absoluteFilePath())
-        makeBackup(fileName, backup);
+    const bool moved = exists && QFileInfo(backup).absoluteFilePath() != target.absoluteFilePath()
+        && makeBackup(fileName, backup);
 
     if (::rename(temporary.EncodedName().constData(), encoded(fileName).constData()) != 0) {
         const int error = errno;
+        // The old file moved to the backup's name goes back under its own.
+        if (moved)
+            ::rename(encoded(backup).constData(), encoded(fileName).constData());
         // The folder is there, but the new file was taken away under its
         // hidden name: told as it was, not as a missing folder.
         if (error == ENOENT && temporary.WasRemoved() && QFileInfo(folder).isDir())

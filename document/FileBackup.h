@@ -18,7 +18,8 @@ QString BackupFileName(const QString &fileName);
 // system has no links) under a hidden name and renamed over the previous
 // backup, and one rename puts the new file in the old one's place: at every
 // moment the name holds the old or the new file, and the backup name the
-// previous backup or the new one. On success the old content is in the
+// previous backup or the new one. (An old file the user may not read, which
+// can be neither linked nor copied, is moved to the backup's name instead.) On success the old content is in the
 // backup, the new content under fileName with the access of the old file
 // (or of any new file of the user: GiveAccessOf), and the hidden files that
 // saves killed midway left behind in the folder are removed

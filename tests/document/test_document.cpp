@@ -1255,10 +1255,12 @@ TEST_F(DocumentTest, ReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
 }
 
-// A colleague's file in a shared folder, which the user may read and replace
-// but not link (the system protects other users' files from hard links): its
-// backup is a copy, which those who could read the old file can still read.
-TEST_F(DocumentTest, TheBackupCopyOfAnotherUsersFileKeepsItsPermissions)
+// A colleague's file in a shared folder, which the user may replace but not
+// link (the system protects other users' files from hard links): one the
+// user may read is kept as a copy, which those who could read the old file
+// can still read; one the user may not read, which no copy can be made of,
+// is moved to the backup's name as it is, never lost.
+TEST_F(DocumentTest, TheBackupOfAnotherUsersFileKeepsItAndItsPermissions)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can make a file of another user";
@@ -1266,26 +1268,29 @@ TEST_F(DocumentTest, TheBackupCopyOfAnotherUsersFileKeepsItsPermissions)
     if (!protection.open(QIODevice::ReadOnly) || protection.readAll().trimmed() != "1")
         GTEST_SKIP() << "other users' files may be linked here: the backup is no copy";
     const QString name = path(QStringLiteral("wniosek.rvx"));
-    writeFile(name, "old");
-    ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0644), 0);
-    ASSERT_EQ(chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
-    const ChildResult save = runWithoutSuperuserRights([&] {
-        try {
-            WriteFileKeepingBackup(name, "new");
-            return QString();
-        } catch (const Exception &e) {
-            return e.message();
-        }
-    });
-    ASSERT_EQ(save.status, 0);
-    EXPECT_EQ(save.text, QString());
-    EXPECT_EQ(readFile(name), QByteArray("new"));
     const QString backup = path(QStringLiteral("wniosek.bak"));
-    EXPECT_EQ(readFile(backup), QByteArray("old"));
-    struct stat copy {};
-    ASSERT_EQ(stat(QFile::encodeName(backup).constData(), &copy), 0);
-    EXPECT_EQ(copy.st_mode & 0777, 0644u);
-    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+    ASSERT_EQ(chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
+    for (const mode_t mode : {0644, 0600}) {
+        SCOPED_TRACE(QByteArray::number(mode, 8).constData());
+        QFile::remove(backup);
+        QFile::remove(name);
+        writeFile(name, "old");
+        ASSERT_EQ(chmod(QFile::encodeName(name).constData(), mode), 0);
+        const ChildResult save = runWithoutSuperuserRights([&] {
+            try {
+                WriteFileKeepingBackup(name, "new");
+                return QString();
+            } catch (const Exception &e) {
+                return e.message();
+            }
+        });
+        ASSERT_EQ(save.status, 0);
+        EXPECT_EQ(save.text, QString());
+        EXPECT_EQ(readFile(name), QByteArray("new"));
+        EXPECT_EQ(readFile(backup), QByteArray("old"));
+        EXPECT_EQ(ModeOf(backup), int(mode)) << std::oct << ModeOf(backup);
+        EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+    }
 }
 
 namespace {
