@@ -276,22 +276,16 @@ QString failedBecause(const QString &what, int error, qint64 size)
 void fileSizeLimitReached(int) {}
 
 // The file a save under fileName writes: fileName itself, or, where that is
-// a link, the file the link leads to, so that the file the user keeps
-// elsewhere is the one saved and the link stays. A link to nothing is
-// replaced, and so is one that another user put into a folder everyone may
-// write into (as /tmp), which the system itself may refuse to follow: it
-// could lead the save onto any file of the user.
+// a link of the user's, the file the link leads to, so that the file the
+// user keeps elsewhere is the one saved and the link stays. A link to
+// nothing is replaced, and so is a link of another user: followed, it could
+// lead the save onto any file the user may write (one put into /tmp, or into
+// a folder of its maker's own, for the superuser to save through).
 QString savedFileOf(const QString &fileName)
 {
     const QByteArray name = encoded(fileName);
     struct stat link {};
-    if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return fileName;
-    struct stat folder {};
-    if (::stat(encoded(QFileInfo(fileName).absolutePath()).constData(), &folder) != 0)
-        return fileName;
-    const bool everyonesFolder = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    if (everyonesFolder && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
+    if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid != ::geteuid())
         return fileName;
     // Followed by the system, which keeps its own rules on links, and named
     // as it found it.

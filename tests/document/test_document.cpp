@@ -733,9 +733,8 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
 // The name saved is a link the user made to the application kept in
 // another folder: the save goes to that file, its backup beside it, and the
 // link stays a link, so the file the user keeps is the one saved. A link
-// another user put into a folder that everyone may write into (as /tmp) is
-// never followed to the file it points at: it is replaced, as the system
-// itself refuses to follow such a link.
+// another user made (in /tmp, or in their own folder for the superuser to
+// save through) is never followed to the file it points at: it is replaced.
 TEST_F(DocumentTest, ASaveThroughALinkGoesToTheFileLinkedTo)
 {
     const QString kept = path(QStringLiteral("wnioski"));
@@ -756,7 +755,6 @@ TEST_F(DocumentTest, ASaveThroughALinkGoesToTheFileLinkedTo)
 
     if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can make a link of another user";
-    ASSERT_EQ(chmod(QFile::encodeName(shortcuts).constData(), 01777), 0);
     ASSERT_EQ(lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
     WriteFileKeepingBackup(link, "planted");
     EXPECT_EQ(readFile(application), QByteArray("new application"));
