@@ -490,8 +490,10 @@ QString SystemErrorText(int error)
             untranslated = QString::fromLocal8Bit(strerror_l(error, plain));
             freelocale(plain);
         }
+        // It stands inside a sentence: "Brak dostępu" starts with a small
+        // letter there, a word of capitals ("RPC") keeps them.
         if (!local.isEmpty() && local != untranslated)
-            return local;
+            return local.size() > 1 && local.at(1).isLower() ? local.at(0).toLower() + local.mid(1) : local;
     }
     switch (error) {
     case ENOSPC:

@@ -13,8 +13,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <atomic>
+#include <cerrno>
+#include <clocale>
 
 #include <csignal>
 #include <functional>
@@ -1051,6 +1054,36 @@ TEST_F(DocumentTest, ASaveOnAFullOrReadOnlyDiskTellsWhy)
         EXPECT_EQ(save.status, 0);
         EXPECT_EQ(save.text, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\n").arg(name) + c.reason);
     }
+}
+
+// On a machine that speaks Polish the reason of a failed save is the
+// system's own text, which stands in the message's parentheses, inside a
+// sentence: it starts with a small letter there.
+TEST_F(DocumentTest, TheSystemsPolishReasonStandsInsideTheSentence)
+{
+    // The Polish locale, built for the test alone where the machine has
+    // none.
+    QTemporaryDir locales;
+    const QString built = locales.filePath(QStringLiteral("pl_PL.UTF-8"));
+    if (QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("pl_PL"), QStringLiteral("-f"),
+                                                          QStringLiteral("UTF-8"), built})
+            > 1
+        || !QFileInfo::exists(built))
+        CANNOT_RUN("the Polish locale cannot be built (packages locales and libc-l10n)");
+    const ChildResult reasons = RunInChild([&] {
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        if (!std::setlocale(LC_ALL, "pl_PL.UTF-8"))
+            _exit(2);
+        QStringList texts;
+        for (const int error : {ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EIO})
+            texts << SystemErrorText(error);
+        return texts.join(QLatin1Char('|'));
+    });
+    if (reasons.status == 2)
+        CANNOT_RUN("the Polish locale that was built cannot be used");
+    ASSERT_EQ(reasons.status, 0);
+    EXPECT_EQ(reasons.text, QStringLiteral("brak miejsca na urządzeniu|przekroczony limit dyskowy|plik zbyt duży|system "
+                                           "plików wyłącznie do odczytu|brak dostępu|błąd wejścia/wyjścia"));
 }
 
 TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
