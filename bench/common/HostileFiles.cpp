@@ -205,7 +205,7 @@ void WritePlainOfSize(const QString &fileName, qint64 bytes)
 {
     const SmallApplication small = smallApplication(fileName);
     const QByteArray rest = small.text.mid(small.end);
-    const QByteArray piece = "<t>" + QByteArray(kMaxStoredValueLength, 'x') + "</t>";
+    const QByteArray piece = "<t>" + QByteArray(kMaxValueLength, 'x') + "</t>";
     Writer out(fileName);
     out.add(small.text.left(small.end));
     while (out.written() + piece.size() + rest.size() <= bytes)

@@ -246,7 +246,7 @@ void openInWindow(benchmark::State &state, const std::function<void(const QStrin
             break;
         }
         if (!plainRound.opened) {
-            state.SkipWithError("the plain file did not open");
+            state.SkipWithError(("the plain file did not open: " + s.messages.last.left(300).toStdString()).c_str());
             break;
         }
     }
