@@ -123,11 +123,9 @@ SmallApplication smallApplication(const QString &fileName)
     application.end = application.text.lastIndexOf("</wniosek>");
     if (application.end < 0)
         throw Exception(QStringLiteral("HostileFiles >> no document element"));
-    // Counted as the look before parsing counts, every "=" as an attribute.
-    for (const char c : application.text) {
-        application.parts += c == '<' || c == '=';
-        application.attributes += c == '=';
-    }
+    const xml::Precheck counted = xml::precheckWrittenText(application.text);
+    application.parts = counted.tagsAndAttributes;
+    application.attributes = counted.attributes;
     return application;
 }
 

@@ -262,27 +262,10 @@ void openInWindow(benchmark::State &state, const std::function<void(const QStrin
     // most attributes on one tag.
     QFile file(heavy);
     file.open(QIODevice::ReadOnly);
-    const QByteArray text = file.readAll();
-    qint64 tags = 0;
-    qint64 attributes = 0;
-    int onTag = 0;
-    int mostOnTag = 0;
-    char quote = 0;
-    for (const char c : text) {
-        if (c == '"' || c == '\'') {
-            quote = !quote ? c : (quote == c ? 0 : quote);
-        } else if (c == '<') {
-            ++tags;
-            onTag = 0;
-            quote = 0;
-        } else if (c == '=' && !quote) {
-            ++attributes;
-            mostOnTag = std::max(mostOnTag, ++onTag);
-        }
-    }
-    state.counters["tags"] = double(tags);
-    state.counters["attributes"] = double(attributes);
-    state.counters["most_on_tag"] = mostOnTag;
+    const xml::Precheck counted = xml::precheckWrittenText(file.readAll());
+    state.counters["tags"] = double(counted.tagsAndAttributes - counted.attributes);
+    state.counters["attributes"] = double(counted.attributes);
+    state.counters["most_on_tag"] = counted.mostAttributesOnTag;
 }
 
 // Tasks with that budget, and every table with 50 rows.
