@@ -170,8 +170,13 @@ TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
          at(6, 2,
             QStringLiteral("Nazwa „%1…” ma ponad 1 000 bajtów; żaden dokument programu nie ma tak długich nazw.")
                 .arg(QString(100, QLatin1Char('n'))))},
-        // The document element is the first level.
+        // The document element is the first level; libxml2 told nesting
+        // deeper than 257 levels by a number, and let 257 through.
         {"deep.rvx", writeTags([](int) { return QByteArray("<a>"); }, xml::kMaxDepth), P::TooDeep,
+         at(6, 1 + (xml::kMaxDepth - 1) * 3,
+            QStringLiteral("Znacznik <a> jest zagnieżdżony głębiej niż na 256 poziomach; żaden dokument programu nie "
+                           "ma tak głęboko zagnieżdżonych znaczników."))},
+        {"very_deep.rvx", writeTags([](int) { return QByteArray("<a>"); }, 4 * xml::kMaxDepth), P::TooDeep,
          at(6, 1 + (xml::kMaxDepth - 1) * 3,
             QStringLiteral("Znacznik <a> jest zagnieżdżony głębiej niż na 256 poziomach; żaden dokument programu nie "
                            "ma tak głęboko zagnieżdżonych znaczników."))},
