@@ -13,7 +13,7 @@ namespace xml {
 // builds (200 tasks, each with a budget of three filled items in every cost
 // kind, eight sub-tasks with months marked and a task schedule of 50 rows,
 // the applicant's tables of 50 rows) is 36 MB with 0.40 million tags and
-// 1.13 million attributes, at most 10 attributes on a tag, and opens in
+// 0.92 million attributes, at most 8 attributes on a tag, and opens in
 // 0.4 GB: each limit stands at least twice above that. bench/mainwindow
 // builds the heaviest file of each shape they accept (empty tags, tags full
 // of attributes, tags with text between them, long values) and opens it in
@@ -32,8 +32,8 @@ constexpr int kMaxAttributes = 2300000;
 constexpr int kMaxForeignNames = 1000;
 // The longest name, so that the names a file may use stay small together.
 constexpr int kMaxNameBytes = 1000;
-// Elements within elements, the document element the first: the deepest
-// the program writes is some ten.
+// Elements within elements, the document element the first: the program
+// writes fewer than ten.
 constexpr int kMaxDepth = 256;
 
 struct DocumentLimits
