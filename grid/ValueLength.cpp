@@ -1,5 +1,6 @@
 #include "grid/ValueLength.h"
 
+#include "document/Cp1250.h"
 #include "document/LineBreaks.h"
 #include "document/XmlFields.h"
 #include "grid/GridHelpers.h"
@@ -69,8 +70,8 @@ private:
 };
 
 // How many characters of text, from its start, fit into room as the file
-// measures them: a line break of any form takes two, and a surrogate pair
-// is taken or left whole.
+// measures them: a line break of any form takes two, a character the file
+// cannot hold none, and a surrogate pair is taken or left whole.
 qsizetype fittingStart(QStringView text, qsizetype room)
 {
     qsizetype used = 0;
@@ -87,6 +88,11 @@ qsizetype fittingStart(QStringView text, qsizetype room)
         } else if (ch.isHighSurrogate() && n + 1 < text.size() && text[n + 1].isLowSurrogate()) {
             step = cost = 2;
         }
+        // A character the file cannot hold takes no room: the code page's
+        // guard of a grid's editor, which hears of the text only once the
+        // edit holds it, takes it out after this.
+        if (!Cp1250::canEncode(ch))
+            cost = 0;
         if (used + cost > room)
             break;
         used += cost;
@@ -120,8 +126,6 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
-        if (m_inner)
-            m_inner->validate(input, pos);
         // What came in lies between what the text shares with the one before
         // at its start and at its end.
         const qsizetype shared = std::min(m_before.size(), input.size());
@@ -139,6 +143,12 @@ public:
         const bool typed = m_edit && m_edit->isModified();
         const QString came = input.mid(start, end - start);
         QString in = typed ? ToOneLine(came) : came;
+        // The line breaks became blanks first: the code page's guard would
+        // take a line separator out and join the words on either side.
+        if (m_inner) {
+            int at = int(in.size());
+            m_inner->validate(in, at);
+        }
         const qsizetype room = kMaxValueLength - StoredLength(QStringView(input).left(start))
                                - StoredLength(QStringView(input).mid(end));
         const qsizetype kept = fittingStart(in, std::max<qsizetype>(room, 0));

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 // into it becomes one: its value is what it shows. A value loaded into it
 // keeps its line breaks, so that a file opened and saved again holds what it
 // held. The editor's own validator (the code page's guard), when it has one
-// already, runs first.
+// already, runs on what came in once its line breaks are blanks, before it
+// is measured.
 void LimitValueLength(QLineEdit *edit, std::function<void()> tooLong);
 void LimitValueLength(QPlainTextEdit *memo, std::function<void()> tooLong);

@@ -527,6 +527,25 @@ TEST_F(FieldsTest, ALinePasteWithLineBreaksSavesAndOpensAsShown)
     }
 }
 
+// A line separator or a paragraph separator pasted into a one-line field is
+// a line break like any other: it becomes the blank the field shows, not a
+// character the file cannot hold that is left out between two words.
+TEST_F(FieldsTest, ALineSeparatorPastedIntoALineFieldBecomesABlank)
+{
+    main->NewWniosekExecute();
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *town = main->pages().pageA->A1_Gmina;
+    for (const QChar separator : {QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)}) {
+        SCOPED_TRACE(int(separator.unicode()));
+        town->clear();
+        main->HideBalloonHint();
+        paste(town, QStringLiteral("Gmina") + separator + QStringLiteral("Wiejska"));
+        QApplication::processEvents();
+        EXPECT_EQ(town->text(), QStringLiteral("Gmina Wiejska"));
+        EXPECT_FALSE(main->balloonHint().isShown());
+    }
+}
+
 // A paste that a memo cannot hold whole is told, and the hint stays while
 // the memo takes the paste and grows under it.
 TEST_F(FieldsTest, APasteTooLongForAMemoIsToldWhileTheMemoGrows)
