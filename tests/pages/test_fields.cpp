@@ -527,6 +527,93 @@ TEST_F(FieldsTest, ALinePasteWithLineBreaksSavesAndOpensAsShown)
     }
 }
 
+// A paste that a one-line editor takes other than it came (its line breaks
+// blanks, its end beyond the longest value left out) is still one step of
+// the editor's history: Ctrl+Z brings back the value it replaced, and what
+// was typed before it; a step back brings back a text as the editor held it.
+TEST_F(FieldsTest, CtrlZTakesBackAPasteThatALineEditorChanged)
+{
+    main->NewWniosekExecute();
+    main->document()->AddJob();
+    main->taskList().SelectJob(0);
+    const auto cellEditor = [](TStringGridEx *grid) {
+        if (!grid->CellEditor() || !grid->CellEditor()->IsOpen())
+            grid->GetCell(0, 1)->ShowEditor();
+        QApplication::processEvents();
+        return qobject_cast<QLineEdit *>(grid->CellEditor()->Edit()->ActiveEdit());
+    };
+    const struct
+    {
+        const char *editor;
+        int page;
+        std::function<QLineEdit *()> open;
+    } editors[] = {
+        {"a field", TMain::PageDaneWnioskodawcy, [this] { return main->pages().pageA->A1_Gmina; }},
+        {"a combo box", TMain::PageJednoZadanie, [this] { return main->pages().pageB->B1_NazwaZadania->lineEdit(); }},
+        {"a cell", TMain::PageZalacznik3, [&] { return cellEditor(main->pages().pageAZ3->AZ3_Rachunki); }},
+    };
+    const QString pastes[] = {
+        QStringLiteral("ul. Długa 5\r\n00-001 Wieś"),
+        QString(kMaxValueLength + 10, QLatin1Char('a')),
+    };
+    for (const auto &e : editors) {
+        for (const QString &pasted : pastes) {
+            SCOPED_TRACE(std::string(e.editor) + " " + std::to_string(pasted.size()));
+            showPage(e.page);
+            QLineEdit *edit = e.open();
+            ASSERT_TRUE(edit);
+            edit->setFocus();
+            edit->setText(QStringLiteral("Stara"));
+            edit->end(false);
+            type(edit, QStringLiteral(" nazwa"));
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            paste(edit, pasted);
+            ASSERT_NE(edit->text(), pasted);
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), QStringLiteral("Stara nazwa"));
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), QStringLiteral("Stara"));
+            main->HideBalloonHint();
+        }
+        // A key typed into a full editor is refused, and what was typed
+        // before it is still taken back.
+        QLineEdit *edit = e.open();
+        const QString full(kMaxValueLength - 1, QLatin1Char('a'));
+        edit->setText(full);
+        type(edit, QStringLiteral("bc"));
+        EXPECT_EQ(edit->text(), full + QStringLiteral("b"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(edit->text() == full) << edit->text().size();
+        main->HideBalloonHint();
+        // Ctrl+Z brings back a loaded value's line break as it was.
+        edit->setText(QStringLiteral("Linia 1\nLinia 2"));
+        type(edit, QStringLiteral("!"));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("Linia 1\nLinia 2!"));
+    }
+}
+
+// A line separator or a paragraph separator pasted into a one-line field is
+// a line break like any other: it becomes the blank the field shows, not a
+// character the file cannot hold that is left out between two words.
+TEST_F(FieldsTest, ALineSeparatorPastedIntoALineFieldBecomesABlank)
+{
+    main->NewWniosekExecute();
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *town = main->pages().pageA->A1_Gmina;
+    for (const QChar separator : {QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)}) {
+        SCOPED_TRACE(int(separator.unicode()));
+        town->clear();
+        main->HideBalloonHint();
+        paste(town, QStringLiteral("Gmina") + separator + QStringLiteral("Wiejska"));
+        QApplication::processEvents();
+        EXPECT_EQ(town->text(), QStringLiteral("Gmina Wiejska"));
+        EXPECT_FALSE(main->balloonHint().isShown());
+    }
+}
+
 // A paste that a memo cannot hold whole is told, and the hint stays while
 // the memo takes the paste and grows under it.
 TEST_F(FieldsTest, APasteTooLongForAMemoIsToldWhileTheMemoGrows)
