@@ -92,6 +92,9 @@ public:
     // it has been below that (not full). Only the user at work in the table
     // is told: a table loaded full says it when the user next fills it.
     void TellWhenFull(bool full);
+    // The table's rows were replaced (another task's, a file's): whether it
+    // is full is for the user's next entry to tell.
+    void ForgetToldFull() { m_toldFull = false; }
 
     // Contents of a position: a text, an object and a number. Positions
     // outside the grid read as empty and ignore writes.

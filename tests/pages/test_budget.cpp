@@ -985,6 +985,17 @@ TEST_F(BudgetTest, ABudgetFilledToItsMostRowsSaysItHoldsNoMore)
     EXPECT_FALSE(main->balloonHint().isShown());
     enter(QStringLiteral("2.1.1"), 1, QStringLiteral("Kadra"));
     EXPECT_TRUE(main->balloonHint().isShown());
+    // Shown again after another task's budget, the full budget is a table
+    // loaded anew: it says so at the first entry that would need a row.
+    main->HideBalloonHint();
+    main->document()->AddJob();
+    main->document()->SelectJob(1, true);
+    main->document()->SelectJob(0, true);
+    showBudgetPage();
+    ASSERT_EQ(grid->RowCount(), largest);
+    EXPECT_FALSE(main->balloonHint().isShown());
+    enter(QStringLiteral("3.1.1"), 1, QStringLiteral("Bilety"));
+    EXPECT_TRUE(main->balloonHint().isShown());
     main->hide();
 }
 
