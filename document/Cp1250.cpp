@@ -143,16 +143,33 @@ QString removeUnencodable(const QString &text, QString *removed, int *position)
 
 } // namespace Cp1250
 
-QString Cp1250CharacterList(const QString &chars)
+namespace {
+
+std::function<bool(char32_t)> &characterDrawnTest()
+{
+    static std::function<bool(char32_t)> test;
+    return test;
+}
+
+} // namespace
+
+void SetCharacterDrawnTest(std::function<bool(char32_t)> drawn)
+{
+    characterDrawnTest() = std::move(drawn);
+}
+
+QString Cp1250CharacterList(const QString &chars, const std::function<bool(char32_t)> &drawnGiven)
 {
     // Each character also by its code: the font may have no picture for it
     // (an emoji, a Chinese character) and would show an empty box; a long
-    // list names the first few and counts the rest. A character with no
-    // picture of its own (a direction mark, which would turn the rest of the
-    // text around, a combining accent, a line separator) is named by its
-    // code alone.
-    const auto shown = [](char32_t code) {
-        return QChar::isLetterOrNumber(code) || QChar::isPunct(code) || QChar::isSymbol(code);
+    // list names the first few and counts the rest. A character without a
+    // picture in the window's fonts, or with no picture of its own (a
+    // direction mark, which would turn the rest of the text around, a
+    // combining accent, a line separator) is named by its code alone.
+    const std::function<bool(char32_t)> &drawn = drawnGiven ? drawnGiven : characterDrawnTest();
+    const auto shown = [&drawn](char32_t code) {
+        return (QChar::isLetterOrNumber(code) || QChar::isPunct(code) || QChar::isSymbol(code))
+               && (!drawn || drawn(code));
     };
     const int kNamed = 8;
     QStringList named;
@@ -174,10 +191,10 @@ QString Cp1250CharacterList(const QString &chars)
     return list;
 }
 
-QString Cp1250RefusedText(const QString &chars)
+QString Cp1250RefusedText(const QString &chars, const std::function<bool(char32_t)> &drawn)
 {
     return QStringLiteral("Pominięto znaki, których nie można zapisać we wniosku: %1\r\n"
                           "We wniosku można używać liter alfabetu polskiego i łacińskiego, cyfr oraz typowych "
                           "znaków interpunkcyjnych.")
-        .arg(Cp1250CharacterList(chars));
+        .arg(Cp1250CharacterList(chars, drawn));
 }

@@ -239,28 +239,50 @@ xml::Node TDocument::JobChapter(int jobNo, xml::Node guess) const
     return GetNodeById(m_xml, id);
 }
 
+xml::Node TDocument::JobChapter(int jobNo) const
+{
+    if (jobNo < 0 || jobNo >= m_jobCount)
+        return xml::Node();
+    xml::Node guess = GetNodeById(m_xml, sr::ChaptersB_Container).firstChildElement();
+    for (int i = 0; guess && i < jobNo; ++i)
+        guess = guess.nextSiblingElement();
+    return JobChapter(jobNo, guess);
+}
+
 std::vector<xml::Node> TDocument::JobParts(int jobNo) const
 {
     std::vector<xml::Node> parts;
     if (jobNo < 0 || jobNo >= m_jobCount)
         return parts;
-    xml::Node guess = GetNodeById(m_xml, sr::ChaptersB_Container).firstChildElement();
-    for (int i = 0; guess && i < jobNo; ++i)
-        guess = guess.nextSiblingElement();
-    if (const xml::Node chapter = JobChapter(jobNo, guess))
+    if (const xml::Node chapter = JobChapter(jobNo))
         parts.push_back(chapter);
-    // The task's attachments, in document order.
-    const QString prefix = QStringLiteral("B_%1_Att").arg(jobNo + 1);
-    for (xml::Node child = m_xml.documentElement().firstChildElement(); child; child = child.nextSiblingElement()) {
-        if (child.attribute(sr::Id).startsWith(prefix))
-            parts.push_back(child);
-    }
+    // The task's attachments, in document order: the ids of what the
+    // document element holds are read where they lie, as a file may hold
+    // millions of elements there that no field reads.
+    const QByteArray prefix = QStringLiteral("B_%1_Att").arg(jobNo + 1).toUtf8();
+    QByteArray id;
+    const xml::Node root = m_xml.documentElement();
+    for (_xmlNode *child = root ? root.raw()->children : nullptr; child; child = child->next)
+        if (FindAttribute(child, "id", id) && id.startsWith(prefix))
+            parts.push_back(xml::Node(child));
     return parts;
 }
 
 xml::Node TDocument::JobNode(int jobNo, const QString &id) const
 {
+    // The chapter, which holds most of a task's fields, before the
+    // attachments, found only by a look over all that the document element
+    // holds.
+    const xml::Node chapter = JobChapter(jobNo);
+    if (chapter) {
+        if (chapter.attribute(sr::Id) == id)
+            return chapter;
+        if (const xml::Node node = FindNodeById(chapter, id))
+            return node;
+    }
     for (const xml::Node &part : JobParts(jobNo)) {
+        if (part == chapter)
+            continue;
         if (part.attribute(sr::Id) == id)
             return part;
         if (const xml::Node node = FindNodeById(part, id))

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -141,13 +142,21 @@ bool isOwnName(QByteArrayView name, const QList<QByteArray> &prefixes)
 // hidden name and renamed over the old one, so the backup name holds the
 // older backup or the new one at every moment. The old file is held under a
 // shared lock while its hidden second name exists, so that no other save's
-// clean-up removes that name midway. A backup that cannot be made is no
-// reason to refuse the save.
-void makeBackup(const QString &fileName, const QString &backup)
+// clean-up removes that name midway. A file the user may replace but not
+// read (a colleague's private file in a shared folder), of which neither a
+// link nor a copy can be made, is itself moved to the backup's name: for a
+// moment no file has the name, but the old one is never lost. True when the
+// old file was moved so. A backup that cannot be made is no reason to
+// refuse the save.
+bool makeBackup(const QString &fileName, const QString &backup)
 {
     const int source = ::open(encoded(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (source < 0)
-        return;
+    if (source < 0) {
+        if (errno != EACCES || ::rename(encoded(fileName).constData(), encoded(backup).constData()) != 0)
+            return false;
+        reached(SaveStep::BackupMade);
+        return true;
+    }
     // Another program may hold the file locked; the backup is made all the
     // same.
     ::flock(source, LOCK_SH | LOCK_NB);
@@ -178,7 +187,7 @@ void makeBackup(const QString &fileName, const QString &backup)
             }
         }
         ::close(source);
-        return;
+        return false;
     }
     if (made) {
         reached(SaveStep::BackupWritten);
@@ -188,6 +197,7 @@ void makeBackup(const QString &fileName, const QString &backup)
             ::unlink(temporary.constData());
     }
     ::close(source);
+    return false;
 }
 
 // The age at which an unlocked leftover is surely dead: a save that has
@@ -199,6 +209,15 @@ constexpr time_t kOldEnough = 3600;
 time_t secondsSince(const timespec &moment)
 {
     return std::time(nullptr) - moment.tv_sec;
+}
+
+// How long ago a leftover was last written, or for a second name of a file
+// (a backup being made as a link of the old file, whose text may be years
+// old) since that name was made, when the file's status last changed.
+time_t ageOf(const struct stat &file)
+{
+    const time_t written = secondsSince(file.st_mtim);
+    return file.st_nlink > 1 ? std::min(written, secondsSince(file.st_ctim)) : written;
 }
 
 // What the user can do about a failed write of a file of the given size,
@@ -255,6 +274,30 @@ QString failedBecause(const QString &what, int error, qint64 size)
 // Nothing to do: the write that went past the limit fails with EFBIG once
 // the signal is handled.
 void fileSizeLimitReached(int) {}
+
+// The file a save under fileName writes: fileName itself, or, where that is
+// a link of the user's, the file the link leads to, so that the file the
+// user keeps elsewhere is the one saved and the link stays. A link to
+// nothing is replaced, and so is a link of another user: followed, it could
+// lead the save onto any file the user may write (one put into /tmp, or into
+// a folder of its maker's own, for the superuser to save through).
+QString savedFileOf(const QString &fileName)
+{
+    const QByteArray name = encoded(fileName);
+    struct stat link {};
+    if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid != ::geteuid())
+        return fileName;
+    // Followed by the system, which keeps its own rules on links, and named
+    // as it found it.
+    const int fd = ::open(name.constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return fileName;
+    char found[PATH_MAX];
+    const QByteArray held = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t size = ::readlink(held.constData(), found, sizeof found);
+    ::close(fd);
+    return size > 0 && size < ssize_t(sizeof found) ? QFile::decodeName(QByteArray(found, size)) : fileName;
+}
 
 } // namespace
 
@@ -350,6 +393,11 @@ void GiveAccessOf(int fd, const QString &model)
         ::fchmod(fd, NewFileMode());
         return;
     }
+    // A file made in a folder with a default access list took that list on:
+    // it goes, so that the file gives no one access the old file did not,
+    // and the old file's own list, where there is one, takes its place.
+    static const char kAccessList[] = "system.posix_acl_access";
+    ::fremovexattr(fd, kAccessList);
     // Only the superuser can give a file away; anyone may give a file of
     // theirs a group they belong to. The owner and group go first, since a
     // change of them clears bits of the mode.
@@ -367,7 +415,6 @@ void GiveAccessOf(int fd, const QString &model)
     // The users and groups named in the old file's access list keep their
     // access; only where the group was kept, as the list's group entry
     // speaks of the file's group.
-    static const char kAccessList[] = "system.posix_acl_access";
     const ssize_t size = groupKept ? ::getxattr(path.constData(), kAccessList, nullptr, 0) : -1;
     if (size > 0) {
         QByteArray list(size, Qt::Uninitialized);
@@ -405,7 +452,7 @@ int RemoveOwnLeftovers(const QString &folder, const QStringList &targetNames, Le
         struct stat held {};
         const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
             && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-        const bool old = unlocked && secondsSince(held.st_mtim) >= kOldEnough;
+        const bool old = unlocked && ageOf(held) >= kOldEnough;
         const bool dead = ofTarget ? unlocked && (rule == LeftoverRule::WriterGone || held.st_size > 0 || old) : old;
         if (dead && ::unlinkat(at, entry->d_name, 0) == 0)
             ++removed;
@@ -443,8 +490,10 @@ QString SystemErrorText(int error)
             untranslated = QString::fromLocal8Bit(strerror_l(error, plain));
             freelocale(plain);
         }
+        // It stands inside a sentence: "Brak dostępu" starts with a small
+        // letter there, a word of capitals ("RPC") keeps them.
         if (!local.isEmpty() && local != untranslated)
-            return local;
+            return local.size() > 1 && local.at(1).isLower() ? local.at(0).toLower() + local.mid(1) : local;
     }
     switch (error) {
     case ENOSPC:
@@ -481,8 +530,9 @@ QString BackupFileName(const QString &fileName)
     return folder + base + QStringLiteral(".bak");
 }
 
-void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
+void WriteFileKeepingBackup(const QString &requestedName, const QByteArray &bytes)
 {
+    const QString fileName = savedFileOf(requestedName);
     const QFileInfo target(fileName);
     const QString folder = target.absolutePath();
     struct stat previous {};
@@ -490,6 +540,14 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
     if (exists && !S_ISREG(previous.st_mode))
         fail(fileName, false,
              QStringLiteral("Pod tą nazwą istnieje już folder lub inny obiekt, który nie jest plikiem."));
+    // Such a name is what the clean-up of every save in the folder takes for
+    // a leftover of a killed one (a user who recovers the application from
+    // one and saves it where it is would lose it an hour later).
+    if (isOwnName(encoded(target.fileName()), {}))
+        fail(fileName, exists,
+             QStringLiteral("Nazwy tej postaci (kropka, nazwa pliku, „.formulant-” i sześć liter lub cyfr) program "
+                            "nadaje plikom, które dopiero zapisuje, i usuwa je jako pozostałości przerwanego zapisu. "
+                            "Zapisz wniosek pod inną nazwą (polecenie „Zapisz wniosek jako...”)."));
 
     // The new text goes to a hidden file of the same folder (a rename never
     // crosses file systems) and onto the disk before any name changes.
@@ -516,11 +574,14 @@ void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes)
 
     // A file whose name is its own backup name is replaced, never deleted.
     const QString backup = BackupFileName(fileName);
-    if (exists && QFileInfo(backup).absoluteFilePath() != target.absoluteFilePath())
-        makeBackup(fileName, backup);
+    const bool moved = exists && QFileInfo(backup).absoluteFilePath() != target.absoluteFilePath()
+        && makeBackup(fileName, backup);
 
     if (::rename(temporary.EncodedName().constData(), encoded(fileName).constData()) != 0) {
         const int error = errno;
+        // The old file moved to the backup's name goes back under its own.
+        if (moved)
+            ::rename(encoded(backup).constData(), encoded(fileName).constData());
         // The folder is there, but the new file was taken away under its
         // hidden name: told as it was, not as a missing folder.
         if (error == ENOENT && temporary.WasRemoved() && QFileInfo(folder).isDir())

@@ -18,6 +18,29 @@ QString ToLf(const QString &text)
     return s;
 }
 
+QString ToOneLine(QStringView text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text[i].unicode()) {
+        case '\r':
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            s += QLatin1Char(' ');
+            break;
+        case '\n':
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+            s += QLatin1Char(' ');
+            break;
+        default:
+            s += text[i];
+        }
+    }
+    return s;
+}
+
 qsizetype StoredLength(QStringView text)
 {
     qsizetype length = text.size();

@@ -9,6 +9,9 @@
 // one between paragraphs as U+2029. These turn one into the other.
 QString ToCrLf(const QString &text); // any of CR LF, CR, LF, U+2028, U+2029 becomes CR LF
 QString ToLf(const QString &text);   // CR LF becomes LF
+// A one-line editor shows a line break as a blank: each of CR LF, CR, LF,
+// U+2028 and U+2029 becomes one blank.
+QString ToOneLine(QStringView text);
 
 // The length of a text as the file stores it, ToCrLf(text).size() counted
 // without building it: every line break in any of its forms takes two

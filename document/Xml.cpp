@@ -4,6 +4,7 @@
 #include "document/XmlParseErrors.h"
 #include "document/XmlPrecheck.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
@@ -101,6 +102,12 @@ void recordFirstFailure(void *userData, xmlErrorPtr error)
     failure->first = QString::fromUtf8(error->str1);
     failure->second = QString::fromUtf8(error->str2);
     failure->atEnd = ctxt->input && ctxt->input->cur >= ctxt->input->end;
+    // libxml2 reads on after its first fatal error and reports each that
+    // follows (half a second for every million), though only the first is
+    // ever told: its loops end where the parser stands at the end, as
+    // after its own failure to find memory; nothing it reads is freed.
+    ctxt->instate = XML_PARSER_EOF;
+    ctxt->disableSAX = 1;
 }
 
 // Hands a text in memory to the parser piece by piece.
@@ -126,6 +133,17 @@ int appendToBytes(void *context, const char *buffer, int length)
 {
     static_cast<QByteArray *>(context)->append(buffer, length);
     return length;
+}
+
+// Once the document has its dictionary, texts are kept out of it: libxml2
+// puts there every short text it begins a text node with, and a file of
+// many different ones would parse as slowly as one of many names. The
+// names still go there (the nodes take theirs from the document's
+// dictionary); each text then costs an allocation of its own.
+void startDocumentKeepingTextsOut(void *context)
+{
+    xmlSAX2StartDocument(context);
+    static_cast<xmlParserCtxtPtr>(context)->dictNames = 0;
 }
 
 } // namespace
@@ -405,7 +423,8 @@ Document::~Document()
         xmlFreeDoc(m_doc);
 }
 
-Document::Document(Document &&other) noexcept : m_doc(other.m_doc), m_owned(other.m_owned)
+Document::Document(Document &&other) noexcept
+    : m_doc(other.m_doc), m_owned(other.m_owned), m_textsKeptOut(other.m_textsKeptOut)
 {
     other.m_doc = nullptr;
 }
@@ -417,6 +436,7 @@ Document &Document::operator=(Document &&other) noexcept
             xmlFreeDoc(m_doc);
         m_doc = other.m_doc;
         m_owned = other.m_owned;
+        m_textsKeptOut = other.m_textsKeptOut;
         other.m_doc = nullptr;
     }
     return *this;
@@ -440,7 +460,7 @@ void Document::reparse()
     xmlFreeDoc(m_doc);
     m_doc = nullptr;
     try {
-        *this = parseText(text, false);
+        *this = parseText(text, false, m_textsKeptOut);
     } catch (const EXmlError &) {
         // Never expected of a text libxml2 wrote; the document must not be
         // lost for it: what can be read of the text stays, and the caller
@@ -453,12 +473,13 @@ void Document::reparse()
     }
 }
 
-Document Document::parseText(const QByteArray &text, bool fromOutside)
+Document Document::parseText(const QByteArray &text, bool fromOutside, bool keepTextsOut)
 {
     if (fromOutside) {
         const Precheck check = precheckText(text);
         if (check.refused())
             throw EXmlError(check.message);
+        keepTextsOut = check.manyShortTexts;
     }
     if (text.size() > INT_MAX)
         throw EXmlError(QStringLiteral("Dokument XML jest zbyt duży."));
@@ -478,12 +499,21 @@ Document Document::parseText(const QByteArray &text, bool fromOutside)
     XmlParseFailure failure;
     ctxt->_private = &failure;
     ctxt->sax->serror = recordFirstFailure;
+    if (keepTextsOut)
+        ctxt->sax->startDocument = startDocumentKeepingTextsOut;
     // Every text is read as UTF-8 whatever it declares (the look before
     // parsing refuses the byte patterns from which libxml2 would guess
     // another encoding), so that look sees what the parser sees. Naming
     // UTF-8 here instead would make libxml2 2.9 refuse texts over 10 MB.
+    // libxml2's own limits are off (XML_PARSE_HUGE): those of the look
+    // before parsing hold for a text from outside, each told in Polish.
+    // libxml2 would refuse, with a bare number or a wrong cause, a text, a
+    // comment or a value over 10 MB, names beyond its dictionary's size,
+    // and, depending on where its pieces of the text happen to end, a file
+    // of long tags in a row that together pass 10 MB before it lets go of
+    // what it has read; nesting, which it no longer bounds, the look does.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
-                        | XML_PARSE_IGNORE_ENC | (fromOutside ? 0 : XML_PARSE_HUGE);
+                        | XML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
     // The parser reads the text in pieces from where it lies: given the
     // text whole, libxml2 would first copy all of it.
     TextReader reader{data, size};
@@ -508,7 +538,9 @@ Document Document::parseText(const QByteArray &text, bool fromOutside)
         xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(type));
         xmlFreeDtd(type);
     }
-    return Document(doc, true);
+    Document document(doc, true);
+    document.m_textsKeptOut = keepTextsOut;
+    return document;
 }
 
 QByteArray Document::toBytes() const

@@ -148,9 +148,12 @@ public:
 
 private:
     explicit Document(_xmlDoc *doc, bool owned) : m_doc(doc), m_owned(owned) {}
-    static Document parseText(const QByteArray &text, bool fromOutside);
+    static Document parseText(const QByteArray &text, bool fromOutside, bool keepTextsOut = false);
     _xmlDoc *m_doc = nullptr;
     bool m_owned = true;
+    // Parsed with its texts kept out of libxml2's dictionary (a file of many
+    // different short texts), and so read back by reparse().
+    bool m_textsKeptOut = false;
 };
 
 } // namespace xml

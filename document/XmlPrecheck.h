@@ -13,17 +13,28 @@ namespace xml {
 // builds (200 tasks, each with a budget of three filled items in every cost
 // kind, eight sub-tasks with months marked and a task schedule of 50 rows,
 // the applicant's tables of 50 rows) is 36 MB with 0.40 million tags and
-// 1.13 million attributes (as counted here, every "=" outside quotes), at
-// most 10 attributes on a tag, and opens in 0.4 GB: each limit stands at
-// least twice above that. bench/mainwindow builds the heaviest file of each
-// shape they accept (empty tags, tags full of attributes, long values) and
-// opens it in the window: each must open within 1.5 GB and 5 s. Saving
-// never writes a file they refuse (Save looks at its text first); the
-// program's own text read back for a printout is never held to them.
+// 0.92 million attributes, at most 8 attributes on a tag, and opens in
+// 0.4 GB: each limit stands at least twice above that. bench/mainwindow
+// builds the heaviest file of each shape they accept (empty tags, tags full
+// of attributes, tags with text between them, long values) and opens it in
+// the window: each must open within 1.5 GB and 5 s. Saving never writes a
+// file they refuse (Save looks at its text first); the program's own text
+// read back for a printout is never held to them.
 constexpr qint64 kMaxDocumentBytes = 128 * 1024 * 1024;
 constexpr int kMaxAttributesPerTag = 32;
 constexpr int kMaxTagsAndAttributes = 3100000;
 constexpr int kMaxAttributes = 2300000;
+// libxml2 keeps every name it reads (of tags, attributes, processing
+// instructions, namespaces) in one dictionary whose table stops growing at
+// some sixteen thousand chains: a file of a million different names (11 MB)
+// took half a minute to parse. The program's own documents use a few dozen
+// names, none of which counts here; a file may use this many others.
+constexpr int kMaxForeignNames = 1000;
+// The longest name, so that the names a file may use stay small together.
+constexpr int kMaxNameBytes = 1000;
+// Elements within elements, the document element the first: the program
+// writes fewer than ten.
+constexpr int kMaxDepth = 256;
 
 struct DocumentLimits
 {
@@ -31,6 +42,9 @@ struct DocumentLimits
     qint64 tagsAndAttributes = kMaxTagsAndAttributes;
     qint64 attributes = kMaxAttributes;
     int attributesPerTag = kMaxAttributesPerTag;
+    int foreignNames = kMaxForeignNames;
+    int nameBytes = kMaxNameBytes;
+    int depth = kMaxDepth;
 };
 
 // The limits in force: the constants above, or those a test set.
@@ -51,6 +65,9 @@ struct Precheck
         TooManyAttributes,   // on one tag
         TooManyParts,        // tags and attributes in the whole text
         TooManyAttributesInAll, // in the whole text
+        TooManyNames,        // different names that the program does not use
+        NameTooLong,
+        TooDeep,             // elements nested in elements
     };
     Problem problem = None;
     QString message; // Polish; empty when nothing was found
@@ -59,6 +76,19 @@ struct Precheck
     // tag) where it was counted to its end; else 0.
     qint64 limit = 0;
     qint64 found = 0;
+
+    // What the look counted, up to where it stopped (the end of the text
+    // when it refused nothing, or when it counts to the end).
+    qint64 tagsAndAttributes = 0;
+    qint64 attributes = 0;
+    int mostAttributesOnTag = 0;
+    int foreignNames = 0;
+    int deepest = 0;
+    // The text holds so many different short texts (of up to three bytes,
+    // or blanks alone) that libxml2, which keeps each in its dictionary of
+    // names, would slow down as with many names: the parser then keeps
+    // the texts out of it.
+    bool manyShortTexts = false;
 
     bool refused() const { return problem != None; }
 };
@@ -74,21 +104,28 @@ Precheck precheckSize(qint64 bytes);
 // Looks at the bytes of a text before libxml2 sees them, and refuses what no
 // document of the program holds. The program never writes a document type
 // with declarations nor any entity reference, and with them out of the text
-// no entity can be expanded, whatever libxml2 would do with it. Each rule
-// looks at single bytes (the parser reads every text as UTF-8, where the
-// bytes of "<", "=", "&" are those characters and nothing else), so no
-// construct, however malformed, can hide from it:
-//   - a tag's attributes all stand between its "<" and the next "<" (neither
-//     a name nor a value may hold one), each with its own "=" outside quotes:
-//     more such "=" than kMaxAttributesPerTag between two "<" is refused,
-//     and more than kMaxAttributes in the whole text. Up
-//     to the parser's first error in a tag its quotes are the look's quotes,
-//     and after that error the parser reads no more attributes of the tag;
+// no entity can be expanded, whatever libxml2 would do with it. These rules
+// look at single bytes (the parser reads every text as UTF-8, where the
+// bytes of "<", "&" are those characters and nothing else), so no
+// construct, however malformed, can hide from them:
+//   - every "<" is a tag, and more of them with the attributes than
+//     kMaxTagsAndAttributes are refused;
 //   - every declaration begins with "<!ENTITY", "<!ATTLIST", "<!ELEMENT" or
 //     "<!NOTATION";
 //   - "&" + name + ";" is an entity reference.
 // A comment or CDATA section holding such bytes is refused too; the program
-// writes none.
+// writes none. The rest follows the text as the parser reads it, up to its
+// first error (where the parser stops reading): a start tag runs from its
+// "<" and name to the first ">" outside quotes, its attributes are the "="
+// outside quotes in it (more than kMaxAttributesPerTag on one tag refused,
+// and more than kMaxAttributes in the whole text), and "/>" ends it as an
+// empty element; "</" ends an element; comments, CDATA sections and
+// processing instructions run to their "-->", "]]>" and "?>", and a
+// document type to its ">" outside quotes, its literals and the comments
+// in it. So the look knows how deep each element lies (more than kMaxDepth
+// refused) and each name the parser will keep: a name longer than
+// kMaxNameBytes, and more than kMaxForeignNames different names that the
+// program does not use, are refused.
 Precheck precheckText(const QByteArray &text);
 
 // The look before parsing over a text the program is about to write: the

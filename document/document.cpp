@@ -383,10 +383,15 @@ QString TDocument::TaskChaptersFault(int count) const
         chapters = held;
     // A task's attachments beyond the count would come back, with what they
     // held, as the attachments of the next task added.
+    // The ids of what the document element holds are read where they lie,
+    // as a file may hold millions of elements there that no field reads.
     static const QRegularExpression taskAttachment(QStringLiteral("^B_(\\d+)_Att"));
-    for (xml::Node child = m_xml.documentElement().firstChildElement(); child && chapters == count;
-         child = child.nextSiblingElement()) {
-        const QRegularExpressionMatch match = taskAttachment.match(child.attribute(sr::Id));
+    QByteArray id;
+    const xml::Node root = m_xml.documentElement();
+    for (_xmlNode *child = root ? root.raw()->children : nullptr; child && chapters == count; child = child->next) {
+        if (!FindAttribute(child, "id", id) || !id.startsWith("B_"))
+            continue;
+        const QRegularExpressionMatch match = taskAttachment.match(QString::fromUtf8(id));
         if (match.hasMatch() && match.captured(1).toInt() > count)
             chapters = match.captured(1).toInt();
     }

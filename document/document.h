@@ -201,6 +201,9 @@ private:
     // The chapter of a task: guess when it is that chapter (the task's place
     // in the container), else wherever the document has it.
     xml::Node JobChapter(int jobNo, xml::Node guess) const;
+    // The chapter of a task, guessed at the task's place; null for an index
+    // that names no task.
+    xml::Node JobChapter(int jobNo) const;
     xml::Node SubJobsNode(int jobNo, const char *method) const;
     xml::Node SubJobNode(int jobNo, int subJob, const char *method) const;
     QString JobFieldValue(int jobNo, const QString &fieldId, const QString &emptyText) const;

@@ -17,7 +17,14 @@ public:
     virtual void show(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus) = 0;
     // Hides the balloon; keepTracking leaves the balloon's tracking state as it is.
     virtual void hide(bool keepTracking = false) = 0;
+    // Whether the balloon shows a picture of the character: its font, or a
+    // font the system falls back on, has one (else it paints an empty box).
+    virtual bool draws(char32_t code) const;
 };
+
+// The hint of an editor that left out characters the application file
+// cannot hold, each named as the balloon can show it (Cp1250RefusedText).
+QString RefusedCharsHint(const BalloonHints &hints, const QString &chars);
 
 // What a grid needs of the window it sits in: the balloon hint, the beep of
 // a refused key, and the message boxes of the guard around its handlers. The
@@ -38,3 +45,7 @@ GridHost &quietGridHost();
 inline const QString ValidationErrorTitle = QStringLiteral("Błąd weryfikacji!");
 // Title of the hints that only advise.
 inline const QString HintTitle = QStringLiteral("Wskazówka");
+
+// The hint of a table that holds the most rows the application can hold:
+// rows, those below its header.
+QString TableFullText(int rows);

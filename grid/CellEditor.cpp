@@ -222,7 +222,8 @@ void TCellInplaceEdit::RefuseUnencodable()
         m_line->setCursorPosition(pos);
     }
     m_settingText = false;
-    m_editor->Host().hints().show(m_editor, HintTitle, Cp1250RefusedText(removed), Severity::Information, false);
+    BalloonHints &hints = m_editor->Host().hints();
+    hints.show(m_editor, HintTitle, RefusedCharsHint(hints, removed), Severity::Information, false);
 }
 
 bool TCellInplaceEdit::eventFilter(QObject *watched, QEvent *event)
@@ -621,7 +622,8 @@ bool TCellEditor::EditKeyPress(QChar &key)
         return false;
     }
     if (!Cp1250::canEncode(key)) {
-        Host().hints().show(this, HintTitle, Cp1250RefusedText(QString(key)), Severity::Information, false);
+        BalloonHints &hints = Host().hints();
+        hints.show(this, HintTitle, RefusedCharsHint(hints, QString(key)), Severity::Information, false);
         key = QChar();
         return false;
     }

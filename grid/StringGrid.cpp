@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -150,6 +151,25 @@ void StringGrid::SetFixedRows(int value)
     ClampCurrent();
     UpdateScrollBars();
     InvalidateGrid();
+}
+
+void StringGrid::TellWhenFull(bool full)
+{
+    if (!full) {
+        m_toldFull = false;
+        return;
+    }
+    const QWidget *focused = QApplication::focusWidget();
+    if (m_toldFull || !focused || (focused != this && !isAncestorOf(focused)))
+        return;
+    m_toldFull = true;
+    // Once the change that filled the table has run its course: a commit
+    // hides the hints that stand when it ends.
+    QTimer::singleShot(0, this, [this] {
+        if (m_toldFull)
+            Host().hints().show(this, HintTitle, TableFullText(RowCount() - FixedRows()), Severity::Information,
+                                false);
+    });
 }
 
 void StringGrid::ClampCurrent()
@@ -706,7 +726,8 @@ void StringGrid::ShowEditor()
                 m_editor->setText(clean);
                 m_editor->setCursorPosition(pos);
                 m_updatingEditor = false;
-                Host().hints().show(m_editor, HintTitle, Cp1250RefusedText(removed), Severity::Information, false);
+                BalloonHints &hints = Host().hints();
+                hints.show(m_editor, HintTitle, RefusedCharsHint(hints, removed), Severity::Information, false);
                 RunGuarded(Host().messages(), [&] { SetEditText(m_col, m_row, clean); });
                 return;
             }

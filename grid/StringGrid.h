@@ -86,6 +86,15 @@ public:
     void SetFixedCols(int value);
     int FixedRows() const { return m_fixedRows; }
     void SetFixedRows(int value);
+    // A table that holds the most rows the application can hold and that
+    // the user has just filled to its last row (full: it would take a new
+    // row but may not) says so in a hint on itself, once; again only after
+    // it has been below that (not full). Only the user at work in the table
+    // is told: a table loaded full says it when the user next fills it.
+    void TellWhenFull(bool full);
+    // The table's rows were replaced (another task's, a file's): whether it
+    // is full is for the user's next entry to tell.
+    void ForgetToldFull() { m_toldFull = false; }
 
     // Contents of a position: a text, an object and a number. Positions
     // outside the grid read as empty and ignore writes.
@@ -300,6 +309,7 @@ private:
     int m_defaultColWidth = 64;
     int m_defaultRowHeight = 24;
     GridHost *m_host = &quietGridHost();
+    bool m_toldFull = false;
     int m_gridLineWidth = 1;
     QColor m_color = QColor(255, 255, 255);
     QColor m_fixedColor = QColor(240, 240, 240);

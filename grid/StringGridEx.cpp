@@ -478,6 +478,7 @@ void TStringGridEx::SaveToXHtml(xml::Node container)
 
 void TStringGridEx::LoadFromXHtml(xml::Node container)
 {
+    ForgetToldFull();
     BeginUpdate();
     try {
         // Comments and white space before the table do not hide it.

@@ -18,12 +18,10 @@
 #include <QTemporaryFile>
 
 #include <cups/cups.h>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 namespace {
 
@@ -147,17 +145,6 @@ private:
     bool m_pageOpen = false;
 };
 
-// The mode of an existing file, or 0666 less the umask, as any program's
-// new file gets.
-std::filesystem::perms modeForTarget(const std::string &target)
-{
-    std::error_code error;
-    const std::filesystem::file_status existing = std::filesystem::status(target, error);
-    if (!error && std::filesystem::is_regular_file(existing))
-        return existing.permissions() & std::filesystem::perms::mask;
-    return static_cast<std::filesystem::perms>(NewFileMode());
-}
-
 // The PDF printer prints the sheet the pages are laid out on.
 QPageLayout pdfLayout(PageOrientation orientation)
 {
@@ -207,15 +194,15 @@ public:
         } cleanup{this};
         if (!m_job->Finish())
             return; // a job without pages writes nothing
-        const std::string temp = QFile::encodeName(m_temp->fileName()).toStdString();
-        const std::string target = QFile::encodeName(m_target).toStdString();
-        std::error_code error;
+        const QByteArray temp = QFile::encodeName(m_temp->fileName());
         // The temporary file is made private to the user; the printout takes
-        // the mode of the file it replaces, or that of any new file.
-        std::filesystem::permissions(temp, modeForTarget(target), error);
-        if (!error)
-            std::filesystem::rename(temp, target, error);
-        if (error)
+        // the access of the file it replaces, or that of any new file.
+        const int fd = ::open(temp.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            GiveAccessOf(fd, m_target);
+            ::close(fd);
+        }
+        if (fd < 0 || ::rename(temp.constData(), QFile::encodeName(m_target).constData()) != 0)
             throw EAdvPrinter(QStringLiteral("Nie można zapisać pliku \"%1\".").arg(QDir::toNativeSeparators(m_target)));
         m_temp->setAutoRemove(false); // renamed: it is the target now
     }

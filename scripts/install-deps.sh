@@ -26,6 +26,9 @@ PACKAGES=(
   libcups2-dev cups-daemon cups-client cups-filters
   # Polish texts of Qt's own dialogs
   qt6-translations-l10n
+  # the system's own Polish texts of failed file operations, with the Polish
+  # locale a test builds to read them
+  libc-l10n locales
   # window and print fonts (metric-compatible free fonts)
   fonts-dejavu-core fonts-liberation2
   # pictures of the actions where the desktop's icon theme lacks them

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -100,26 +101,43 @@ QString longestValue()
     return words.repeated(kMaxValueLength / words.size() + 1).left(kMaxValueLength);
 }
 
+// A small application, whose text goes before the load of a heavy file and
+// ends in its closing tag ("</wniosek>" at end).
+struct SmallApplication
+{
+    QByteArray text;
+    qsizetype end = 0;
+    // Its tags and attributes, and its attributes, as the look before
+    // parsing counts them.
+    qint64 parts = 0;
+    qint64 attributes = 0;
+};
+
+SmallApplication smallApplication(const QString &fileName)
+{
+    const QString small = fileName + QStringLiteral(".small");
+    WriteLargeApplication(small, 1);
+    SmallApplication application;
+    application.text = readFile(small);
+    QFile::remove(small);
+    application.end = application.text.lastIndexOf("</wniosek>");
+    if (application.end < 0)
+        throw Exception(QStringLiteral("HostileFiles >> no document element"));
+    const xml::Precheck counted = xml::precheckWrittenText(application.text);
+    application.parts = counted.tagsAndAttributes;
+    application.attributes = counted.attributes;
+    return application;
+}
+
 } // namespace
 
 void WriteHeaviestAccepted(const QString &fileName, int attributesPerTag)
 {
-    // A small application, with the load after its last element.
-    const QString small = fileName + QStringLiteral(".small");
-    WriteLargeApplication(small, 1);
-    QByteArray application = readFile(small);
-    QFile::remove(small);
-    const QByteArray close = "</wniosek>";
-    const qsizetype end = application.lastIndexOf(close);
-    if (end < 0)
-        throw Exception(QStringLiteral("HostileFiles >> no document element"));
-    // Counted as the look before parsing counts, every "=" as an attribute.
-    qint64 parts = 0;
-    qint64 attributes = 0;
-    for (const char c : application) {
-        parts += c == '<' || c == '=';
-        attributes += c == '=';
-    }
+    const SmallApplication small = smallApplication(fileName);
+    const QByteArray &application = small.text;
+    const qsizetype end = small.end;
+    const qint64 parts = small.parts;
+    const qint64 attributes = small.attributes;
 
     Writer out(fileName);
     out.add(application.left(end));
@@ -140,6 +158,59 @@ void WriteHeaviestAccepted(const QString &fileName, int attributesPerTag)
         out.add(tag);
     while (out.written() + piece.size() + rest.size() <= xml::kMaxDocumentBytes)
         out.add(piece);
+    out.add(rest);
+}
+
+void WriteManyNames(const QString &fileName, NameShape shape, int count, bool different)
+{
+    const SmallApplication small = smallApplication(fileName);
+    Writer out(fileName);
+    out.add(small.text.left(small.end));
+    char name[16];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "%07d", different ? i : 0);
+        switch (shape) {
+        case NameShape::TagNames:
+            out.add(QByteArray("<t") + name + "/>");
+            break;
+        case NameShape::AttributeNames:
+            out.add(QByteArray("<t a") + name + "=\"\"/>");
+            break;
+        case NameShape::TagAndAttributeNames:
+            out.add(QByteArray("<t") + name + " a" + name + "=\"\"/>");
+            break;
+        }
+    }
+    out.add(small.text.mid(small.end));
+}
+
+void WriteTagsWithTextBetween(const QString &fileName)
+{
+    const SmallApplication small = smallApplication(fileName);
+    const QByteArray rest = small.text.mid(small.end);
+    const qint64 tags = xml::kMaxTagsAndAttributes - small.parts - 10;
+    const qint64 room = xml::kMaxDocumentBytes - small.end - rest.size();
+    const QByteArray tag = "<a/>";
+    const QByteArray unit = tag + QByteArray(room / tags - tag.size(), 'x');
+    Writer out(fileName);
+    out.add(small.text.left(small.end));
+    for (qint64 i = 0; i < tags; ++i)
+        out.add(unit);
+    out.add(rest);
+}
+
+void WritePlainOfSize(const QString &fileName, qint64 bytes)
+{
+    const SmallApplication small = smallApplication(fileName);
+    const QByteArray rest = small.text.mid(small.end);
+    const QByteArray piece = "<t>" + QByteArray(kMaxValueLength, 'x') + "</t>";
+    Writer out(fileName);
+    out.add(small.text.left(small.end));
+    while (out.written() + piece.size() + rest.size() <= bytes)
+        out.add(piece);
+    const qint64 left = bytes - out.written() - rest.size();
+    if (left >= 7)
+        out.add("<t>" + QByteArray(left - 7, 'x') + "</t>");
     out.add(rest);
 }
 

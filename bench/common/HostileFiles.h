@@ -5,6 +5,7 @@
 // that writing them adds nothing worth counting to the process's memory.
 
 #include <QString>
+#include <QtGlobal>
 
 // One entity of 100 KB, referred to 4000 times from values the checksum
 // reads: expanded on reading, 400 MB of text.
@@ -23,6 +24,31 @@ void WriteLargestAllowed(const QString &fileName);
 // the largest size allowed, each piece as long as a value may be, in
 // elements that no field reads.
 void WriteHeaviestAccepted(const QString &fileName, int attributesPerTag = 8);
+
+// Where a heavy file spreads its names: each tag a name of its own
+// (<t0000001/>), each tag one attribute of a name of its own
+// (<t a0000001=""/>), or both.
+enum class NameShape
+{
+    TagNames,
+    AttributeNames,
+    TagAndAttributeNames,
+};
+
+// A small application with count tags of that shape after its last element,
+// their names all different or all the same (the baseline of the same size
+// and count).
+void WriteManyNames(const QString &fileName, NameShape shape, int count, bool different);
+
+// An application as heavy in tags as the limits allow, each tag followed by
+// text, up to the largest size allowed: the most tags a file may hold, each
+// a node of its own with a text node beside it.
+void WriteTagsWithTextBetween(const QString &fileName);
+
+// A plain file of that size, the baseline of a heavy one: a small
+// application followed by texts as long as a value may be, in elements that
+// no field reads.
+void WritePlainOfSize(const QString &fileName, qint64 bytes);
 
 struct ApplicationShape;
 

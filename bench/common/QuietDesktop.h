@@ -11,10 +11,12 @@
 class QuietMessages : public UserMessages
 {
 public:
-    MessageButton ask(MessageKind, const QString &, MessageButtons buttons, MessageButton) override
+    MessageButton ask(MessageKind, const QString &text, MessageButtons buttons, MessageButton) override
     {
+        last = text;
         return (buttons & MessageButton::No) ? MessageButton::No : MessageButton::Ok;
     }
+    QString last; // the text of the last message, unseen
 };
 
 class FixedFiles : public FileDialogs

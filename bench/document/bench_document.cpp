@@ -4,9 +4,11 @@
 //   vs_parse      our time / a bare libxml2 parse of the file's bytes
 //   vs_serialise  our time / a bare libxml2 serialisation of the parsed file
 //   vs_crc32      our time / zlib's crc32 over the file's bytes
-// Then opening hostile files, each of which must be refused quickly and
-// without much memory (peak_MB: the process's peak resident size so far; run
-// one case alone, --benchmark_filter=NAME, to read it for that case).
+// Then the look before parsing over heavy files, beside a bare pass over
+// their bytes, and opening hostile files, each of which must be refused
+// quickly and without much memory (peak_MB: the process's peak resident
+// size so far; run one case alone, --benchmark_filter=NAME, to read it for
+// that case).
 #include "bench/common/HostileFiles.h"
 #include "bench/common/LargeApplication.h"
 
@@ -243,8 +245,57 @@ void BM_OpenHeaviestAccepted(benchmark::State &state)
     runRefusal(state, [](const QString &name) { WriteHeaviestAccepted(name); }, QString());
 }
 
+// The look before parsing over a heavy file written by write (the
+// argument: 0 the largest application the benchmarks build, 1 to 3 the
+// heaviest files the limits accept, of empty tags, of tags of 8 attributes,
+// of tags with text between them, 4 a plain file of the largest size),
+// beside a bare pass over the same bytes (counting the "<"): vs_count the
+// ratio of the medians.
+void BM_Precheck(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("ciezki.rvx"));
+    switch (state.range(0)) {
+    case 0:
+        WriteLargeApplication(name, 200);
+        break;
+    case 1:
+        WriteHeaviestAccepted(name, 0);
+        break;
+    case 2:
+        WriteHeaviestAccepted(name, 8);
+        break;
+    case 3:
+        WriteTagsWithTextBetween(name);
+        break;
+    default:
+        WritePlainOfSize(name, xml::kMaxDocumentBytes);
+        break;
+    }
+    QFile file(name);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray text = file.readAll();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const xml::Precheck check = xml::precheckText(text);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        if (check.refused()) {
+            state.SkipWithError(check.message.toStdString().c_str());
+            return;
+        }
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    const double bare = medianSeconds([&] { benchmark::DoNotOptimize(std::count(text.begin(), text.end(), '<')); }, 11);
+    state.counters["median_ms"] = 1000.0 * times[times.size() / 2];
+    state.counters["vs_count"] = times[times.size() / 2] / bare;
+    state.counters["file_MB"] = text.size() / (1024.0 * 1024.0);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_Precheck)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSerialise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);

@@ -176,23 +176,56 @@ void BM_TaskSwitch(benchmark::State &state)
     state.counters["frames"] = median * 60.0;
 }
 
-// Opening in the window a file written by write, each iteration timed;
-// peak_MB is the most memory the process held while a file opened (above
-// it, what it held before: before_MB).
-void openInWindow(benchmark::State &state, const std::function<void(const QString &)> &write)
+// Opens the file in the window after New, with what the last file held
+// given back first: the seconds the open took, and whether it opened.
+struct OpenRound
+{
+    double seconds = 0;
+    bool opened = false;
+};
+
+OpenRound openOnce(TMain &main, QuietDesktop &s, const QString &file)
+{
+    main.ApplicationEventsIdle();
+    main.action(QStringLiteral("NewWniosek"))->trigger();
+    QApplication::processEvents();
+    malloc_trim(0);
+    s.files.file = file;
+    s.messages.last.clear();
+    OpenRound round;
+    round.seconds = SecondsOf([&] {
+        main.action(QStringLiteral("OpenWniosek"))->trigger();
+        main.ApplicationEventsIdle();
+        QApplication::processEvents();
+    });
+    round.opened = main.hasDocument() && !main.document()->FileName().isEmpty();
+    return round;
+}
+
+// Opening in the window a file written by write, each iteration timed, and
+// in turn with it a plain file of the same size (WritePlainOfSize):
+// median_ms and plain_ms are the medians of the two, vs_plain their ratio.
+// peak_MB is the most memory the process held while the heavy file opened
+// (above it, what it held before: before_MB). The file must open, or, when
+// refusal is given, be refused with a message that holds it.
+void openInWindow(benchmark::State &state, const std::function<void(const QString &)> &write,
+                  const QString &refusal = QString())
 {
     QuietDesktop s;
-    s.files.file = folder().filePath(QStringLiteral("ciezki.rvx"));
-    write(s.files.file);
+    const QString heavy = folder().filePath(QStringLiteral("ciezki.rvx"));
+    write(heavy);
+    const QString plain = folder().filePath(QStringLiteral("zwykly.rvx"));
+    WritePlainOfSize(plain, QFileInfo(heavy).size());
     TMain main(s.desktop);
     main.resize(1024, 768);
     main.show();
     QApplication::processEvents();
     double peak = 0;
     double before = 0;
+    std::vector<double> heavyTimes;
+    std::vector<double> plainTimes;
     for (auto _ : state) {
         state.PauseTiming();
-        // The last file's document goes, and what it held is given back.
         main.ApplicationEventsIdle();
         main.action(QStringLiteral("NewWniosek"))->trigger();
         QApplication::processEvents();
@@ -200,46 +233,39 @@ void openInWindow(benchmark::State &state, const std::function<void(const QStrin
         ResetPeakMemory();
         before = std::max(before, PeakMemoryMB());
         state.ResumeTiming();
-        main.action(QStringLiteral("OpenWniosek"))->trigger();
-        main.ApplicationEventsIdle();
-        QApplication::processEvents();
+        const OpenRound round = openOnce(main, s, heavy);
         state.PauseTiming();
+        heavyTimes.push_back(round.seconds);
         peak = std::max(peak, PeakMemoryMB());
-        const bool opened = main.hasDocument() && !main.document()->FileName().isEmpty();
+        const QString message = s.messages.last;
+        const OpenRound plainRound = openOnce(main, s, plain);
+        plainTimes.push_back(plainRound.seconds);
         state.ResumeTiming();
-        if (!opened) {
-            state.SkipWithError("the file did not open");
+        if (refusal.isEmpty() ? !round.opened : round.opened || !message.contains(refusal)) {
+            state.SkipWithError(("not as expected: " + message.left(300).toStdString()).c_str());
+            break;
+        }
+        if (!plainRound.opened) {
+            state.SkipWithError(("the plain file did not open: " + s.messages.last.left(300).toStdString()).c_str());
             break;
         }
     }
+    if (heavyTimes.empty())
+        return;
+    state.counters["median_ms"] = 1000.0 * MedianOf(heavyTimes);
+    state.counters["plain_ms"] = 1000.0 * MedianOf(plainTimes);
+    state.counters["vs_plain"] = MedianOf(heavyTimes) / MedianOf(plainTimes);
     state.counters["peak_MB"] = peak;
     state.counters["before_MB"] = before;
-    state.counters["file_MB"] = QFileInfo(s.files.file).size() / (1024.0 * 1024.0);
+    state.counters["file_MB"] = QFileInfo(heavy).size() / (1024.0 * 1024.0);
     // Tags and attributes as the look before parsing counts them, and the
     // most attributes on one tag.
-    QFile file(s.files.file);
+    QFile file(heavy);
     file.open(QIODevice::ReadOnly);
-    const QByteArray text = file.readAll();
-    qint64 tags = 0;
-    qint64 attributes = 0;
-    int onTag = 0;
-    int mostOnTag = 0;
-    char quote = 0;
-    for (const char c : text) {
-        if (c == '"' || c == '\'') {
-            quote = !quote ? c : (quote == c ? 0 : quote);
-        } else if (c == '<') {
-            ++tags;
-            onTag = 0;
-            quote = 0;
-        } else if (c == '=' && !quote) {
-            ++attributes;
-            mostOnTag = std::max(mostOnTag, ++onTag);
-        }
-    }
-    state.counters["tags"] = double(tags);
-    state.counters["attributes"] = double(attributes);
-    state.counters["most_on_tag"] = mostOnTag;
+    const xml::Precheck counted = xml::precheckWrittenText(file.readAll());
+    state.counters["tags"] = double(counted.tagsAndAttributes - counted.attributes);
+    state.counters["attributes"] = double(counted.attributes);
+    state.counters["most_on_tag"] = counted.mostAttributesOnTag;
 }
 
 // Tasks with that budget, and every table with 50 rows.
@@ -297,6 +323,55 @@ void BM_OpenHeaviestAccepted(benchmark::State &state)
 {
     const int attributesPerTag = int(state.range(0));
     openInWindow(state, [attributesPerTag](const QString &name) { WriteHeaviestAccepted(name, attributesPerTag); });
+}
+
+// The most tags a file may hold, each followed by text, up to the largest
+// size allowed.
+void BM_OpenTagsWithTextBetween(benchmark::State &state)
+{
+    openInWindow(state, [](const QString &name) { WriteTagsWithTextBetween(name); });
+}
+
+// Tags of many names (the shape as the first argument, NameShape, the
+// number of tags as the second), opened in the window beside the file of
+// the same size and count whose names are all the same, each round in
+// turn: different_ms and same_ms are the medians of the two, vs_same their
+// ratio, and opened whether the file of many names opened (else the look
+// before parsing refused it, naming the limit).
+void BM_OpenManyNames(benchmark::State &state)
+{
+    const auto shape = NameShape(state.range(0));
+    const int count = int(state.range(1));
+    QuietDesktop s;
+    const QString different = folder().filePath(QStringLiteral("nazwy.rvx"));
+    const QString same = folder().filePath(QStringLiteral("jedna_nazwa.rvx"));
+    WriteManyNames(different, shape, count, true);
+    WriteManyNames(same, shape, count, false);
+    TMain main(s.desktop);
+    main.resize(1024, 768);
+    main.show();
+    QApplication::processEvents();
+    std::vector<double> differentTimes;
+    std::vector<double> sameTimes;
+    bool opened = false;
+    for (auto _ : state) {
+        const OpenRound round = openOnce(main, s, different);
+        differentTimes.push_back(round.seconds);
+        opened = round.opened;
+        const OpenRound baseline = openOnce(main, s, same);
+        sameTimes.push_back(baseline.seconds);
+        if (!baseline.opened) {
+            state.SkipWithError("the file of one name did not open");
+            break;
+        }
+    }
+    if (differentTimes.empty())
+        return;
+    state.counters["different_ms"] = 1000.0 * MedianOf(differentTimes);
+    state.counters["same_ms"] = 1000.0 * MedianOf(sameTimes);
+    state.counters["vs_same"] = MedianOf(differentTimes) / MedianOf(sameTimes);
+    state.counters["opened"] = opened;
+    state.counters["file_MB"] = QFileInfo(different).size() / (1024.0 * 1024.0);
 }
 
 // The bare work under an open and a save of the same file: libxml2 parses
@@ -433,5 +508,13 @@ BENCHMARK(BM_OpenHeaviestAccepted)
     ->Arg(0)
     ->Arg(4)
     ->Arg(xml::kMaxAttributesPerTag)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_OpenTagsWithTextBetween)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenManyNames)
+    ->Args({int(NameShape::TagNames), 1000000})
+    ->Args({int(NameShape::AttributeNames), 1000000})
+    ->Args({int(NameShape::TagAndAttributeNames), 1000000})
+    ->Args({int(NameShape::TagNames), 3000000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

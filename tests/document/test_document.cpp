@@ -13,9 +13,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
+#include <QProcess>
 
 #include <atomic>
+#include <cerrno>
+#include <clocale>
 
 #include <csignal>
 #include <functional>
@@ -626,13 +628,15 @@ void makeOld(const QString &name)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
 }
 
-// Holds a file under an advisory lock as a save in progress holds its own.
+// Holds a file under an advisory lock as a save in progress holds its own
+// (or, exclusive, as another program may hold it).
 class LockedFile
 {
 public:
-    explicit LockedFile(const QString &name) : m_fd(open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC))
+    explicit LockedFile(const QString &name, int lock = LOCK_SH)
+        : m_fd(open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC))
     {
-        EXPECT_EQ(flock(m_fd, LOCK_SH), 0);
+        EXPECT_EQ(flock(m_fd, lock), 0);
     }
     ~LockedFile() { close(m_fd); }
 
@@ -729,6 +733,79 @@ TEST_F(DocumentTest, SaveRemovesNothingButItsOwnDeadLeftovers)
     EXPECT_EQ(readFile(path(QStringLiteral(".wniosek.rvx.backup"))), QByteArray("not to be lost"));
 }
 
+// The name saved is a link the user made to the application kept in
+// another folder: the save goes to that file, its backup beside it, and the
+// link stays a link, so the file the user keeps is the one saved. A link
+// another user made (in /tmp, or in their own folder for the superuser to
+// save through) is never followed to the file it points at: it is replaced.
+TEST_F(DocumentTest, ASaveThroughALinkGoesToTheFileLinkedTo)
+{
+    const QString kept = path(QStringLiteral("wnioski"));
+    const QString shortcuts = path(QStringLiteral("pulpit"));
+    ASSERT_TRUE(QDir().mkdir(kept));
+    ASSERT_TRUE(QDir().mkdir(shortcuts));
+    const QString application = kept + QStringLiteral("/wniosek.rvx");
+    const QString link = shortcuts + QStringLiteral("/wniosek.rvx");
+    writeFile(application, "old application");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../wnioski/wniosek.rvx"), link));
+
+    WriteFileKeepingBackup(link, "new application");
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(application).absoluteFilePath());
+    EXPECT_EQ(readFile(application), QByteArray("new application"));
+    EXPECT_EQ(readFile(kept + QStringLiteral("/wniosek.bak")), QByteArray("old application"));
+    EXPECT_EQ(entriesOf(kept), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+    EXPECT_EQ(entriesOf(shortcuts), QStringList{"wniosek.rvx"});
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make a link of another user";
+    ASSERT_EQ(lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    WriteFileKeepingBackup(link, "planted");
+    EXPECT_EQ(readFile(application), QByteArray("new application"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(link), QByteArray("planted"));
+}
+
+// A user recovers the application from what a killed save left and saves
+// it where it is: under that name a save of any file of the folder would
+// remove it an hour later, so the save is refused and the file kept as it
+// was. A name that only looks alike saves.
+TEST_F(DocumentTest, AnApplicationIsNeverSavedUnderTheNameOfAHiddenFileOfASave)
+{
+    const struct
+    {
+        const char *name;
+        bool refused;
+    } cases[] = {
+        {".nowy.rvx.formulant-Ab12Cd", true},
+        {".formulant-Ab12Cd.formulant-Ab12Cd", true},
+        {".nowy.rvx.formulant-Ab12Cd.rvx", false},
+        {"nowy.rvx.formulant-Ab12Cd", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = path(QLatin1String(c.name));
+        writeFile(name, "recovered application");
+        QString refusal;
+        try {
+            WriteFileKeepingBackup(name, "saved application");
+        } catch (const Exception &e) {
+            refusal = e.message();
+        }
+        if (c.refused) {
+            EXPECT_EQ(refusal, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nNazwy tej postaci "
+                                              "(kropka, nazwa pliku, „.formulant-” i sześć liter lub cyfr) program "
+                                              "nadaje plikom, które dopiero zapisuje, i usuwa je jako pozostałości "
+                                              "przerwanego zapisu. Zapisz wniosek pod inną nazwą (polecenie „Zapisz "
+                                              "wniosek jako...”).\r\n\r\nPoprzedni plik wniosku pozostał bez zmian.")
+                                   .arg(name));
+            EXPECT_EQ(readFile(name), QByteArray("recovered application"));
+        } else {
+            EXPECT_EQ(refusal, QString());
+            EXPECT_EQ(readFile(name), QByteArray("saved application"));
+        }
+    }
+}
+
 // Saves killed at any moment, as a user's session ends or the system stops
 // the program: the next save leaves nothing of them behind, not even a file
 // made just before the kill with nothing in it yet.
@@ -803,6 +880,44 @@ TEST_F(DocumentTest, ConcurrentSavesOfOneFileAllSucceed)
     const QByteArray last = readFile(name);
     EXPECT_TRUE(last == QByteArray(1000 + kSaves - 1, 'a') || last == QByteArray(1000 + kSaves - 1, 'b'));
     WriteFileKeepingBackup(name, "last");
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+}
+
+namespace {
+
+QString cleanedFolder;
+std::unique_ptr<LockedFile> anotherProgramsLock;
+
+// The clean-up after a save of another file of the folder, run while this
+// save's backup is made, once the program that held the file has let go.
+void cleanUpAfterASaveOfAnotherFile(SaveStep step)
+{
+    if (step != SaveStep::BackupWritten)
+        return;
+    anotherProgramsLock.reset();
+    RemoveOwnLeftovers(cleanedFolder, {QStringLiteral("inny.rvx"), QStringLiteral("inny.bak")});
+}
+
+} // namespace
+
+// The backup is made as a second name of the old file, written hours ago,
+// held by a save that another program's lock (or a network folder, whose
+// locks other machines never see) keeps from holding it: another save's
+// clean-up, meeting that name, tells it from a dead one by when the name was
+// made, not by when the old text was written, and the backup is made.
+TEST_F(DocumentTest, AnotherSavesCleanUpLeavesTheBackupBeingMade)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "old application");
+    makeOld(name);
+    cleanedFolder = folder.path();
+    anotherProgramsLock = std::make_unique<LockedFile>(name, LOCK_EX);
+    SetSaveStepHookForTests(cleanUpAfterASaveOfAnotherFile);
+    WriteFileKeepingBackup(name, "new application");
+    SetSaveStepHookForTests(nullptr);
+    anotherProgramsLock.reset();
+    EXPECT_EQ(readFile(name), QByteArray("new application"));
+    EXPECT_EQ(readFile(path(QStringLiteral("wniosek.bak"))), QByteArray("old application"));
     EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
 }
 
@@ -939,6 +1054,36 @@ TEST_F(DocumentTest, ASaveOnAFullOrReadOnlyDiskTellsWhy)
         EXPECT_EQ(save.status, 0);
         EXPECT_EQ(save.text, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\n").arg(name) + c.reason);
     }
+}
+
+// On a machine that speaks Polish the reason of a failed save is the
+// system's own text, which stands in the message's parentheses, inside a
+// sentence: it starts with a small letter there.
+TEST_F(DocumentTest, TheSystemsPolishReasonStandsInsideTheSentence)
+{
+    // The Polish locale, built for the test alone where the machine has
+    // none.
+    QTemporaryDir locales;
+    const QString built = locales.filePath(QStringLiteral("pl_PL.UTF-8"));
+    if (QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("pl_PL"), QStringLiteral("-f"),
+                                                          QStringLiteral("UTF-8"), built})
+            > 1
+        || !QFileInfo::exists(built))
+        CANNOT_RUN("the Polish locale cannot be built (packages locales and libc-l10n)");
+    const ChildResult reasons = RunInChild([&] {
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        if (!std::setlocale(LC_ALL, "pl_PL.UTF-8"))
+            _exit(2);
+        QStringList texts;
+        for (const int error : {ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EIO})
+            texts << SystemErrorText(error);
+        return texts.join(QLatin1Char('|'));
+    });
+    if (reasons.status == 2)
+        CANNOT_RUN("the Polish locale that was built cannot be used");
+    ASSERT_EQ(reasons.status, 0);
+    EXPECT_EQ(reasons.text, QStringLiteral("brak miejsca na urządzeniu|przekroczony limit dyskowy|plik zbyt duży|system "
+                                           "plików wyłącznie do odczytu|brak dostępu|błąd wejścia/wyjścia"));
 }
 
 TEST_F(DocumentTest, SaveAsksWhenThePrintoutHadAnotherChecksum)
@@ -1141,10 +1286,12 @@ TEST_F(DocumentTest, ReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wniosek.rvx"});
 }
 
-// A colleague's file in a shared folder, which the user may read and replace
-// but not link (the system protects other users' files from hard links): its
-// backup is a copy, which those who could read the old file can still read.
-TEST_F(DocumentTest, TheBackupCopyOfAnotherUsersFileKeepsItsPermissions)
+// A colleague's file in a shared folder, which the user may replace but not
+// link (the system protects other users' files from hard links): one the
+// user may read is kept as a copy, which those who could read the old file
+// can still read; one the user may not read, which no copy can be made of,
+// is moved to the backup's name as it is, never lost.
+TEST_F(DocumentTest, TheBackupOfAnotherUsersFileKeepsItAndItsPermissions)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can make a file of another user";
@@ -1152,26 +1299,29 @@ TEST_F(DocumentTest, TheBackupCopyOfAnotherUsersFileKeepsItsPermissions)
     if (!protection.open(QIODevice::ReadOnly) || protection.readAll().trimmed() != "1")
         GTEST_SKIP() << "other users' files may be linked here: the backup is no copy";
     const QString name = path(QStringLiteral("wniosek.rvx"));
-    writeFile(name, "old");
-    ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0644), 0);
-    ASSERT_EQ(chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
-    const ChildResult save = runWithoutSuperuserRights([&] {
-        try {
-            WriteFileKeepingBackup(name, "new");
-            return QString();
-        } catch (const Exception &e) {
-            return e.message();
-        }
-    });
-    ASSERT_EQ(save.status, 0);
-    EXPECT_EQ(save.text, QString());
-    EXPECT_EQ(readFile(name), QByteArray("new"));
     const QString backup = path(QStringLiteral("wniosek.bak"));
-    EXPECT_EQ(readFile(backup), QByteArray("old"));
-    struct stat copy {};
-    ASSERT_EQ(stat(QFile::encodeName(backup).constData(), &copy), 0);
-    EXPECT_EQ(copy.st_mode & 0777, 0644u);
-    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+    ASSERT_EQ(chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
+    for (const mode_t mode : {0644, 0600}) {
+        SCOPED_TRACE(QByteArray::number(mode, 8).constData());
+        QFile::remove(backup);
+        QFile::remove(name);
+        writeFile(name, "old");
+        ASSERT_EQ(chmod(QFile::encodeName(name).constData(), mode), 0);
+        const ChildResult save = runWithoutSuperuserRights([&] {
+            try {
+                WriteFileKeepingBackup(name, "new");
+                return QString();
+            } catch (const Exception &e) {
+                return e.message();
+            }
+        });
+        ASSERT_EQ(save.status, 0);
+        EXPECT_EQ(save.text, QString());
+        EXPECT_EQ(readFile(name), QByteArray("new"));
+        EXPECT_EQ(readFile(backup), QByteArray("old"));
+        EXPECT_EQ(ModeOf(backup), int(mode)) << std::oct << ModeOf(backup);
+        EXPECT_EQ(entriesOf(folder.path()), (QStringList{"wniosek.bak", "wniosek.rvx"}));
+    }
 }
 
 namespace {
@@ -1232,35 +1382,6 @@ TEST_F(DocumentTest, SavedFilesAreOpenToWhomTheUserLetsThem)
     SetSaveStepHookForTests(nullptr);
 }
 
-namespace {
-
-// An access list (the system's own form of it) that lets the user of the
-// given id read the file besides its owner, who reads and writes it.
-QByteArray accessListReadableBy(uint32_t user)
-{
-    const auto entry = [](uint16_t tag, uint16_t permissions, uint32_t id) {
-        QByteArray bytes(8, '\0');
-        qToLittleEndian(tag, bytes.data());
-        qToLittleEndian(permissions, bytes.data() + 2);
-        qToLittleEndian(id, bytes.data() + 4);
-        return bytes;
-    };
-    constexpr uint32_t kNone = 0xFFFFFFFF;
-    QByteArray list(4, '\0');
-    qToLittleEndian(uint32_t(2), list.data());
-    return list + entry(0x01, 6, kNone) + entry(0x02, 4, user) + entry(0x04, 0, kNone) + entry(0x10, 4, kNone)
-        + entry(0x20, 0, kNone);
-}
-
-QByteArray accessListOf(const QString &file)
-{
-    QByteArray list(256, '\0');
-    const ssize_t size = getxattr(QFile::encodeName(file).constData(), "system.posix_acl_access", list.data(), 256);
-    return size > 0 ? list.left(size) : QByteArray();
-}
-
-} // namespace
-
 // A file saved over keeps who may use it: its owner and group where the one
 // who saves may give them (the superuser may give any), else a group that
 // may do no more than anyone; and the users its access list names.
@@ -1268,14 +1389,14 @@ TEST_F(DocumentTest, AFileSavedOverKeepsItsOwnerGroupAndAccessList)
 {
     const QString name = path(QStringLiteral("wniosek.rvx"));
     writeFile(name, "old");
-    const QByteArray list = accessListReadableBy(65534);
+    const QByteArray list = AccessListReadableBy(65534);
     if (setxattr(QFile::encodeName(name).constData(), "system.posix_acl_access", list.constData(), size_t(list.size()), 0)
         != 0)
         CANNOT_RUN("the file system keeps no access lists");
     ASSERT_EQ(ModeOf(name), 0640);
     WriteFileKeepingBackup(name, "new");
     EXPECT_EQ(readFile(name), QByteArray("new"));
-    EXPECT_EQ(accessListOf(name), list);
+    EXPECT_EQ(AccessListOf(name), list);
     EXPECT_EQ(ModeOf(name), 0640);
 
     if (geteuid() != 0)
@@ -1289,7 +1410,7 @@ TEST_F(DocumentTest, AFileSavedOverKeepsItsOwnerGroupAndAccessList)
     ASSERT_EQ(chown(QFile::encodeName(name).constData(), 65534, 65534), 0);
     WriteFileKeepingBackup(name, "newer");
     EXPECT_EQ(ownerOf(name), (std::pair{uid_t(65534), gid_t(65534)}));
-    EXPECT_EQ(accessListOf(name), list);
+    EXPECT_EQ(AccessListOf(name), list);
 
     // A user saves over a file of a group not theirs, which they may write:
     // the group's members may read the new file no more than anyone.
@@ -1310,6 +1431,23 @@ TEST_F(DocumentTest, AFileSavedOverKeepsItsOwnerGroupAndAccessList)
     EXPECT_EQ(readFile(name), QByteArray("newest"));
     EXPECT_EQ(ownerOf(name), (std::pair{uid_t(65534), gid_t(65534)}));
     EXPECT_EQ(ModeOf(name), 0644);
+}
+
+// A folder whose default access list lets another user read the files made
+// in it: a file saved over that was kept from that user (no list of its
+// own) stays kept from them, though the new file is made in that folder.
+TEST_F(DocumentTest, AFileSavedOverInAFolderSharedByItsDefaultListStaysUnshared)
+{
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeFile(name, "old");
+    ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0640), 0);
+    if (!SetDefaultAccessList(folder.path(), AccessListReadableBy(65534)))
+        CANNOT_RUN("the file system keeps no access lists");
+    WriteFileKeepingBackup(name, "new");
+    EXPECT_EQ(readFile(name), QByteArray("new"));
+    EXPECT_EQ(AccessListOf(name), QByteArray());
+    EXPECT_EQ(ModeOf(name), 0640);
+    EXPECT_EQ(AccessListOf(path(QStringLiteral("wniosek.bak"))), QByteArray());
 }
 
 // --- Round trip ----------------------------------------------------------------

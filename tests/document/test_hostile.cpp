@@ -13,6 +13,7 @@
 
 #include <QFile>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <random>
@@ -114,6 +115,18 @@ void writeLargestDense(const QString &name)
     writeAll(name, text);
 }
 
+// A writer of the good beginning followed, on a line of its own, by count
+// tags, the tag of each place given by tag.
+std::function<void(const QString &)> writeTags(QByteArray (*tag)(int), int count)
+{
+    return [tag, count](const QString &name) {
+        QByteArray text = kHead + kBody;
+        for (int i = 0; i < count; ++i)
+            text += tag(i);
+        writeAll(name, text + "\n</wniosek>\n");
+    };
+}
+
 } // namespace
 
 TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
@@ -142,6 +155,31 @@ TEST_F(DocumentTest, HostileFilesAreRefusedBeforeParsing)
         {"largest_dense.rvx", writeLargestDense, P::TooManyParts,
          QStringLiteral("Nieprawidłowy dokument XML: dokument ma ponad 3 100 000 znaczników i atrybutów; żaden "
                         "dokument programu nie jest tak rozbudowany.")},
+        {"many_names.rvx", writeTags([](int i) { return "<t" + QByteArray::number(1000 + i) + "/>"; }, 1001),
+         P::TooManyNames,
+         at(6, 1 + 1000 * 8 + 1,
+            QStringLiteral("Dokument ma ponad 1 000 różnych nazw znaczników i atrybutów, których program nie używa "
+                           "(tu: „t2000”); żaden dokument programu nie ma takich nazw."))},
+        {"many_attribute_names.rvx",
+         writeTags([](int i) { return "<td a" + QByteArray::number(1000 + i) + "=\"\"/>"; }, 1001), P::TooManyNames,
+         at(6, 1 + 1000 * 14 + 4,
+            QStringLiteral("Dokument ma ponad 1 000 różnych nazw znaczników i atrybutów, których program nie używa "
+                           "(tu: „a2000”); żaden dokument programu nie ma takich nazw."))},
+        {"long_name.rvx", writeTags([](int) { return "<" + QByteArray(xml::kMaxNameBytes + 1, 'n') + "/>"; }, 1),
+         P::NameTooLong,
+         at(6, 2,
+            QStringLiteral("Nazwa „%1…” ma ponad 1 000 bajtów; żaden dokument programu nie ma tak długich nazw.")
+                .arg(QString(100, QLatin1Char('n'))))},
+        // The document element is the first level; libxml2 told nesting
+        // deeper than 257 levels by a number, and let 257 through.
+        {"deep.rvx", writeTags([](int) { return QByteArray("<a>"); }, xml::kMaxDepth), P::TooDeep,
+         at(6, 1 + (xml::kMaxDepth - 1) * 3,
+            QStringLiteral("Znacznik <a> jest zagnieżdżony głębiej niż na 256 poziomach; żaden dokument programu nie "
+                           "ma tak głęboko zagnieżdżonych znaczników."))},
+        {"very_deep.rvx", writeTags([](int) { return QByteArray("<a>"); }, 4 * xml::kMaxDepth), P::TooDeep,
+         at(6, 1 + (xml::kMaxDepth - 1) * 3,
+            QStringLiteral("Znacznik <a> jest zagnieżdżony głębiej niż na 256 poziomach; żaden dokument programu nie "
+                           "ma tak głęboko zagnieżdżonych znaczników."))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -195,23 +233,35 @@ TEST(Precheck, FindsEveryByteItsRulesReadWhereverItStands)
             c = passedOver[random() % std::size(passedOver)];
         return bytes;
     };
-    // Every "<" and every "=" outside quotes, as the rules count them.
+    // Every "<", and every "=" outside quotes in a start tag (from "<" and
+    // the first byte of a name to ">" outside quotes), as the rules count
+    // them.
     const auto counted = [](const QByteArray &text) {
         qint64 tags = 0;
         qint64 attributes = 0;
+        bool inStartTag = false;
         char quote = 0;
-        for (const char c : text) {
-            if (c == '"' || c == '\'')
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '<') {
+                ++tags;
+                quote = 0;
+                const auto next = static_cast<unsigned char>(i + 1 < text.size() ? text[i + 1] : 0);
+                inStartTag = next >= 0x80 || std::isalpha(next) || next == '_' || next == ':';
+            } else if (!inStartTag) {
+                continue;
+            } else if (c == '"' || c == '\'') {
                 quote = !quote ? c : quote == c ? 0 : quote;
-            else if (c == '<')
-                ++tags, quote = 0;
-            else if (c == '=' && !quote)
+            } else if (!quote && c == '>') {
+                inStartTag = false;
+            } else if (!quote && c == '=') {
                 ++attributes;
+            }
         }
         return std::pair{tags, attributes};
     };
     std::vector<QByteArray> bodies;
-    for (int length = 1; length <= 50; ++length)
+    for (int length = 1; length <= 120; ++length)
         for (int at = 0; at < length; ++at)
             for (const char c : read) {
                 QByteArray body = filler(length);
@@ -1010,4 +1060,130 @@ TEST_F(DocumentTest, EverySavedApplicationOpensAgain)
     }
     EXPECT_GT(saves, 5);
     EXPECT_GT(refusals, 5);
+}
+
+namespace {
+
+// A good application file with load after its last element.
+QByteArray applicationWith(const QByteArray &load)
+{
+    const QByteArray application = readAll(QStringLiteral(TEST_DATA_DIR "/checksum_ok.rvx"));
+    const qsizetype end = application.lastIndexOf("</wniosek>");
+    return application.left(end) + load + application.mid(end);
+}
+
+} // namespace
+
+// What libxml2 refused by limits of its own, telling a wrong cause or a
+// bare number, opens: a comment or a processing instruction over 10 MB
+// (refused as not closed), long tags in a row that together pass 10 MB
+// before libxml2 lets go of what it has read ("error number 1").
+TEST_F(DocumentTest, WhatLibxml2RefusedByLimitsOfItsOwnOpens)
+{
+    const qsizetype over = 10 * 1000 * 1000 + 1;
+    QByteArray longTag = "<t";
+    for (int i = 0; i < 5; ++i)
+        longTag += " a" + QByteArray::number(i) + "=\"" + QByteArray(kMaxValueLength, 'x') + "\"";
+    longTag += "/>";
+    const struct
+    {
+        const char *what;
+        QByteArray load;
+    } cases[] = {
+        {"a comment", "<!--" + QByteArray(over, 'x') + "-->"},
+        {"a processing instruction", "<?p " + QByteArray(over, 'x') + "?>"},
+        {"long tags in a row", longTag.repeated(400)},
+    };
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(name, applicationWith(c.load));
+        QString error;
+        try {
+            TDocument::Open(view, messages, name);
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        EXPECT_TRUE(error.isEmpty()) << error.left(300).toStdString();
+    }
+}
+
+namespace {
+
+qint64 attributesOf(xml::Node element)
+{
+    qint64 count = element.attributeCount();
+    for (xml::Node child = element.firstChildElement(); child; child = child.nextSiblingElement())
+        count += attributesOf(child);
+    return count;
+}
+
+} // namespace
+
+// The attributes a limit counts are those the file holds, in the text the
+// open reads as in the text the save writes: the "=" that pads a value's
+// Base64 is none.
+TEST_F(DocumentTest, AttributesAreCountedAsTheFileHoldsThem)
+{
+    const std::unique_ptr<void, void (*)(void *)> restore(&view, [](void *) { xml::SetDocumentLimitsForTests(nullptr); });
+    auto document = TDocument::CreateNew(view, messages);
+    document->AddJob();
+    SetNodeValue(GetNodeById(document->Xml(), QStringLiteral("A1_PelnaNazwa")), QStringLiteral("Fundacja Ś"));
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    ASSERT_TRUE(document->SaveAs(name));
+    const QByteArray saved = readAll(name);
+    ASSERT_TRUE(saved.contains("==</"));
+    const qint64 attributes = attributesOf(LoadXmlFromFile(name).documentElement());
+    EXPECT_EQ(xml::precheckWrittenText(saved).attributes, attributes);
+
+    // At that many, the file opens; at one fewer, the open and the save
+    // refuse it, the save telling how many it would hold.
+    xml::DocumentLimits limits;
+    limits.attributes = attributes;
+    xml::SetDocumentLimitsForTests(&limits);
+    EXPECT_FALSE(xml::precheckText(saved).refused());
+    limits.attributes = attributes - 1;
+    EXPECT_EQ(xml::precheckText(saved).problem, xml::Precheck::TooManyAttributesInAll);
+    QString error;
+    try {
+        document->Save();
+    } catch (const Exception &e) {
+        error = e.message();
+    }
+    EXPECT_EQ(error, saveRefused(QStringLiteral("Liczba atrybutów XML w pliku wniosku wyniosłaby %1, o 1 więcej, niż "
+                                                "program otwiera (%2).")
+                                     .arg(FormatNumber(double(attributes), 0), FormatNumber(double(attributes - 1), 0)),
+                                 QStringLiteral("Skróć najdłuższe opisy lub usuń część wierszy tabel albo zadań i "
+                                                "zapisz wniosek ponownie.")));
+}
+
+// The names the program writes count toward no limit: a file with as many
+// other names as a file may hold still saves, and opens again, once the
+// program has added to it tasks, schedule sub-tasks with every month marked
+// and a table, whose names it did not hold.
+TEST_F(DocumentTest, NamesTheProgramAddsToAFileCountTowardNoLimit)
+{
+    const std::unique_ptr<void, void (*)(void *)> restore(&view, [](void *) { xml::SetDocumentLimitsForTests(nullptr); });
+    xml::DocumentLimits limits;
+    limits.foreignNames = 3;
+    xml::SetDocumentLimitsForTests(&limits);
+    const QString name = path(QStringLiteral("wniosek.rvx"));
+    writeAll(name, applicationWith("<inne1/><inne2 inne3=\"\"/>"));
+    auto document = TDocument::Open(view, messages, name);
+    EXPECT_EQ(xml::precheckText(readAll(name)).foreignNames, 3);
+    EXPECT_EQ(xml::precheckText(applicationWith("<inne1/><inne2 inne3=\"\" inne4=\"\"/>")).problem,
+              xml::Precheck::TooManyNames);
+    const QByteArray before = readAll(name);
+    for (const char *added : {"subjob", "m15", "ColCount"})
+        ASSERT_FALSE(before.contains(added)) << added;
+
+    document->AddJob();
+    document->AddAZ4SubJob(0);
+    for (int month = 1; month <= 15; ++month)
+        document->SetAZ4SubJobMonthChecked(0, 0, month, true);
+    putTable(*document, QStringLiteral("A2_Reprezentanci"), 3, 2, QStringLiteral("Jan"));
+    ASSERT_TRUE(document->Save());
+    EXPECT_EQ(xml::precheckText(readAll(name)).foreignNames, 3);
+    document.reset();
+    EXPECT_NO_THROW(TDocument::Open(view, messages, name));
 }

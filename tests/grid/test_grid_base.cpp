@@ -118,7 +118,7 @@ TEST_F(Base, TheLineEditorLeavesOutWhatTheFileCannotHold)
     EXPECT_EQ(g->InplaceEditor()->cursorPosition(), 2);
     EXPECT_EQ(g->Cells(g->Col(), g->Row()), QStringLiteral("ażb"));
     ASSERT_FALSE(balloons.shown.empty());
-    EXPECT_EQ(balloons.shown.back().text, Cp1250RefusedText(QStringLiteral("😀→")));
+    EXPECT_EQ(balloons.shown.back().text, RefusedCharsHint(balloons, QStringLiteral("😀→")));
 }
 
 TEST_F(Base, TheLineEditorTakesNoMoreThanTheLongestValue)

@@ -2,6 +2,7 @@
 #include "document/Cp1250.h"
 #include "grid/CellEditor.h"
 #include "grid/DatePicker.h"
+#include "grid/StringGrid.h"
 #include "tests/grid/GridTestSupport.h"
 
 #include <QCalendarWidget>
@@ -267,7 +268,7 @@ TEST_F(Editor, CharactersOutsideTheFilesCodePageNeverEnter)
     EXPECT_EQ(line()->text(), QStringLiteral("Zażółć €™ ok"));
     EXPECT_EQ(line()->cursorPosition(), line()->text().size());
     ASSERT_FALSE(balloons.shown.empty());
-    EXPECT_EQ(balloons.shown.back().text, Cp1250RefusedText(QStringLiteral("✓😀")));
+    EXPECT_EQ(balloons.shown.back().text, RefusedCharsHint(balloons, QStringLiteral("✓😀")));
     EXPECT_EQ(balloons.shown.back().title, QStringLiteral("Wskazówka"));
 }
 
@@ -279,6 +280,40 @@ TEST_F(Editor, NoCellTakesMoreThanTheLongestValue)
     EXPECT_EQ(line()->text().size(), kMaxValueLength);
     ASSERT_FALSE(balloons.shown.empty());
     EXPECT_EQ(balloons.shown.back().text, ValueTooLongText());
+}
+
+// A character the file cannot hold takes no room in a one-line editor: a
+// paste of the longest value with an emoji in it keeps every character the
+// file holds, and the hint names the emoji alone.
+TEST_F(Editor, APasteOfTheLongestValueLosesOnlyWhatTheFileCannotHold)
+{
+    const QString half(kMaxValueLength / 2, QLatin1Char('a'));
+    const QString value = half + half.chopped(1) + QStringLiteral("z");
+    const QString pasted = half + QStringLiteral("😀") + half.chopped(1) + QStringLiteral("z");
+    StringGrid plain;
+    plain.SetHost(host);
+    plain.SetOptions(plain.Options() | GridOption::Editing);
+    plain.SetColCount(3);
+    plain.SetRowCount(3);
+    plain.show();
+    const struct
+    {
+        const char *editor;
+        std::function<QLineEdit *()> open;
+    } editors[] = {
+        {"a typed grid's line editor", [this] { go(4, 1); return line(); }},
+        {"a plain grid's editor", [&plain] { plain.ShowEditor(); return plain.InplaceEditor(); }},
+    };
+    for (const auto &e : editors) {
+        SCOPED_TRACE(e.editor);
+        balloons.shown.clear();
+        QLineEdit *edit = e.open();
+        ASSERT_TRUE(edit);
+        edit->insert(pasted); // as a paste does it
+        EXPECT_TRUE(edit->text() == value) << edit->text().size() << " " << edit->text().right(3).toStdString();
+        ASSERT_FALSE(balloons.shown.empty());
+        EXPECT_EQ(balloons.shown.back().text, RefusedCharsHint(balloons, QStringLiteral("😀")));
+    }
 }
 
 // A multi-line cell keeps to the longest value as the file will hold it: a

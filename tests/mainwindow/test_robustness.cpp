@@ -2,11 +2,13 @@
 // saved application are opened through the window, and each either opens or
 // is refused with a message, after which New still works.
 #include "document/TableBounds.h"
+#include "document/XmlPrecheck.h"
 #include "document/XmlFields.h"
 #include "document/document.h"
 #include "grid/BudgetRows.h"
 #include "grid/GridCell.h"
 #include "grid/StringGridEx.h"
+#include "tests/support/CannotRun.h"
 #include "tests/support/FakeDesktop.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/Pages.h"
@@ -15,7 +17,10 @@
 #include "ui_Page_Zalacznik3.h"
 #include "ui_Page_Zalacznik5.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -327,4 +332,51 @@ TEST_F(Robustness, ValuesOutsideTheCodePageAreRefusedNamingTheField)
                                           "uszkodzony lub zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!")
                                .arg(QLatin1String(id)));
     }
+    // A character the window's font has no picture of is named by its code
+    // alone, as the balloon names it, not shown as an empty box beside it.
+    xml::Document file = xml::Document::parse(saved);
+    xml::Node field = GetNodeById(file, QStringLiteral("A6_Nieodplatna"));
+    field.removeAttribute(QStringLiteral("encoding"));
+    field.setText(QStringLiteral("12→👍"));
+    if (!QFontMetrics(QApplication::font()).inFontUcs4(0x2192) || QFontMetrics(QApplication::font()).inFontUcs4(0x1F44D))
+        CANNOT_RUN("the window's font is not the set-up's font");
+    EXPECT_TRUE(lastMessageOpening(file.toBytes()).contains(QStringLiteral(": → (U+2192), U+1F44D.")));
+}
+
+// Every name the window writes into an application is one of the program's
+// own, which no limit on names counts: an application with a task, its
+// budget filled, every check box ticked, the applicant's tables filled and
+// a schedule sub-task with every month marked holds no other name, so that
+// whatever it adds to a file it opened, the file it saves opens again.
+TEST_F(Robustness, EveryNameTheWindowWritesIsTheProgramsOwn)
+{
+    trigger("NewWniosek");
+    TDocument *document = main.document();
+    document->AddJob();
+    document->SelectJob(0, true);
+    TStringGridEx *budget = main.pages().pageBZ5->BZ5_Grid;
+    budget->BeginUpdate();
+    BZ5_AddItemRow(budget, budget->FixedRows() + 2);
+    for (int row = budget->FixedRows(); row < budget->RowCount(); ++row)
+        if (BZ5_IsItemRow(budget, row))
+            budget->GetCell(1, row)->SetText(QStringLiteral("Pozycja"));
+    budget->EndUpdate();
+    TStringGridEx *people = main.pages().pageA->A2_Reprezentanci;
+    people->BeginUpdate();
+    people->SetRowCount(people->FixedRows() + 2);
+    for (int row = people->FixedRows(); row < people->RowCount(); ++row)
+        people->GetCell(0, row)->SetText(QStringLiteral("Jan Kowalski"));
+    people->EndUpdate();
+    for (QCheckBox *box : main.findChildren<QCheckBox *>())
+        box->setChecked(true);
+    document->AddAZ4SubJob(0);
+    for (int month = 1; month <= 15; ++month)
+        document->SetAZ4SubJobMonthChecked(0, 0, month, true);
+
+    const QByteArray saved = saveAs("pelny.rvx");
+    for (const char *written : {"<subjob", " m15=", " checked=", " colspan=", " style=", "<th", " ColCount="})
+        ASSERT_TRUE(saved.contains(written)) << written;
+    const xml::Precheck check = xml::precheckWrittenText(saved);
+    EXPECT_FALSE(check.refused()) << check.message.toStdString();
+    EXPECT_EQ(check.foreignNames, 0);
 }

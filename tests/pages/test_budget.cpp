@@ -4,6 +4,7 @@
 // section of the task) and its way through save, open and task switches.
 #include "document/Configuration.h"
 #include "document/Money.h"
+#include "document/TableBounds.h"
 #include "document/Xml.h"
 #include "document/XmlFields.h"
 #include "document/document.h"
@@ -16,6 +17,7 @@
 #include "grid/BudgetRows.h"
 #include "ui/tasks/ProjectType.h"
 #include "ui/tasks/TaskList.h"
+#include "ui/notify/Balloon.h"
 #include "ui/window/MainForm.h"
 
 #include "ui_Page_JednoZadanie.h"
@@ -923,6 +925,77 @@ TEST_F(BudgetTest, EveryCommittedEntryRecalculates)
     EXPECT_EQ(nonEligible->Text(), QStringLiteral("(Nie dotyczy)"));
     EXPECT_EQ(b.B9_CalkowityKoszt->text(), QStringLiteral("100,00 zł"));
     EXPECT_TRUE(fake.messages.shown.isEmpty());
+    main->hide();
+}
+
+// A budget with the most rows the application can hold gets no new empty
+// item: the user who fills a group's last item is told so on the budget,
+// once, and again only after the budget has had room.
+TEST_F(BudgetTest, ABudgetFilledToItsMostRowsSaysItHoldsNoMore)
+{
+    const int largest = LargestTable(grid->objectName())->rows;
+    // One row short of the most, every group ending in its empty item.
+    grid->BeginUpdate();
+    while (grid->RowCount() < largest - 1)
+        BZ5_AddItemRow(grid, row(QStringLiteral("1.1.1")));
+    const int lastOfFirstGroup = row(QStringLiteral("2.")) - 1; // just above the next category
+    for (int r = row(QStringLiteral("1.1.1")); r < lastOfFirstGroup; ++r)
+        grid->GetCell(1, r)->SetText(QStringLiteral("Pozycja"));
+    grid->EndUpdate();
+    showBudgetPage();
+    TCellEditor *editor = grid->CellEditor();
+    const auto enter = [&](const QString &number, int col, const QString &text) {
+        grid->setFocus();
+        cell(col, number)->ShowEditor();
+        // The cell in view, as the user who types in it has it.
+        main->pageScrollBox(TMain::PageZalacznik5)->ensureWidgetVisible(editor);
+        QApplication::processEvents();
+        QWidget *edit = editor->Edit()->ActiveEdit();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    // The first group takes its last item and gets an empty one: the most
+    // rows, and room still in every group.
+    enter(grid->Cells(0, lastOfFirstGroup), 1, QStringLiteral("Pozycja"));
+    ASSERT_EQ(grid->RowCount(), largest);
+    EXPECT_FALSE(main->balloonHint().isShown());
+    // The next group's only item, filled, would need a row more.
+    enter(QStringLiteral("2.1.1"), 1, QStringLiteral("Kadra"));
+    EXPECT_EQ(grid->RowCount(), largest);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_EQ(main->balloonHint().control(), grid);
+    EXPECT_EQ(main->balloonHint().balloon()->title(), QStringLiteral("Wskazówka"));
+    EXPECT_EQ(main->balloonHint().balloon()->icon(), Severity::Information);
+    EXPECT_EQ(main->balloonHint().balloon()->text(),
+              QStringLiteral("Ta tabela ma już tyle wierszy, ile najwięcej może mieć we wniosku: 287. Kolejnego "
+                             "wiersza nie można do niej dodać."));
+    // More entries in the budget: it has said it.
+    main->HideBalloonHint();
+    enter(QStringLiteral("2.1.1"), 6, QStringLiteral("100"));
+    enter(QStringLiteral("3.1.1"), 1, QStringLiteral("Bilety"));
+    EXPECT_FALSE(main->balloonHint().isShown());
+    // Emptied, the items leave room; filled again, the budget says it again.
+    enter(QStringLiteral("3.1.1"), 1, QString());
+    enter(QStringLiteral("2.1.1"), 6, QString());
+    enter(QStringLiteral("2.1.1"), 1, QString());
+    EXPECT_FALSE(main->balloonHint().isShown());
+    enter(QStringLiteral("2.1.1"), 1, QStringLiteral("Kadra"));
+    EXPECT_TRUE(main->balloonHint().isShown());
+    // Shown again after another task's budget, the full budget is a table
+    // loaded anew: it says so at the first entry that would need a row.
+    main->HideBalloonHint();
+    main->document()->AddJob();
+    main->document()->SelectJob(1, true);
+    main->document()->SelectJob(0, true);
+    showBudgetPage();
+    ASSERT_EQ(grid->RowCount(), largest);
+    EXPECT_FALSE(main->balloonHint().isShown());
+    enter(QStringLiteral("3.1.1"), 1, QStringLiteral("Bilety"));
+    EXPECT_TRUE(main->balloonHint().isShown());
     main->hide();
 }
 

@@ -2,17 +2,20 @@
 // fields, driven through the real window.
 #include "document/LineBreaks.h"
 #include "document/XmlFields.h"
+#include "tests/support/CannotRun.h"
 #include "tests/support/FakeDesktop.h"
 #include "ui/window/MainForm.h"
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
 #include "ui/tasks/TaskList.h"
+#include "grid/CellEditor.h"
 #include "grid/DatePicker.h"
 #include "grid/GridHelpers.h"
 #include "ui/notify/Notifications.h"
 #include "grid/StringGridEx.h"
 #include "ui/fields/Validators.h"
 #include "ui/window/WrapCheckBox.h"
+#include "document/TableBounds.h"
 #include "document/Xml.h"
 #include "document/XmlFields.h"
 #include "document/XmlIterator.h"
@@ -37,6 +40,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -363,7 +367,7 @@ TEST_F(FieldsTest, CharactersOutsideTheCodePageNeverEnterAField)
     EXPECT_EQ(street->text(), QStringLiteral("Łąkowa 12€"));
     QApplication::processEvents();
     ASSERT_TRUE(main->balloonHint().isShown());
-    EXPECT_EQ(main->balloonHint().balloon()->text(), Cp1250RefusedText(QStringLiteral("😀")));
+    EXPECT_EQ(main->balloonHint().balloon()->text(), RefusedCharsHint(main->balloonHint(), QStringLiteral("😀")));
 
     QPlainTextEdit *memo = main->pages().pageA->A6_Nieodplatna;
     main->pages().pageA->A_ScrollBox->ensureWidgetVisible(memo);
@@ -374,7 +378,7 @@ TEST_F(FieldsTest, CharactersOutsideTheCodePageNeverEnterAField)
     memo->insertPlainText(QStringLiteral("\u2192"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc\nde"));
     QApplication::processEvents();
-    EXPECT_EQ(main->balloonHint().balloon()->text(), Cp1250RefusedText(QStringLiteral("→")));
+    EXPECT_EQ(main->balloonHint().balloon()->text(), RefusedCharsHint(main->balloonHint(), QStringLiteral("→")));
 
     // The task name is typed into an editable combo box.
     showPage(TMain::PageJednoZadanie);
@@ -431,6 +435,185 @@ TEST_F(FieldsTest, NoFieldTakesMoreThanTheLongestValue)
                                        + QStringLiteral("ZOSTAJE"));
 }
 
+// A one-line editor (a field, a one-line cell) shows a pasted line break as
+// a blank and takes it as one, so that what it holds is what the file holds:
+// a paste as long as the longest value saves and opens again as it was
+// shown, and a longer one is cut to the longest value with the hint.
+TEST_F(FieldsTest, ALinePasteWithLineBreaksSavesAndOpensAsShown)
+{
+    // Letters with a line feed for every 1 999th character.
+    const auto withLineFeeds = [](int length) {
+        QString text;
+        for (int i = 1; i <= length; ++i)
+            text += i % 1999 == 0 ? QChar(QLatin1Char('\n')) : QChar(QLatin1Char('a' + i % 26));
+        return text;
+    };
+    const auto cellEditor = [this](TStringGridEx *grid, int col, int row) {
+        grid->GetCell(col, row)->ShowEditor();
+        QApplication::processEvents();
+        return grid->CellEditor()->Edit()->ActiveEdit();
+    };
+    Ui::Page_DaneWnioskodawcy &a = *main->pages().pageA;
+    TStringGridEx *accounts = main->pages().pageAZ3->AZ3_Rachunki;
+    TStringGridEx *budget = main->pages().pageBZ5->BZ5_Grid;
+    // The name of the budget's first item.
+    const auto item = [budget] {
+        for (int r = budget->FixedRows(); r < budget->RowCount(); ++r)
+            if (budget->Cells(0, r) == QStringLiteral("1.1.1"))
+                return r;
+        return -1;
+    };
+    struct Target
+    {
+        const char *what;
+        int page;
+        std::function<QWidget *()> open; // the editor to paste into
+        std::function<QString()> value;
+        bool cell;
+    };
+    const Target targets[] = {
+        {"Gmina", TMain::PageDaneWnioskodawcy, [&] { return a.A1_Gmina; }, [&] { return a.A1_Gmina->text(); },
+         false},
+        {"E-mail", TMain::PageDaneWnioskodawcy, [&] { return a.A1_Email; }, [&] { return a.A1_Email->text(); },
+         false},
+        {"AZ3", TMain::PageZalacznik3, [&] { return cellEditor(accounts, 0, 1); },
+         [&] { return accounts->Cells(0, 1); }, true},
+        {"BZ5", TMain::PageZalacznik5, [&] { return cellEditor(budget, 1, item()); },
+         [&] { return budget->Cells(1, item()); }, true},
+    };
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("wniosek.rvx"));
+    for (const Target &t : targets) {
+        for (const int length : {kMaxValueLength, kMaxValueLength + 10}) {
+            SCOPED_TRACE(std::string(t.what) + " " + std::to_string(length));
+            fake.messages.answers = {MessageButton::No}; // the open one is not saved
+            main->NewWniosekExecute();
+            main->document()->AddJob();
+            main->taskList().SelectJob(0);
+            fake.messages.answers.clear();
+            fake.messages.shown.clear();
+            showPage(t.page);
+            main->HideBalloonHint();
+            const QString pasted = withLineFeeds(length);
+            ASSERT_EQ(pasted.count(QLatin1Char('\n')), 10);
+            paste(t.open(), pasted);
+            QApplication::processEvents();
+            const QString shown = QString(pasted).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(kMaxValueLength);
+            const bool cut = length > kMaxValueLength;
+            EXPECT_EQ(main->balloonHint().isShown(), cut);
+            if (cut && main->balloonHint().isShown()) {
+                EXPECT_EQ(main->balloonHint().balloon()->text(), ValueTooLongText());
+            }
+            if (t.cell)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the entry goes into its cell
+            EXPECT_TRUE(t.value() == shown) << t.value().size() << " " << t.value().count(QLatin1Char('\n'));
+
+            fake.files.saveAnswers = {name};
+            main->ApplicationEventsIdle(); // the actions follow the document
+            main->action(QStringLiteral("SaveWniosek"))->trigger();
+            ASSERT_EQ(fake.messages.texts(), QStringList{QStringLiteral("Dokument zapisany!")});
+            fake.messages.shown.clear();
+            fake.messages.answers = {MessageButton::No};
+            fake.files.openAnswers = {name};
+            main->ApplicationEventsIdle();
+            main->action(QStringLiteral("OpenWniosek"))->trigger();
+            ASSERT_FALSE(fake.messages.shown.isEmpty());
+            EXPECT_TRUE(fake.messages.texts().last().startsWith(QStringLiteral("Suma kontrolna poprawna!")))
+                << fake.messages.texts().last().toStdString();
+            ASSERT_TRUE(main->document());
+            main->taskList().SelectJob(0);
+            EXPECT_TRUE(t.value() == shown) << t.value().size();
+        }
+    }
+}
+
+// A paste that a one-line editor takes other than it came (its line breaks
+// blanks, its end beyond the longest value left out) is still one step of
+// the editor's history: Ctrl+Z brings back the value it replaced, and what
+// was typed before it; a step back brings back a text as the editor held it.
+TEST_F(FieldsTest, CtrlZTakesBackAPasteThatALineEditorChanged)
+{
+    main->NewWniosekExecute();
+    main->document()->AddJob();
+    main->taskList().SelectJob(0);
+    const auto cellEditor = [](TStringGridEx *grid) {
+        if (!grid->CellEditor() || !grid->CellEditor()->IsOpen())
+            grid->GetCell(0, 1)->ShowEditor();
+        QApplication::processEvents();
+        return qobject_cast<QLineEdit *>(grid->CellEditor()->Edit()->ActiveEdit());
+    };
+    const struct
+    {
+        const char *editor;
+        int page;
+        std::function<QLineEdit *()> open;
+    } editors[] = {
+        {"a field", TMain::PageDaneWnioskodawcy, [this] { return main->pages().pageA->A1_Gmina; }},
+        {"a combo box", TMain::PageJednoZadanie, [this] { return main->pages().pageB->B1_NazwaZadania->lineEdit(); }},
+        {"a cell", TMain::PageZalacznik3, [&] { return cellEditor(main->pages().pageAZ3->AZ3_Rachunki); }},
+    };
+    const QString pastes[] = {
+        QStringLiteral("ul. Długa 5\r\n00-001 Wieś"),
+        QString(kMaxValueLength + 10, QLatin1Char('a')),
+    };
+    for (const auto &e : editors) {
+        for (const QString &pasted : pastes) {
+            SCOPED_TRACE(std::string(e.editor) + " " + std::to_string(pasted.size()));
+            showPage(e.page);
+            QLineEdit *edit = e.open();
+            ASSERT_TRUE(edit);
+            edit->setFocus();
+            edit->setText(QStringLiteral("Stara"));
+            edit->end(false);
+            type(edit, QStringLiteral(" nazwa"));
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            paste(edit, pasted);
+            ASSERT_NE(edit->text(), pasted);
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), QStringLiteral("Stara nazwa"));
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), QStringLiteral("Stara"));
+            main->HideBalloonHint();
+        }
+        // A key typed into a full editor is refused, and what was typed
+        // before it is still taken back.
+        QLineEdit *edit = e.open();
+        const QString full(kMaxValueLength - 1, QLatin1Char('a'));
+        edit->setText(full);
+        type(edit, QStringLiteral("bc"));
+        EXPECT_EQ(edit->text(), full + QStringLiteral("b"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(edit->text() == full) << edit->text().size();
+        main->HideBalloonHint();
+        // Ctrl+Z brings back a loaded value's line break as it was.
+        edit->setText(QStringLiteral("Linia 1\nLinia 2"));
+        type(edit, QStringLiteral("!"));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("Linia 1\nLinia 2!"));
+    }
+}
+
+// A line separator or a paragraph separator pasted into a one-line field is
+// a line break like any other: it becomes the blank the field shows, not a
+// character the file cannot hold that is left out between two words.
+TEST_F(FieldsTest, ALineSeparatorPastedIntoALineFieldBecomesABlank)
+{
+    main->NewWniosekExecute();
+    showPage(TMain::PageDaneWnioskodawcy);
+    QLineEdit *town = main->pages().pageA->A1_Gmina;
+    for (const QChar separator : {QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)}) {
+        SCOPED_TRACE(int(separator.unicode()));
+        town->clear();
+        main->HideBalloonHint();
+        paste(town, QStringLiteral("Gmina") + separator + QStringLiteral("Wiejska"));
+        QApplication::processEvents();
+        EXPECT_EQ(town->text(), QStringLiteral("Gmina Wiejska"));
+        EXPECT_FALSE(main->balloonHint().isShown());
+    }
+}
+
 // A paste that a memo cannot hold whole is told, and the hint stays while
 // the memo takes the paste and grows under it.
 TEST_F(FieldsTest, APasteTooLongForAMemoIsToldWhileTheMemoGrows)
@@ -475,9 +658,21 @@ TEST_F(FieldsTest, AGridsHintGoesWhenTheGridGrowsAndTheSelectionMoves)
 }
 
 // The characters a paste left out are named by their codes too, which any
-// font can show, where the balloon's font may have no picture for them.
+// font can show, and shown beside them where the balloon can show them: one
+// that the balloon's font has no picture for would show as an empty box, or
+// as another font's picture of it, and is named by its code alone. The
+// set-up's font, DejaVu Sans, draws "→", "①" and "😀", and neither "👍", a
+// skin tone nor a Chinese character.
 TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
 {
+    const QFontMetrics balloon(main->balloonHint().balloon()->font());
+    for (const char32_t code : {0x2192, 0x2460, 0x1F600})
+        if (!balloon.inFontUcs4(code))
+            CANNOT_RUN("the balloon's font has no picture of a character the set-up's font draws");
+    for (const char32_t code : {0x1F44D, 0x1F3FD, 0x4E2D, 0x5C71, 0x8DEF})
+        if (balloon.inFontUcs4(code))
+            CANNOT_RUN("the balloon's font draws a character the set-up's font has no picture of");
+
     main->NewWniosekExecute();
     showPage(TMain::PageDaneWnioskodawcy);
     QLineEdit *street = main->pages().pageA->A1_Ulica;
@@ -489,7 +684,9 @@ TEST_F(FieldsTest, APasteNamesTheCharactersLeftOutByTheirCodes)
     };
     const Case cases[] = {
         {"Ulica 😀 Główna", "Ulica  Główna", "😀 (U+1F600)"},
-        {"中山路 1", " 1", "中 (U+4E2D), 山 (U+5C71), 路 (U+8DEF)"},
+        {"Super 👍🏽!", "Super !", "U+1F44D, U+1F3FD"},
+        {"a→b👍c", "abc", "→ (U+2192), U+1F44D"},
+        {"中山路 1", " 1", "U+4E2D, U+5C71, U+8DEF"},
         {"a→b→c", "abc", "→ (U+2192)"},
         // A character with no picture of its own is named by its code alone:
         // shown, it would turn the rest of the hint around or sit on the
@@ -609,7 +806,7 @@ TEST_F(FieldsTest, APasteIntoAMemoTallerThanTheWindowIsToldAtTheVisiblePartOfThe
     memo->insertPlainText(QStringLiteral("Zażółć→ "));
     QApplication::processEvents();
     ASSERT_TRUE(main->balloonHint().isShown()) << "the hint is skipped";
-    EXPECT_EQ(main->balloonHint().balloon()->text(), Cp1250RefusedText(QStringLiteral("→")));
+    EXPECT_EQ(main->balloonHint().balloon()->text(), RefusedCharsHint(main->balloonHint(), QStringLiteral("→")));
     const Balloon *balloon = main->balloonHint().balloon();
     const QPoint tip = balloon->mapToGlobal(balloon->tip());
     EXPECT_TRUE(shown.contains(tip)) << "the hint points outside the visible part of the memo";
@@ -1033,6 +1230,83 @@ TEST_F(FieldsTest, PartATablesKeepOneEmptyRowAndTheirTotals)
     const int before = support->RowHeights(1);
     fill(support, 1, {QStringLiteral("Warsztaty ").repeated(20)});
     EXPECT_GT(support->RowHeights(1), before);
+}
+
+// A table filled to the most rows the application can hold gets no new
+// empty row: the user who fills its last row is told so on the table, once,
+// and again only after the table has had room.
+TEST_F(FieldsTest, AnEntryTableFilledToItsLastRowSaysItHoldsNoMore)
+{
+    main->NewWniosekExecute();
+    Ui::Page_DaneWnioskodawcy &a = *main->pages().pageA;
+    a.A9_CzyKorzystal_Tak->click(); // the support table is open to entries
+    main->ApplicationEventsIdle();
+    // Each table with a column of one line and an entry that fills it.
+    const struct
+    {
+        TStringGridEx *grid;
+        int page;
+        int col;
+        const char *entry;
+    } tables[] = {
+        {a.A2_Reprezentanci, TMain::PageDaneWnioskodawcy, 0, "Jan Kowalski"},
+        {a.A3_OsobyUpowaznione, TMain::PageDaneWnioskodawcy, 0, "Anna Nowak"},
+        {a.A9_InfoOKorzystaniu, TMain::PageDaneWnioskodawcy, 3, "1 000,00"},
+        {main->pages().pageAZ3->AZ3_Rachunki, TMain::PageZalacznik3, 0, "Bank"},
+    };
+    main->resize(1366, 768);
+    for (const auto &[grid, page, col, entry] : tables) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        showPage(page);
+        const int largest = LargestTable(grid->objectName())->rows;
+        // Every row but the last filled; the last, empty, is the one a user
+        // fills next.
+        grid->BeginUpdate();
+        grid->SetRowCount(largest);
+        for (int row = grid->FixedRows(); row < largest - 1; ++row)
+            grid->GetCell(0, row)->SetText(QStringLiteral("Wpis %1").arg(row));
+        grid->EndUpdate();
+        main->HideBalloonHint();
+        const auto enter = [&](const QString &text) {
+            grid->setFocus();
+            grid->GetCell(col, largest - 1)->ShowEditor();
+            QApplication::processEvents();
+            QWidget *edit = grid->CellEditor()->Edit()->ActiveEdit();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            type(edit, text);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QApplication::processEvents(); // the rows are tidied once the change is done
+            // The table laid out and in view, as the user who types in it
+            // has it, when it tells.
+            main->setRelayoutPending(true);
+            main->ApplicationEventsIdle();
+            main->pageScrollBox(page)->ensureWidgetVisible(grid);
+            QApplication::processEvents();
+        };
+        enter(QString::fromUtf8(entry));
+        EXPECT_EQ(grid->RowCount(), largest);
+        ASSERT_TRUE(main->balloonHint().isShown());
+        EXPECT_EQ(main->balloonHint().control(), grid);
+        EXPECT_EQ(main->balloonHint().balloon()->title(), QStringLiteral("Wskazówka"));
+        EXPECT_EQ(main->balloonHint().balloon()->icon(), Severity::Information);
+        EXPECT_EQ(main->balloonHint().balloon()->text(),
+                  QStringLiteral("Ta tabela ma już tyle wierszy, ile najwięcej może mieć we wniosku: 1 000. Kolejnego "
+                                 "wiersza nie można do niej dodać."));
+        // Another entry in the same row: the table has said it.
+        main->HideBalloonHint();
+        enter(QStringLiteral("2"));
+        EXPECT_FALSE(main->balloonHint().isShown());
+        // Emptied, the last row leaves room; filled again, the table says it
+        // again.
+        enter(QString());
+        EXPECT_FALSE(main->balloonHint().isShown());
+        enter(QString::fromUtf8(entry));
+        EXPECT_TRUE(main->balloonHint().isShown());
+        EXPECT_EQ(grid->RowCount(), largest);
+        main->HideBalloonHint();
+        main->hide();
+    }
 }
 
 TEST_F(FieldsTest, DateButtonOpensThePicker)

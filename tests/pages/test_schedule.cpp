@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "grid/StringGrid.h"
 #include "tests/support/FakeDesktop.h"
+#include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
 #include "ui/schedule/ScheduleGrids.h"
 #include "ui/tasks/ProjectType.h"
@@ -357,18 +358,30 @@ TEST_F(ScheduleTest, ASubTaskIsAddedByTypingItsNameAndRenamedAtEveryKey)
     EXPECT_TRUE(fake.messages.shown.isEmpty()) << fake.messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// A sub-task's name is one line: a pasted line break becomes the blank the
+// editor shows, and the name is kept whole up to the longest value.
 TEST_F(ScheduleTest, APastedSubTaskNameIsKeptWholeUpToTheLongestValue)
 {
-    newApplication(kOneYear, 1);
-    click(schedule(), 1, rowOf(QStringLiteral("1.1")));
-    type(schedule(), QStringLiteral("Z"));
-    auto *editor = qobject_cast<QLineEdit *>(schedule()->InplaceEditor());
-    ASSERT_TRUE(editor);
-    const QString pasted(kMaxValueLength - 1, QLatin1Char('a'));
-    editor->insert(pasted);
-    QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_EQ(document().GetAZ4SubJobsCount(0), 1);
-    EXPECT_EQ(document().GetAZ4SubJobName(0, 0).size(), pasted.size() + 1);
+    const QString longest(kMaxValueLength - 1, QLatin1Char('a'));
+    const struct
+    {
+        QString pasted;
+        QString name;
+    } cases[] = {
+        {longest, QStringLiteral("Z") + longest},
+        {QStringLiteral("ajęcia\nw świetlicy\r\n"), QStringLiteral("Zajęcia w świetlicy ")},
+    };
+    for (const auto &c : cases) {
+        newApplication(kOneYear, 1);
+        click(schedule(), 1, rowOf(QStringLiteral("1.1")));
+        type(schedule(), QStringLiteral("Z"));
+        auto *editor = qobject_cast<QLineEdit *>(schedule()->InplaceEditor());
+        ASSERT_TRUE(editor);
+        editor->insert(c.pasted); // as a paste does it
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_EQ(document().GetAZ4SubJobsCount(0), 1);
+        EXPECT_TRUE(document().GetAZ4SubJobName(0, 0) == c.name) << document().GetAZ4SubJobName(0, 0).size();
+    }
 }
 
 TEST_F(ScheduleTest, ASubTaskEmptiedOfNameAndMonthsGoesOnceItsEditorCloses)
@@ -873,9 +886,30 @@ TEST_F(ScheduleTest, TheTaskScheduleKeepsToItsLargestTable)
         grid->SetCells(0, row, QStringLiteral("Podzadanie %1").arg(row));
     idle();
     ASSERT_EQ(grid->RowCount(), largest); // the last one empty
-    grid->SetCells(0, largest - 1, QStringLiteral("Ostatnie"));
+    // The user who fills the last row is told, on the table, once.
+    main->HideBalloonHint();
+    grid->setFocus();
+    grid->FocusCell(0, largest - 1);
+    type(grid, QStringLiteral("Ostatnie"));
     idle();
+    QApplication::processEvents(); // the table tells once the pass is done
     EXPECT_EQ(grid->RowCount(), largest);
+    ASSERT_TRUE(main->balloonHint().isShown());
+    EXPECT_EQ(main->balloonHint().control(), grid);
+    EXPECT_EQ(main->balloonHint().balloon()->title(), QStringLiteral("Wskazówka"));
+    EXPECT_EQ(main->balloonHint().balloon()->icon(), Severity::Information);
+    EXPECT_EQ(main->balloonHint().balloon()->text(),
+              QStringLiteral("Ta tabela ma już tyle wierszy, ile najwięcej może mieć we wniosku: 1 000. Kolejnego "
+                             "wiersza nie można do niej dodać."));
+    main->HideBalloonHint();
+    type(grid, QStringLiteral(" zadanie"));
+    idle();
+    QApplication::processEvents();
+    EXPECT_FALSE(main->balloonHint().isShown());
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Return);
+    idle();
+    EXPECT_EQ(grid->Cells(0, largest - 1), QStringLiteral("Ostatnie zadanie"));
+    EXPECT_FALSE(main->balloonHint().isShown());
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("harmonogram.rvx"));
@@ -889,7 +923,7 @@ TEST_F(ScheduleTest, TheTaskScheduleKeepsToItsLargestTable)
     showPage(TMain::PageZalacznik4B);
     idle();
     EXPECT_EQ(grid->RowCount(), largest);
-    EXPECT_EQ(grid->Cells(0, largest - 1), QStringLiteral("Ostatnie"));
+    EXPECT_EQ(grid->Cells(0, largest - 1), QStringLiteral("Ostatnie zadanie"));
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

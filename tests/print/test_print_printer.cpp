@@ -2,6 +2,7 @@
 // recording printer and on the machine's PDF printer.
 #include "tests/print/PrintTestSupport.h"
 #include "print/RecordingPrinter.h"
+#include "tests/support/CannotRun.h"
 #include "tests/support/FileModes.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -324,4 +326,32 @@ TEST_F(PdfPrinterTest, FileModeOfThePrintout)
         EXPECT_EQ(ModeOf(file), c.expected) << std::oct << ModeOf(file);
         EXPECT_EQ(PdfPageTexts(file).size(), 1);
     }
+}
+
+// A printout written over one that was kept from others stays kept from
+// them: in a folder whose default access list shares the files made in it,
+// it takes on no such list; and one of another user, printed over by the
+// superuser, stays that user's.
+TEST_F(PdfPrinterTest, APrintoutWrittenOverKeepsWhoMayUseIt)
+{
+    const QString file = dir.filePath(QStringLiteral("wydruk.pdf"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    if (!SetDefaultAccessList(dir.path(), AccessListReadableBy(65534)))
+        CANNOT_RUN("the file system keeps no access lists");
+    PrintPages(file, {PageOrientation::Portrait});
+    EXPECT_EQ(AccessListOf(file), QByteArray());
+    EXPECT_EQ(ModeOf(file), 0640) << std::oct << ModeOf(file);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make a file of another user";
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    PrintPages(file, {PageOrientation::Portrait});
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, uid_t(65534));
+    EXPECT_EQ(status.st_gid, gid_t(65534));
+    EXPECT_EQ(PdfPageTexts(file).size(), 1);
 }

@@ -8,7 +8,13 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+#include <functional>
 #include <random>
+#include <set>
+
+#include <libxml/tree.h>
 
 namespace {
 
@@ -166,6 +172,14 @@ TEST(XmlParse, PrecheckBeforeParsing)
         {"<!DOCTYPE a [<!ENTITY % p \"\">]><a/>", P::Declarations},
         {"<!DOCTYPE a [<!ELEMENT a ANY>]><a/>", P::Declarations},
         {"<!DOCTYPE a [<!NOTATION n SYSTEM \"n\">]><a/>", P::Declarations},
+        {QByteArray("<a>").repeated(xml::kMaxDepth) + QByteArray("</a>").repeated(xml::kMaxDepth), P::None},
+        {QByteArray("<a>").repeated(xml::kMaxDepth + 1) + QByteArray("</a>").repeated(xml::kMaxDepth + 1), P::TooDeep},
+        {"<a><!--" + QByteArray("<a>").repeated(2 * xml::kMaxDepth) + "--><![CDATA[" +
+             QByteArray("<a>").repeated(2 * xml::kMaxDepth) + "]]></a>",
+         P::None},
+        {"<" + QByteArray(xml::kMaxNameBytes, 'a') + "/>", P::None},
+        {"<" + QByteArray(xml::kMaxNameBytes + 1, 'a') + "/>", P::NameTooLong},
+        {"<a " + QByteArray(xml::kMaxNameBytes + 1, 'b') + "=''/>", P::NameTooLong},
         {"<a>&e;</a>", P::EntityReference},
         {"<a x='&amp;&e;'/>", P::EntityReference},
         {"<a>&ąę;</a>", P::EntityReference},
@@ -186,6 +200,212 @@ TEST(XmlParse, PrecheckBeforeParsing)
     const QByteArray fullTags = tag(xml::kMaxAttributesPerTag).repeated(xml::kMaxAttributes / xml::kMaxAttributesPerTag);
     EXPECT_EQ(xml::precheckText(fullTags).problem, P::None);
     EXPECT_EQ(xml::precheckText(fullTags + "<a b=\"\"/>").problem, P::TooManyAttributesInAll);
+}
+
+// The look before parsing follows the text as the parser reads it: it knows
+// how deep each element lies and which names the parser keeps, whatever
+// stands in comments, CDATA sections, processing instructions, texts,
+// values and the literals of a document type (where "<", ">", "/>" and
+// "<!--" mean nothing), in documents put together at random.
+TEST(XmlParse, PrecheckFollowsTheElementsAsTheParserReadsThem)
+{
+    std::mt19937 random(257);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    // Markup that is none, in an element's content; the processing
+    // instruction's target is a name the parser keeps.
+    const char *const inert[] = {
+        "<!-- <q1><q2><q3 a=\"x\"> -->", "<![CDATA[<q4><q5/><!-- ]]>", "text &amp; &lt;q8&gt; it's \"> ",
+        "&#60;q9&#62;",                 "<!---->",                    "<?p1 <q6><q7> > ?>",
+    };
+    const char *const values[] = {"='x>y'", "=\"/>\"", " = \"&lt;b&gt;\"", "=''"};
+    const std::function<int(_xmlNode *)> depthOf = [&](_xmlNode *element) {
+        int deepest = 0;
+        for (_xmlNode *child = element->children; child; child = child->next)
+            if (child->type == XML_ELEMENT_NODE)
+                deepest = std::max(deepest, depthOf(child));
+        return deepest + 1;
+    };
+    for (int round = 0; round < 400; ++round) {
+        QByteArray text;
+        std::set<QByteArray> names;
+        const auto add = [&](const char *piece) {
+            text += piece;
+            if (QByteArray(piece).startsWith("<?p1"))
+                names.insert("p1");
+        };
+        if (pick(2))
+            text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        if (pick(2)) {
+            text += "<!DOCTYPE e0 SYSTEM \"<q10><!--\"";
+            if (pick(2)) {
+                text += " [<!-- <q11> --><?p2 <q12> ?>]";
+                names.insert("p2");
+            }
+            text += ">";
+        }
+        if (pick(2))
+            add(pick(2) ? inert[0] : inert[5]);
+        int deepest = 0;
+        std::function<void(int)> element = [&](int level) {
+            deepest = std::max(deepest, level);
+            const QByteArray name = "e" + QByteArray::number(pick(6));
+            names.insert(name);
+            text += "<" + name;
+            for (int i = 0; i < 5; ++i) {
+                if (pick(3))
+                    continue;
+                const QByteArray attribute = "a" + QByteArray::number(i);
+                names.insert(attribute);
+                text += " " + attribute + values[pick(std::size(values))];
+            }
+            if (pick(4) == 0) {
+                text += pick(2) ? "/>" : " />";
+                return;
+            }
+            text += ">";
+            for (int i = pick(4); i > 0; --i) {
+                if (level < 40 && pick(3))
+                    element(level + 1);
+                else
+                    add(inert[pick(std::size(inert))]);
+            }
+            text += "</" + name + (pick(2) ? " >" : ">");
+        };
+        element(1);
+        if (pick(2)) {
+            text += "<?p3 x?><!-- -->";
+            names.insert("p3");
+        }
+        SCOPED_TRACE(text.constData());
+        const xml::Precheck check = xml::precheckText(text);
+        ASSERT_FALSE(check.refused()) << check.message.toStdString();
+        const xml::Document document = xml::Document::parse(text);
+        EXPECT_EQ(depthOf(document.documentElement().raw()), deepest);
+        EXPECT_EQ(check.deepest, deepest);
+        EXPECT_EQ(check.foreignNames, int(names.size()));
+    }
+}
+
+namespace {
+
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The number in seven digits.
+void numbered(QByteArray &text, int i)
+{
+    char digits[16];
+    text.append(digits, std::snprintf(digits, sizeof digits, "%07d", i));
+}
+
+// Three letters, digits or signs that mean nothing in XML, different for
+// each number below 85 to the third.
+QByteArray threeBytes(int i)
+{
+    static const QByteArray signs = [] {
+        QByteArray all;
+        for (char c = '('; c <= '~'; ++c)
+            if (c != '<' && c != ']')
+                all += c;
+        return all;
+    }();
+    QByteArray bytes;
+    for (int k = 0; k < 3; ++k, i /= int(signs.size()))
+        bytes += signs[i % signs.size()];
+    return bytes;
+}
+
+} // namespace
+
+// A text that spreads its tags over many different names or short texts
+// is read, or refused naming the limit, in about the time of the text of
+// the same size and count that repeats one of them: libxml2 keeps each name
+// and short text in one dictionary, which slowed down with many (a file of
+// a million names took half a minute to open). A text that goes on after
+// the parser's first error is refused as fast as the same without errors
+// is read.
+TEST(XmlParse, ManyDifferentNamesOrShortTextsTakeNoLongerThanOneRepeated)
+{
+    const int count = 200000;
+    // Each tag written by tag with its number (0 for every tag of the text
+    // that repeats one).
+    const auto tags = [count](void (*tag)(QByteArray &, int)) {
+        return [tag, count](bool different) {
+            QByteArray text = "<r>";
+            text.reserve(40 * count);
+            for (int i = 0; i < count; ++i)
+                tag(text, different ? i : 0);
+            return text + "</r>";
+        };
+    };
+    const QString tooManyNames = QStringLiteral("Dokument ma ponad 1 000 różnych nazw");
+    struct Case
+    {
+        const char *what;
+        std::function<QByteArray(bool different)> text;
+        QString refusal; // empty: the text is read
+    };
+    const Case cases[] = {
+        {"tag names", tags([](QByteArray &text, int i) { text += "<t", numbered(text, i), text += "/>"; }),
+         tooManyNames},
+        {"attribute names",
+         tags([](QByteArray &text, int i) { text += "<t a", numbered(text, i), text += "=\"\"/>"; }), tooManyNames},
+        {"tag and attribute names", tags([](QByteArray &text, int i) {
+             text += "<t", numbered(text, i), text += " a", numbered(text, i), text += "=\"\"/>";
+         }),
+         tooManyNames},
+        {"short texts", tags([](QByteArray &text, int i) { text += "<t>" + threeBytes(i) + "</t>"; }), QString()},
+        {"short values", tags([](QByteArray &text, int i) { text += "<t a=\"" + threeBytes(i) + "\"/>"; }),
+         QString()},
+        {"blank texts", tags([](QByteArray &text, int i) {
+             text += "<t>";
+             for (int k = 0; k < 20; ++k)
+                 text += (i >> k & 1) ? '\t' : ' ';
+             text += "</t>";
+         }),
+         QString()},
+        // Each "&" an error of its own, against as many ">", which are none.
+        {"an error after the first",
+         [count](bool different) { return "<r>" + QByteArray(8 * count, different ? '&' : '>') + "</r>"; },
+         QStringLiteral("brak wymaganej nazwy")},
+    };
+    const auto parsed = [](const QByteArray &text, QString &error) {
+        error.clear();
+        const double start = processSeconds();
+        try {
+            xml::Document::parse(text);
+        } catch (const EXmlError &e) {
+            error = e.message();
+        }
+        return processSeconds() - start;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text = c.text(true);
+        const QByteArray baseline = c.text(false);
+        ASSERT_EQ(text.size(), baseline.size());
+        std::vector<double> times;
+        std::vector<double> baselineTimes;
+        QString error;
+        QString baselineError;
+        for (int round = 0; round < 3; ++round) {
+            times.push_back(parsed(text, error));
+            baselineTimes.push_back(parsed(baseline, baselineError));
+        }
+        EXPECT_TRUE(baselineError.isEmpty()) << baselineError.toStdString();
+        if (c.refusal.isEmpty())
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        else
+            EXPECT_TRUE(error.contains(c.refusal)) << error.toStdString();
+        // The least of each: what the rest of the machine added the least.
+        const double time = *std::min_element(times.begin(), times.end());
+        const double baselineTime = *std::min_element(baselineTimes.begin(), baselineTimes.end());
+        EXPECT_LT(time, 3 * baselineTime) << time << " s against " << baselineTime << " s";
+    }
 }
 
 // A text far beyond the largest application but within the limits parses:

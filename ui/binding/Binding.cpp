@@ -319,7 +319,7 @@ void forEachIdElement(const std::vector<xml::Node> &parts, Visit visit)
 {
     QByteArray id;
     for (const xml::Node &part : parts) {
-        if (part.hasAttribute(sr::Id))
+        if (FindAttribute(part.raw(), "id", id))
             visit(part);
         // On the tree's links as they stand after each visit, which may
         // rebuild the children of the element it was given (a grid's rows):
@@ -332,44 +332,56 @@ void forEachIdElement(const std::vector<xml::Node> &parts, Visit visit)
     }
 }
 
-// The whole document: the elements below its document element.
-std::vector<xml::Node> wholeDocument(const xml::Document &xml)
+// Every element with an id below the document element, in order, as
+// forEachIdElement walks the elements below a part: without a list of what
+// the document element holds first, which may be millions of elements that
+// no field reads.
+template <typename Visit>
+void forEachIdElementBelow(const xml::Node &root, Visit visit)
 {
-    std::vector<xml::Node> parts;
-    for (xml::Node child = xml.documentElement().firstChild(); child; child = child.nextSibling())
-        parts.push_back(child);
-    return parts;
+    QByteArray id;
+    for (_xmlNode *element = NextElementBelow(root.raw(), root.raw()); element;
+         element = NextElementBelow(root.raw(), element))
+        if (FindAttribute(element, "id", id))
+            visit(xml::Node(element));
 }
 
 } // namespace
 
 void FieldBinding::controlsToXml(xml::Document &xml, const xml::Document &templateXml)
 {
-    controlsToXml(wholeDocument(xml), templateXml);
+    // A value still being typed into a grid is stored before the grid is read.
+    TStringGridEx::CommitAllEditors(m_root);
+    forEachIdElementBelow(xml.documentElement(), [&](const xml::Node &element) { storeControlOf(element, templateXml); });
 }
 
 void FieldBinding::xmlToControls(const xml::Document &xml)
 {
-    xmlToControls(wholeDocument(xml));
+    forEachIdElementBelow(xml.documentElement(), [&](const xml::Node &element) { loadControlOf(element); });
 }
 
 void FieldBinding::controlsToXml(const std::vector<xml::Node> &parts, const xml::Document &templateXml)
 {
-    // A value still being typed into a grid is stored before the grid is read.
     TStringGridEx::CommitAllEditors(m_root);
-    forEachIdElement(parts, [&](const xml::Node &element) {
-        const QString id = element.attribute(sr::Id);
-        if (QWidget *control = controlFor(id))
-            controlToXml(control, element, id, templateXml);
-    });
+    forEachIdElement(parts, [&](const xml::Node &element) { storeControlOf(element, templateXml); });
 }
 
 void FieldBinding::xmlToControls(const std::vector<xml::Node> &parts)
 {
-    forEachIdElement(parts, [&](const xml::Node &element) {
-        if (QWidget *control = controlFor(element.attribute(sr::Id)))
-            xmlToControl(control, element);
-    });
+    forEachIdElement(parts, [&](const xml::Node &element) { loadControlOf(element); });
+}
+
+void FieldBinding::storeControlOf(const xml::Node &element, const xml::Document &templateXml)
+{
+    const QString id = element.attribute(sr::Id);
+    if (QWidget *control = controlFor(id))
+        controlToXml(control, element, id, templateXml);
+}
+
+void FieldBinding::loadControlOf(const xml::Node &element)
+{
+    if (QWidget *control = controlFor(element.attribute(sr::Id)))
+        xmlToControl(control, element);
 }
 
 void FieldBinding::controlToXml(QWidget *control, xml::Node element, const QString &id,

@@ -60,6 +60,11 @@ public:
     };
 
 private:
+    // The value of an element with an id into its control, or out of it,
+    // when it has one.
+    void storeControlOf(const xml::Node &element, const xml::Document &templateXml);
+    void loadControlOf(const xml::Node &element);
+
     void index();
     QWidget *m_root;
     QHash<NameKey, QWidget *> m_byName;

@@ -94,6 +94,7 @@ void BudgetGrids::BZ5_Recalculate()
     }
     m_gridCommits->Remember();
     m_summaryCommits->Remember();
+    GetBZ5Grid()->TellWhenFull(totals.full);
     if (!totals.complete)
         return;
 

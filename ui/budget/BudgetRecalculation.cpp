@@ -74,7 +74,9 @@ void removeEmptyItems(TStringGridEx *grid)
     }
 }
 
-void addEmptyItems(TStringGridEx *grid)
+// Returns whether a group's filled last item got no empty one below it: the
+// budget holds the most rows it may.
+bool addEmptyItems(TStringGridEx *grid)
 {
     // A budget at its largest size (a file with a larger one is refused)
     // gets no further item.
@@ -83,9 +85,10 @@ void addEmptyItems(TStringGridEx *grid)
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
         if (BZ5_IsLastItemInGroup(grid, row) && !BZ5RowIsEmpty(grid, row)) {
             if (largest && grid->RowCount() >= largest->rows)
-                return;
+                return true;
             row = BZ5_AddItemRow(grid, row);
         }
+    return false;
 }
 
 void fitItemHeights(TStringGridEx *grid)
@@ -216,7 +219,7 @@ BudgetTotals RecalculateBudget(TStringGridEx *grid, TStringGridEx *summary)
         return totals;
     GridHold hold(grid);
     removeEmptyItems(grid);
-    addEmptyItems(grid);
+    totals.full = addEmptyItems(grid);
     fitItemHeights(grid);
     const int totalRow = sumEligibleCosts(grid, totals);
     if (totalRow >= 0) {

@@ -10,6 +10,9 @@ struct BudgetTotals
 {
     // The total row was reached: the amounts below and the summary hold.
     bool complete = false;
+    // A group's last item is filled and got no empty item below it: the
+    // budget holds the most rows it may.
+    bool full = false;
     qint64 eligible = 0;        // column 5: the eligible costs
     qint64 requested = 0;       // column 6: funded by TALMO
     qint64 ownFinancial = 0;    // column 7

@@ -35,8 +35,9 @@ void setColumnKinds(TStringGridEx *grid, std::initializer_list<std::pair<TCellKi
 // A table ends with exactly one empty row, in which the user starts a new
 // entry, and holds no other empty row. The row of an open cell editor stays:
 // its entry is still being typed. A table at its largest size (a file with a
-// larger one is refused) gets no further row.
-void tidyRows(TStringGridEx *grid)
+// larger one is refused) gets no further row: whether it would have needed
+// one is returned, for the user to be told.
+bool tidyRows(TStringGridEx *grid)
 {
     const TCellEditor *editor = grid->CellEditor();
     auto editedRow = [editor] { return editor && editor->IsOpen() && editor->Cell() ? editor->Cell()->Row() : -1; };
@@ -46,16 +47,21 @@ void tidyRows(TStringGridEx *grid)
         else
             ++row;
     }
+    if (IsGridRowEmpty(grid, grid->RowCount() - 1))
+        return false;
     const std::optional<TableSize> largest = LargestTable(grid->objectName());
-    if (!IsGridRowEmpty(grid, grid->RowCount() - 1) && (!largest || grid->RowCount() < largest->rows))
-        grid->SetRowCount(grid->RowCount() + 1);
+    if (largest && grid->RowCount() >= largest->rows)
+        return true;
+    grid->SetRowCount(grid->RowCount() + 1);
+    return false;
 }
 
 void tidyTable(TStringGridEx *grid)
 {
     grid->BeginUpdate();
-    tidyRows(grid);
+    const bool full = tidyRows(grid);
     grid->EndUpdate();
+    grid->TellWhenFull(full);
 }
 
 } // namespace
@@ -134,7 +140,7 @@ void EntryTables::A9_InfoOKorzystaniuRowsChanged()
 {
     TStringGridEx *grid = m_pages.pageA->A9_InfoOKorzystaniu;
     grid->BeginUpdate();
-    tidyRows(grid);
+    const bool full = tidyRows(grid);
     // The amounts granted and settled add up below the table; each row is as
     // tall as its longest text needs (never lower).
     qint64 granted = 0;
@@ -159,6 +165,7 @@ void EntryTables::A9_InfoOKorzystaniuRowsChanged()
             field->setText(text);
     }
     grid->EndUpdate();
+    grid->TellWhenFull(full);
 }
 
 void EntryTables::A9_InfoOKorzystaniuExit()

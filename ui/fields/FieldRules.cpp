@@ -257,7 +257,7 @@ void FieldRules::guardCodePage()
         QPointer<QWidget> guarded(target);
         QTimer::singleShot(0, this, [this, guarded, chars] {
             if (guarded)
-                hint(guarded, Cp1250RefusedText(chars));
+                hint(guarded, RefusedCharsHint(m_balloon, chars));
         });
     };
     // Nor more than the longest value a field may hold.

@@ -1,7 +1,8 @@
 #pragma once
 
 // The guard's hint, Cp1250RefusedText, lives with the code page; callers of
-// the guard show it from there.
+// the guard show it through RefusedCharsHint (grid/BalloonHints.h), which
+// knows which characters the balloon can show.
 #include "document/Cp1250.h"
 
 #include <QObject>

@@ -307,6 +307,7 @@ void PageLayout::keepOneEmptyLastRow(StringGrid *grid)
         grid->SetRowCount(grid->RowCount() - 1); // a full table loaded with its empty row
     else if (grid->RowCount() > 0 && grid->RowCount() < most && !IsGridRowEmpty(grid, grid->RowCount() - 1))
         grid->SetRowCount(grid->RowCount() + 1);
+    grid->TellWhenFull(grid->RowCount() >= most && !IsGridRowEmpty(grid, grid->RowCount() - 1));
 }
 
 void PageLayout::colour(QWidget *control, QWidget *focused)

@@ -428,6 +428,11 @@ void BalloonHint::hide(bool keepTracking)
     HideBalloonHint(keepTracking);
 }
 
+bool BalloonHint::draws(char32_t code) const
+{
+    return QFontMetrics(m_balloon->font()).inFontUcs4(code);
+}
+
 bool BalloonHint::eventFilter(QObject *watched, QEvent *event)
 {
     // A click anywhere in the program hides the balloon (also a click on it).

@@ -91,6 +91,7 @@ public:
     // BalloonHints, for the grids and their editors.
     void show(QWidget *control, const QString &title, const QString &text, Severity icon, bool focus) override;
     void hide(bool keepTracking) override;
+    bool draws(char32_t code) const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 #include "ui/window/WindowHelpers.h"
 #include "ui/binding/TaskControlNames.h"
 
+#include "document/Cp1250.h"
 #include "document/Guard.h"
 #include "document/UserMessages.h"
 #include "document/Version.h"
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -327,6 +329,9 @@ void TMain::FormCreate()
     setStatusPanelText(0, GetFileVersionStr(QStringLiteral("Wersja Formulant: %d.%d.%3.3d.%3.3d")));
     showGreeting();
     FBalloonHint = new BalloonHint(this, *FDesktop.sounds, *FDesktop.messages);
+    // A message listing characters (a file refused for them) shows them in
+    // the window's font, as the balloon does.
+    SetCharacterDrawnTest([](char32_t code) { return QFontMetrics(QApplication::font()).inFontUcs4(code); });
     FPrintPreview = new PrintPreview(*this, PrintPreviewViewPort, PrintPreviewZoomCombo, PrinPreviewInfoLabel);
     FGridHost = std::make_unique<WindowGridHost>(*FBalloonHint, FDesktop);
     FVerificationStatus = 0;

@@ -1,6 +1,5 @@
 #include "ui/window/Pages.h"
 
-#include "document/XmlFields.h"
 #include "ui/navigation/ClickFocus.h"
 #include "ui/window/WindowHelpers.h"
 
@@ -16,9 +15,7 @@
 #include "ui_Page_Zalacznik4B.h"
 #include "ui_Page_Zalacznik5.h"
 
-#include <QLineEdit>
 #include <QStackedWidget>
-
 
 namespace {
 
@@ -66,9 +63,6 @@ void Pages::addTheRest()
     addPage(notebook, pageBZ4);
     addPage(notebook, pageBZ5);
     addPage(notebook, pageWalidacja);
-    // Every edit holds what the file holds: the longest value, no less.
-    for (QLineEdit *edit : notebook->findChildren<QLineEdit *>())
-        edit->setMaxLength(kMaxValueLength);
     // A click beside the fields leaves the user typing where he was.
     for (int page = PageWstep; page <= PageZalacznik5; ++page)
         KeepFocusOnClicksInBox(scrollBox(page));
