@@ -12,6 +12,7 @@
 #include "ui_Page_DaneWnioskodawcy.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -156,7 +157,7 @@ TEST_F(TypingOrderTest, KeysTypedRightAfterAClickGoIntoTheFieldClicked)
             ASSERT_TRUE(manager->letThePressGo());
         }
         ASSERT_TRUE(display().waitHandled());
-        QTest::qWaitFor([&] { return page().A5_NIP->text().size() >= 10; }, 3000);
+        (void)QTest::qWaitFor([&] { return page().A5_NIP->text().size() >= 10; }, 3000);
         EXPECT_EQ(page().A1_PelnaNazwa->text(), QStringLiteral("Fundacja"));
         EXPECT_EQ(page().A5_REGON->text(), QStringLiteral("123"));
         EXPECT_EQ(page().A5_NIP->text(), QStringLiteral("7251001236"));
@@ -189,7 +190,7 @@ TEST_F(TypingOrderTest, ClicksAndKeysInOneBurstWhileNotesSlideInLandWhereTheUser
     // leaving the wrong REGON slides in another).
     main->notifications().notify(Severity::Warning, QStringLiteral("Uwaga"), QStringLiteral("Zajęty"), nullptr);
     ASSERT_TRUE(display().waitHandled());
-    QTest::qWaitFor([&] { return page().A5_ZawieraZapis_Tak->isChecked(); }, 3000);
+    (void)QTest::qWaitFor([&] { return page().A5_ZawieraZapis_Tak->isChecked(); }, 3000);
     EXPECT_EQ(page().A1_PelnaNazwa->text(), QStringLiteral("Fundacja"));
     EXPECT_EQ(page().A5_REGON->text(), QStringLiteral("123"));
     EXPECT_EQ(page().A5_NIP->text(), QStringLiteral("7251001236"));
@@ -273,4 +274,41 @@ TEST_F(TypingOrderTest, KeysTypedAfterTwoHeldClicksGoIntoTheirFieldsOnceTheClick
     EXPECT_TRUE(QTest::qWaitFor([&] { return page().A5_NIP->text().size() >= 10; }, 1500));
     EXPECT_EQ(page().A5_REGON->text(), QStringLiteral("123"));
     EXPECT_EQ(page().A5_NIP->text(), QStringLiteral("7251001236"));
+}
+
+// A click on the window while a dialog blocks it, held by the window
+// manager, and keys typed into the dialog right after it: the program drops
+// the click, and the keys go on into the dialog as soon as it has come, not
+// when the wait for it runs out.
+TEST_F(TypingOrderTest, KeysTypedIntoADialogAfterAClickOnTheWindowItBlocksGoOnAtOnce)
+{
+    DesktopWindowManager manager;
+    if (!manager.running())
+        CANNOT_RUN(manager.failure().toStdString());
+    open();
+    if (HasFatalFailure())
+        return;
+    // Shown without waiting for it to close, away from the field clicked.
+    QDialog dialog(main.get());
+    auto *field = new QLineEdit(&dialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setGeometry(20, 500, 200, 40);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    field->setFocus();
+
+    // The manager has given the dialog the keys.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display().inputFocus() == quint32(dialog.winId()); }, 20000));
+    manager.stop();
+    display().click(centre(page().A5_REGON));
+    pause();
+    display().type(QStringLiteral("abc"));
+    ASSERT_TRUE(display().waitHandled());
+    manager.goOn();
+    ASSERT_TRUE(QTest::qWaitFor([] { return display().buttonsDown() == Qt::NoButton; }, 20000));
+    ASSERT_TRUE(display().waitHandled());
+    // Well before the three seconds that keys wait at most for a click
+    // that does not come.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QLatin1String("abc"); }, 1500));
+    EXPECT_EQ(page().A5_REGON->text(), QString());
 }

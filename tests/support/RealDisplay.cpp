@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 
 #include <cerrno>
@@ -411,6 +413,35 @@ bool RealDisplay::waitPlaced(QWidget &window, int timeoutMs)
     return false;
 }
 
+bool RealDisplay::answers(int timeoutMs)
+{
+    const xcb_get_input_focus_cookie_t asked = xcb_get_input_focus(m_connection);
+    xcb_flush(m_connection);
+    QElapsedTimer waited;
+    waited.start();
+    void *reply = nullptr;
+    xcb_generic_error_t *error = nullptr;
+    while (!xcb_poll_for_reply(m_connection, asked.sequence, &reply, &error)) {
+        if (waited.elapsed() >= timeoutMs) {
+            xcb_discard_reply(m_connection, asked.sequence);
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    std::free(reply);
+    std::free(error);
+    return true;
+}
+
+quint32 RealDisplay::inputFocus()
+{
+    xcb_get_input_focus_reply_t *focus =
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+    const quint32 window = focus ? focus->focus : 0;
+    std::free(focus);
+    return window;
+}
+
 Qt::MouseButtons RealDisplay::buttonsDown()
 {
     xcb_query_pointer_reply_t *pointer =
@@ -509,10 +540,40 @@ DesktopWindowManager::~DesktopWindowManager()
     }
 }
 
+namespace {
+
+// Whether the process has come to a stop (a stop signal takes effect a
+// little after it is sent).
+bool hasStopped(pid_t process)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int state = line.lastIndexOf(')') + 2;
+    return state >= 2 && state < line.size() && (line[state] == 'T' || line[state] == 't');
+}
+
+} // namespace
+
 void DesktopWindowManager::stop()
 {
-    if (m_process > 0)
+    if (m_process <= 0)
+        return;
+    RealDisplay *display = RealDisplay::current();
+    // Stopped while it holds the server for itself (as when it takes a new
+    // window in), it would keep every other client waiting, the program and
+    // this test alike: then it goes on a moment and is stopped anew.
+    for (int attempt = 0; attempt < 100; ++attempt) {
         kill(m_process, SIGSTOP);
+        for (int look = 0; look < 200 && !hasStopped(m_process); ++look)
+            QThread::msleep(5);
+        if (!display || display->answers(200))
+            return;
+        kill(m_process, SIGCONT);
+        QThread::msleep(20);
+    }
+    ADD_FAILURE() << "openbox keeps the server to itself";
 }
 
 void DesktopWindowManager::goOn()

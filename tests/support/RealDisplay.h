@@ -66,6 +66,12 @@ public:
     // released.
     Qt::MouseButtons buttonsDown();
 
+    // Whether the server answers within the time: it does not while a
+    // window manager that holds it for itself is stopped.
+    bool answers(int timeoutMs);
+    // The window the keys go to.
+    quint32 inputFocus();
+
     // Waits until the program has handled everything sent before the call,
     // then lets the events that brought run out; false when that took longer
     // than the time given (the program hung).

@@ -113,6 +113,33 @@ std::optional<xcb_window_t> buttonEventWindow(const xcb_generic_event_t *event, 
     return std::nullopt;
 }
 
+// Whether a modal window keeps the program's window with this id from
+// getting the pointer's events: Qt drops them there, and they are never
+// handled.
+bool blockedByModal(xcb_window_t id)
+{
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (!modal)
+        return false;
+    QWindow *window = nullptr;
+    for (QWindow *w : QGuiApplication::allWindows())
+        if (w->handle() && xcb_window_t(w->winId()) == id)
+            window = w;
+    if (!window)
+        return false;
+    const auto parentOf = [](QWindow *w) { return w->transientParent() ? w->transientParent() : w->parent(); };
+    // The modal window itself, and what it opens in turn, take clicks.
+    for (QWindow *w = window; w; w = parentOf(w))
+        if (w == modal)
+            return false;
+    if (modal->modality() != Qt::WindowModal)
+        return true;
+    for (QWindow *w = parentOf(modal); w; w = parentOf(w))
+        if (w == window)
+            return true;
+    return false;
+}
+
 // The window's action whose shortcut the key is, as Qt's own shortcut
 // handling would have found it when the key arrived.
 QAction *shortcutAction(QWindow *window, const QKeyEvent &key)
@@ -286,7 +313,10 @@ bool TypingOrder::nativeEventFilter(const QByteArray &eventType, void *message, 
         ++m_pressesToldOf;
         return true;
     }
-    if (!m_waiting.empty() && buttonEventWindow(event, m_inputOpcode))
+    if (m_waiting.empty())
+        return false;
+    if (const std::optional<xcb_window_t> target = buttonEventWindow(event, m_inputOpcode);
+        target && !blockedByModal(*target))
         ++m_buttonsRead;
     return false;
 }
