@@ -10,12 +10,15 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # whether the X11 desktop composes translucent windows (the balloon's shape)
   libxcb1-dev
+  # every press of a button told as it happens (X Input's raw events)
+  libxcb-xinput-dev
   libxml2-dev zlib1g-dev libxlsxwriter-dev libminizip-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
-  # input sent to the window on the tests' own X server (XTest)
-  libxcb-xtest0-dev
+  # input sent to the window on the tests' own X server (XTest), with a
+  # window manager that holds clicks back as desktops do
+  libxcb-xtest0-dev openbox
   # the exported workbook read back: its XML parts, and LibreOffice's view of
   # it in headless mode (about 80 MB to fetch, 15 s to install)
   unzip libreoffice-calc-nogui

@@ -4,10 +4,17 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 
 #include <cerrno>
@@ -212,9 +219,9 @@ bool RealDisplay::connect()
     return true;
 }
 
-void RealDisplay::fake(int type, int detail, QPoint at)
+void RealDisplay::fake(int type, int detail, QPoint at, int delayMs)
 {
-    xcb_test_fake_input(m_connection, uint8_t(type), uint8_t(detail), XCB_CURRENT_TIME,
+    xcb_test_fake_input(m_connection, uint8_t(type), uint8_t(detail), xcb_timestamp_t(delayMs),
                         type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE, int16_t(at.x()), int16_t(at.y()), XCB_NONE);
 }
 
@@ -228,7 +235,9 @@ void RealDisplay::click(QPoint global, Qt::MouseButton button)
 {
     const int number = button == Qt::RightButton ? 3 : button == Qt::MiddleButton ? 2 : 1;
     fake(XCB_MOTION_NOTIFY, 0, global);
-    fake(XCB_BUTTON_PRESS, number);
+    // A millisecond after a key typed before it, as a person's click comes:
+    // the server's clock tells which came first.
+    fake(XCB_BUTTON_PRESS, number, QPoint(), 1);
     fake(XCB_BUTTON_RELEASE, number);
     xcb_flush(m_connection);
 }
@@ -379,6 +388,198 @@ bool RealDisplay::waitHandled(int timeoutMs)
             break;
     }
     return true;
+}
+
+bool RealDisplay::waitPlaced(QWidget &window, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        if (!waitHandled(timeoutMs))
+            return false;
+        const xcb_window_t id = xcb_window_t(window.winId());
+        xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, id, m_root, 0, 0), nullptr);
+        xcb_get_geometry_reply_t *size =
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr);
+        const bool placed = at && size && window.mapToGlobal(QPoint(0, 0)) == QPoint(at->dst_x, at->dst_y)
+            && window.size() == QSize(size->width, size->height);
+        free(at);
+        free(size);
+        if (placed)
+            return true;
+        QThread::msleep(10);
+    } while (waited.elapsed() < timeoutMs);
+    return false;
+}
+
+bool RealDisplay::answers(int timeoutMs)
+{
+    const xcb_get_input_focus_cookie_t asked = xcb_get_input_focus(m_connection);
+    xcb_flush(m_connection);
+    QElapsedTimer waited;
+    waited.start();
+    void *reply = nullptr;
+    xcb_generic_error_t *error = nullptr;
+    while (!xcb_poll_for_reply(m_connection, asked.sequence, &reply, &error)) {
+        if (waited.elapsed() >= timeoutMs) {
+            xcb_discard_reply(m_connection, asked.sequence);
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    std::free(reply);
+    std::free(error);
+    return true;
+}
+
+quint32 RealDisplay::inputFocus()
+{
+    xcb_get_input_focus_reply_t *focus =
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+    const quint32 window = focus ? focus->focus : 0;
+    std::free(focus);
+    return window;
+}
+
+Qt::MouseButtons RealDisplay::buttonsDown()
+{
+    xcb_query_pointer_reply_t *pointer =
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+    Qt::MouseButtons down;
+    if (pointer) {
+        if (pointer->mask & XCB_BUTTON_MASK_1)
+            down |= Qt::LeftButton;
+        if (pointer->mask & XCB_BUTTON_MASK_2)
+            down |= Qt::MiddleButton;
+        if (pointer->mask & XCB_BUTTON_MASK_3)
+            down |= Qt::RightButton;
+    }
+    free(pointer);
+    return down;
+}
+
+namespace {
+
+// Whether a window manager manages the windows shown on the display: it
+// has put a window just shown into a frame of its own.
+bool windowsManaged(xcb_connection_t *connection, xcb_window_t window)
+{
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    const bool framed = tree && tree->parent != tree->root;
+    free(tree);
+    return framed;
+}
+
+} // namespace
+
+DesktopWindowManager::DesktopWindowManager()
+{
+    RealDisplay *display = RealDisplay::current();
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (!display || program.isEmpty()) {
+        m_failure = display ? QStringLiteral("openbox is not installed (Debian package openbox)")
+                            : RealDisplay::failure();
+        return;
+    }
+    // Its settings are its own, not those of the user running the tests.
+    static QTemporaryDir home;
+    const QByteArray path = program.toLocal8Bit();
+    const QByteArray config = QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit();
+    const QByteArray cache = QDir(home.path()).filePath(QStringLiteral("cache")).toLocal8Bit();
+    const pid_t parent = getpid();
+    m_process = fork();
+    if (m_process == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        setenv("XDG_CONFIG_HOME", config.constData(), 1);
+        setenv("XDG_CACHE_HOME", cache.constData(), 1);
+        const int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, 0);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execl(path.constData(), path.constData(), "--sm-disable", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    if (m_process < 0) {
+        m_failure = QStringLiteral("openbox could not be started");
+        return;
+    }
+    // Ready once a window shown now gets its frame (a window shown while it
+    // starts may never be).
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    QElapsedTimer waited;
+    waited.start();
+    bool managed = false;
+    while (!managed && waited.elapsed() < 20000) {
+        const xcb_window_t probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(connection, probe);
+        for (int look = 0; look < 25 && !managed; ++look) {
+            QThread::msleep(20);
+            managed = windowsManaged(connection, probe);
+        }
+        xcb_destroy_window(connection, probe);
+    }
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!managed)
+        m_failure = QStringLiteral("openbox does not manage the display's windows");
+    xcb_disconnect(connection);
+}
+
+DesktopWindowManager::~DesktopWindowManager()
+{
+    if (m_process <= 0)
+        return;
+    kill(m_process, SIGCONT);
+    kill(m_process, SIGTERM);
+    while (waitpid(m_process, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+namespace {
+
+// Whether the process has come to a stop (a stop signal takes effect a
+// little after it is sent).
+bool hasStopped(pid_t process)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int state = line.lastIndexOf(')') + 2;
+    return state >= 2 && state < line.size() && (line[state] == 'T' || line[state] == 't');
+}
+
+} // namespace
+
+void DesktopWindowManager::stop()
+{
+    if (m_process <= 0)
+        return;
+    RealDisplay *display = RealDisplay::current();
+    // Stopped while it holds the server for itself (as when it takes a new
+    // window in), it would keep every other client waiting, the program and
+    // this test alike: then it goes on a moment and is stopped anew.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        kill(m_process, SIGSTOP);
+        for (int look = 0; look < 200 && !hasStopped(m_process); ++look)
+            QThread::msleep(5);
+        if (!display || display->answers(200))
+            return;
+        kill(m_process, SIGCONT);
+        QThread::msleep(20);
+    }
+    ADD_FAILURE() << "openbox keeps the server to itself";
+}
+
+void DesktopWindowManager::goOn()
+{
+    if (m_process > 0)
+        kill(m_process, SIGCONT);
 }
 
 int RunRealDisplayTests(int argc, char **argv)

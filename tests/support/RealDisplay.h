@@ -28,6 +28,7 @@
 #include <sys/types.h>
 
 struct xcb_connection_t;
+class QWidget;
 
 class RealDisplay
 {
@@ -56,6 +57,21 @@ public:
     // Delete, F1-F12, letters and digits (for shortcuts).
     void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+    // Waits until the window stands where the program thinks it does, after
+    // a window manager placed it; false when it did not come to.
+    bool waitPlaced(QWidget &window, int timeoutMs = 20000);
+
+    // The buttons the server has down now: a press it holds back for a
+    // window manager shows here, and is gone once it was let go on and
+    // released.
+    Qt::MouseButtons buttonsDown();
+
+    // Whether the server answers within the time: it does not while a
+    // window manager that holds it for itself is stopped.
+    bool answers(int timeoutMs);
+    // The window the keys go to.
+    quint32 inputFocus();
+
     // Waits until the program has handled everything sent before the call,
     // then lets the events that brought run out; false when that took longer
     // than the time given (the program hung).
@@ -65,7 +81,7 @@ private:
     bool start();
     void stop();
     bool connect();
-    void fake(int type, int detail, QPoint at = QPoint());
+    void fake(int type, int detail, QPoint at = QPoint(), int delayMs = 0);
     int keycodeFor(quint32 keysym, bool &shifted);
     void press(quint32 keysym);
     void prepareMark();
@@ -89,6 +105,29 @@ private:
     QHash<quint32, int> m_added; // keysyms given a spare keycode
     MarkFilter m_filter;
     quint32 m_marksSent = 0;
+};
+
+// The desktop's window manager (openbox) on the real display, as users
+// have one: it focuses a window on a click, and the server holds the press
+// back meanwhile. It can be made slow, as on a busy machine: stopped, it
+// holds every click on a window until it goes on. It ends with the object.
+class DesktopWindowManager
+{
+public:
+    DesktopWindowManager();
+    ~DesktopWindowManager();
+    DesktopWindowManager(const DesktopWindowManager &) = delete;
+    DesktopWindowManager &operator=(const DesktopWindowManager &) = delete;
+
+    // Managing the display's windows, or else why not.
+    bool running() const { return m_process > 0 && m_failure.isEmpty(); }
+    QString failure() const { return m_failure; }
+    void stop();
+    void goOn();
+
+private:
+    pid_t m_process = -1;
+    QString m_failure;
 };
 
 // A test on the real display; when this program has none, it cannot run

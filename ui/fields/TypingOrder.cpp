@@ -10,9 +10,9 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -24,10 +24,6 @@ const int kPollMs = 10;
 const qint64 kLongestWaitMs = 3000;
 
 const Qt::MouseButtons kButtons = Qt::LeftButton | Qt::MiddleButton | Qt::RightButton;
-
-// The X Input extension's button events (XI_ButtonPress, XI_ButtonRelease).
-const quint16 kInputButtonPress = 4;
-const quint16 kInputButtonRelease = 5;
 
 xcb_connection_t *x11Connection()
 {
@@ -78,22 +74,70 @@ bool overTheProgram(const Pointer &pointer, QWindow *window)
     return QGuiApplication::topLevelAt((QPointF(pointer.at) / ratio).toPoint()) != nullptr;
 }
 
-// A press or release of one of the three buttons, as read from the server.
-bool isButtonEvent(const xcb_generic_event_t *event, int inputOpcode)
+// The press of one of the three buttons as the server tells of it when it
+// happens (the X Input extension's raw event).
+bool isRawPress(const xcb_generic_event_t *event, int inputOpcode)
+{
+    if ((event->response_type & 0x7f) != XCB_GE_GENERIC || inputOpcode < 0)
+        return false;
+    const auto *raw = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event);
+    return raw->extension == inputOpcode && raw->event_type == XCB_INPUT_RAW_BUTTON_PRESS && raw->detail >= 1
+        && raw->detail <= 3;
+}
+
+// The window a press or release of one of the three buttons is reported to,
+// or nothing for another event.
+std::optional<xcb_window_t> buttonEventWindow(const xcb_generic_event_t *event, int inputOpcode)
 {
     const quint8 type = event->response_type & 0x7f;
-    if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE)
-        return event->pad0 >= 1 && event->pad0 <= 3; // the button's number
+    if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
+        const auto *button = reinterpret_cast<const xcb_button_press_event_t *>(event);
+        if (button->detail >= 1 && button->detail <= 3)
+            return button->event;
+        return std::nullopt;
+    }
     if (type != XCB_GE_GENERIC || inputOpcode < 0)
+        return std::nullopt;
+    const auto *device = reinterpret_cast<const xcb_input_button_press_event_t *>(event);
+    if (device->extension != inputOpcode
+        || (device->event_type != XCB_INPUT_BUTTON_PRESS && device->event_type != XCB_INPUT_BUTTON_RELEASE))
+        return std::nullopt;
+    // The program hears of a click from the mouse itself, at once, and
+    // from the pointer it moves, once the window manager lets the click go;
+    // it takes the pointer's. The mouse's own event (caused by no other
+    // device) is no click on its way.
+    if (device->deviceid == device->sourceid)
+        return std::nullopt;
+    if (device->detail >= 1 && device->detail <= 3)
+        return device->event;
+    return std::nullopt;
+}
+
+// Whether a modal window keeps the program's window with this id from
+// getting the pointer's events: Qt drops them there, and they are never
+// handled.
+bool blockedByModal(xcb_window_t id)
+{
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (!modal)
         return false;
-    const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
-    if (generic->extension != inputOpcode
-        || (generic->event_type != kInputButtonPress && generic->event_type != kInputButtonRelease))
+    QWindow *window = nullptr;
+    for (QWindow *w : QGuiApplication::allWindows())
+        if (w->handle() && xcb_window_t(w->winId()) == id)
+            window = w;
+    if (!window)
         return false;
-    // The device event's button number follows its device and time.
-    quint32 button = 0;
-    std::memcpy(&button, reinterpret_cast<const char *>(event) + 16, sizeof button);
-    return button >= 1 && button <= 3;
+    const auto parentOf = [](QWindow *w) { return w->transientParent() ? w->transientParent() : w->parent(); };
+    // The modal window itself, and what it opens in turn, take clicks.
+    for (QWindow *w = window; w; w = parentOf(w))
+        if (w == modal)
+            return false;
+    if (modal->modality() != Qt::WindowModal)
+        return true;
+    for (QWindow *w = parentOf(modal); w; w = parentOf(w))
+        if (w == window)
+            return true;
+    return false;
 }
 
 // The window's action whose shortcut the key is, as Qt's own shortcut
@@ -133,6 +177,7 @@ TypingOrder::TypingOrder(QObject *parent) : QObject(parent)
     if (input && input->present)
         m_inputOpcode = input->major_opcode;
     std::free(input);
+    listenToRawPresses(connection);
     qApp->installEventFilter(this);
     qApp->installNativeEventFilter(this);
 }
@@ -147,8 +192,30 @@ TypingOrder::~TypingOrder()
     }
 }
 
-bool TypingOrder::clickOnItsWay(QWindow *window) const
+void TypingOrder::listenToRawPresses(xcb_connection_t *connection)
 {
+    if (m_inputOpcode < 0)
+        return;
+    // On the roots, for the pointers the user moves; the program's own
+    // windows have their own choice of events, which this leaves alone.
+    struct
+    {
+        xcb_input_event_mask_t head;
+        quint32 bits;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+    for (auto root = xcb_setup_roots_iterator(xcb_get_setup(connection)); root.rem; xcb_screen_next(&root)) {
+        // A server without raw events refuses; the pointer's state still
+        // tells of a press held back.
+        std::free(xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root.data->root, 1,
+                                                                                    &mask.head)));
+    }
+}
+
+bool TypingOrder::clickOnItsWay(QWindow *window, quint64 keyTime) const
+{
+    // A press the program has not seen, made before the key (or at once).
+    if (!m_pressesOnTheirWay.empty() && !earlier(keyTime, m_pressesOnTheirWay.front()))
+        return true;
     const std::optional<Pointer> pointer = serverPointer(window);
     if (!pointer)
         return false;
@@ -172,7 +239,7 @@ bool TypingOrder::waitFor(QWindow *window, const QKeyEvent &key)
 {
     if (m_decided && m_decidedTime == key.timestamp())
         return m_decidedToHold;
-    return !m_waiting.empty() || clickOnItsWay(window);
+    return !m_waiting.empty() || clickOnItsWay(window, key.timestamp());
 }
 
 bool TypingOrder::eventFilter(QObject *watched, QEvent *event)
@@ -213,6 +280,11 @@ bool TypingOrder::eventFilter(QObject *watched, QEvent *event)
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+        if (event->type() == QEvent::MouseButtonPress && (static_cast<QMouseEvent *>(event)->button() & kButtons)) {
+            const quint64 time = static_cast<QInputEvent *>(event)->timestamp();
+            while (!m_pressesOnTheirWay.empty() && !earlier(time, m_pressesOnTheirWay.front()))
+                m_pressesOnTheirWay.pop_front();
+        }
         if (!m_waiting.empty()) {
             if (static_cast<QMouseEvent *>(event)->button() & kButtons)
                 ++m_buttonsHandled;
@@ -236,7 +308,15 @@ bool TypingOrder::nativeEventFilter(const QByteArray &eventType, void *message, 
         QMetaObject::invokeMethod(this, &TypingOrder::markReturned, Qt::QueuedConnection);
         return true;
     }
-    if (!m_waiting.empty() && isButtonEvent(event, m_inputOpcode))
+    if (isRawPress(event, m_inputOpcode)) {
+        m_pressesOnTheirWay.push_back(reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event)->time);
+        ++m_pressesToldOf;
+        return true;
+    }
+    if (m_waiting.empty())
+        return false;
+    if (const std::optional<xcb_window_t> target = buttonEventWindow(event, m_inputOpcode);
+        target && !blockedByModal(*target))
         ++m_buttonsRead;
     return false;
 }
@@ -297,15 +377,22 @@ void TypingOrder::sendMark(QWindow *window)
                         &nothing);
     xcb_flush(connection);
     m_markOnItsWay = true;
+    m_pressesToldOfAtMark = m_pressesToldOf;
 }
 
 void TypingOrder::markReturned()
 {
     m_markOnItsWay = false;
+    // A press told of since the mark was sent may be held back yet.
+    if (m_pressesToldOf != m_pressesToldOfAtMark)
+        return;
     // Every button event the server sent before the mark has been read; the
-    // keys go on once the windows have handled them all.
-    if (!m_waiting.empty() && m_buttonsRead <= m_buttonsHandled)
+    // keys go on once the windows have handled them all. A press told of
+    // and not seen went elsewhere.
+    if (!m_waiting.empty() && m_buttonsRead <= m_buttonsHandled) {
+        m_pressesOnTheirWay.clear();
         deliverTypedBefore(nullptr);
+    }
 }
 
 void TypingOrder::deliverTypedBefore(const quint64 *time)
