@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, PrintingGetsTheWindowsProgress)
     EXPECT_FALSE(main->isBusy());
 }
 
-TEST_F(MainWindowTest, InputWaitsWhileTheWindowIsBusy)
+TEST_F(MainWindowTest, InputIsRefusedWithTheBeepWhileTheWindowIsBusy)
 {
     main->show();
     QApplication::setActiveWindow(main.get());
@@ -299,9 +299,17 @@ TEST_F(MainWindowTest, InputWaitsWhileTheWindowIsBusy)
         QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, onTree);
         EXPECT_EQ(field->text(), QString());
         EXPECT_TRUE(field->hasFocus());
+        // The user hears that the input went nowhere, once for the burst.
+        EXPECT_EQ(fake.sounds.beeps, 1);
+        QTest::qWait(1100);
+        QTest::keyClick(field, Qt::Key_Shift);
+        EXPECT_EQ(fake.sounds.beeps, 1) << "a modifier alone types nothing";
+        QTest::keyClick(field, Qt::Key_D);
+        EXPECT_EQ(fake.sounds.beeps, 2) << "typing on, a second later";
     }
     QTest::keyClicks(field, QStringLiteral("abc"));
     EXPECT_EQ(field->text(), QStringLiteral("abc"));
+    EXPECT_EQ(fake.sounds.beeps, 2);
 }
 
 TEST_F(MainWindowTest, WheelScrollsThePageUnlessAFocusedMemoTakesIt)

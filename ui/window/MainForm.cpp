@@ -38,8 +38,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -532,13 +534,36 @@ bool isUserInput(const QEvent *event)
 
 } // namespace
 
+bool TMain::refusedInputTold(const QEvent &event)
+{
+    bool pressed = event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
+    if (event.type() == QEvent::KeyPress) {
+        const auto &key = static_cast<const QKeyEvent &>(event);
+        const bool modifierAlone = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control
+            || key.key() == Qt::Key_Alt || key.key() == Qt::Key_Meta || key.key() == Qt::Key_AltGr;
+        pressed = !modifierAlone && !key.isAutoRepeat();
+    }
+    if (!pressed)
+        return false;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (FRefusedInputBeepAt && now - FRefusedInputBeepAt < 1000 && now >= FRefusedInputBeepAt)
+        return false;
+    FRefusedInputBeepAt = now;
+    return true;
+}
+
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
-    // While a long operation runs, input to the window waits; its progress
+    // While a long operation runs, input to the window is refused: a click
+    // kept for later could land on what has moved since, and keys kept
+    // without it in another field. The beep tells the user so. The progress
     // window is a window of its own and takes what it needs.
     if (isBusy() && isUserInput(event)) {
-        if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == this)
+        if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == this) {
+            if (refusedInputTold(*event))
+                FDesktop.sounds->beep();
             return true;
+        }
     }
     if (event->type() == QEvent::Wheel) {
         auto *w = qobject_cast<QWidget *>(watched);

@@ -195,8 +195,8 @@ public:
     bool refusedWhileBusy();
 
     // Marks the window busy for as long as it lives: the user's input to the
-    // window waits (clicks pass through the pages to the bare window, keys
-    // are held back), New, Open and closing are refused.
+    // window is refused with the beep (clicks pass through the pages to the
+    // bare window, keys go nowhere), New, Open and closing are refused.
     class BusyScope
     {
     public:
@@ -248,6 +248,9 @@ private:
     void showGreeting();
     void runAction(const std::function<void()> &work);
     void changeBusy(int delta);
+    // Whether input refused while busy is to beep: a press of a key or a
+    // button, not in the second after the last such beep.
+    bool refusedInputTold(const QEvent &event);
     bool offerToSaveCurrentDocument(const QString &question);
     void freeDocument();
     FileDialogRequest rvxDialog(const QString &title) const;
@@ -315,6 +318,9 @@ private:
     bool FRelayoutPending = false;
     int FVerificationStatus = 0;
     int FBusyCount = 0;
+    // When input refused while busy last beeped, so that typing on beeps
+    // once a second, not at every key.
+    qint64 FRefusedInputBeepAt = 0;
     int FWritingControls = 0;
     bool PrintingAvailable = false;
     bool FFirstPaintSeen = false;
