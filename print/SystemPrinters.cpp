@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -198,12 +199,19 @@ public:
         // The temporary file is made private to the user; the printout takes
         // the access of the file it replaces, or that of any new file.
         const int fd = ::open(temp.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
+        // On the disk before it takes the name, so that a crash leaves the
+        // old printout or the new one whole, never an empty file.
+        bool written = fd >= 0;
+        if (written) {
             GiveAccessOf(fd, m_target);
+            written = ::fsync(fd) == 0;
+            const int error = errno;
             ::close(fd);
+            errno = error;
         }
-        if (fd < 0 || ::rename(temp.constData(), QFile::encodeName(m_target).constData()) != 0)
-            throw EAdvPrinter(QStringLiteral("Nie można zapisać pliku \"%1\".").arg(QDir::toNativeSeparators(m_target)));
+        if (!written || ::rename(temp.constData(), QFile::encodeName(m_target).constData()) != 0)
+            throw EAdvPrinter(QStringLiteral("Nie można zapisać pliku \"%1\": %2.")
+                                  .arg(QDir::toNativeSeparators(m_target), SystemErrorText(errno)));
         m_temp->setAutoRemove(false); // renamed: it is the target now
     }
 

@@ -4,6 +4,7 @@
 #include "print/RecordingPrinter.h"
 #include "tests/support/CannotRun.h"
 #include "tests/support/FileModes.h"
+#include "document/FileBackup.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,6 +292,15 @@ TEST_F(PdfPrinterTest, FailuresLeaveNoPartialFile)
 
     EXPECT_EQ(messageOf([&] { PrintPages(QString(), {PageOrientation::Portrait}); }),
               QStringLiteral("Nie wybrano pliku, do którego ma trafić wydruk."));
+
+    // Written whole, the printout cannot take a folder's name: the message
+    // says why, and the written pages go.
+    const QString folder = dir.filePath(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    EXPECT_EQ(messageOf([&] { PrintPages(folder, {PageOrientation::Portrait}); }),
+              QStringLiteral("Nie można zapisać pliku \"%1\": %2.")
+                  .arg(QDir::toNativeSeparators(folder), SystemErrorText(EISDIR)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("wydruk.pdf")});
 }
 
 // The printout written over a file keeps that file's mode; a new one gets
