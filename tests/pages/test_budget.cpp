@@ -12,6 +12,7 @@
 #include "grid/GridCell.h"
 #include "grid/StringGridEx.h"
 #include "tests/support/FakeDesktop.h"
+#include "tests/support/TableFullHint.h"
 #include "ui/budget/BudgetGrids.h"
 #include "ui/budget/BudgetLayout.h"
 #include "grid/BudgetRows.h"
@@ -966,13 +967,7 @@ TEST_F(BudgetTest, ABudgetFilledToItsMostRowsSaysItHoldsNoMore)
     // The next group's only item, filled, would need a row more.
     enter(QStringLiteral("2.1.1"), 1, QStringLiteral("Kadra"));
     EXPECT_EQ(grid->RowCount(), largest);
-    ASSERT_TRUE(main->balloonHint().isShown());
-    EXPECT_EQ(main->balloonHint().control(), grid);
-    EXPECT_EQ(main->balloonHint().balloon()->title(), QStringLiteral("Wskazówka"));
-    EXPECT_EQ(main->balloonHint().balloon()->icon(), Severity::Information);
-    EXPECT_EQ(main->balloonHint().balloon()->text(),
-              QStringLiteral("Ta tabela ma już tyle wierszy, ile najwięcej może mieć we wniosku: 287. Kolejnego "
-                             "wiersza nie można do niej dodać."));
+    EXPECT_TRUE(ToldFull(*main, grid, QStringLiteral("287")));
     // More entries in the budget: it has said it.
     main->HideBalloonHint();
     enter(QStringLiteral("2.1.1"), 6, QStringLiteral("100"));

@@ -4,6 +4,7 @@
 #include "document/XmlFields.h"
 #include "tests/support/CannotRun.h"
 #include "tests/support/FakeDesktop.h"
+#include "tests/support/TableFullHint.h"
 #include "ui/window/MainForm.h"
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
@@ -1286,13 +1287,7 @@ TEST_F(FieldsTest, AnEntryTableFilledToItsLastRowSaysItHoldsNoMore)
         };
         enter(QString::fromUtf8(entry));
         EXPECT_EQ(grid->RowCount(), largest);
-        ASSERT_TRUE(main->balloonHint().isShown());
-        EXPECT_EQ(main->balloonHint().control(), grid);
-        EXPECT_EQ(main->balloonHint().balloon()->title(), QStringLiteral("Wskazówka"));
-        EXPECT_EQ(main->balloonHint().balloon()->icon(), Severity::Information);
-        EXPECT_EQ(main->balloonHint().balloon()->text(),
-                  QStringLiteral("Ta tabela ma już tyle wierszy, ile najwięcej może mieć we wniosku: 1 000. Kolejnego "
-                                 "wiersza nie można do niej dodać."));
+        EXPECT_TRUE(ToldFull(*main, grid, QStringLiteral("1 000")));
         // Another entry in the same row: the table has said it.
         main->HideBalloonHint();
         enter(QStringLiteral("2"));

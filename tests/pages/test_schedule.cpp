@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "grid/StringGrid.h"
 #include "tests/support/FakeDesktop.h"
+#include "tests/support/TableFullHint.h"
 #include "ui/notify/Balloon.h"
 #include "ui/notify/Notifications.h"
 #include "ui/schedule/ScheduleGrids.h"
@@ -894,13 +895,7 @@ TEST_F(ScheduleTest, TheTaskScheduleKeepsToItsLargestTable)
     idle();
     QApplication::processEvents(); // the table tells once the pass is done
     EXPECT_EQ(grid->RowCount(), largest);
-    ASSERT_TRUE(main->balloonHint().isShown());
-    EXPECT_EQ(main->balloonHint().control(), grid);
-    EXPECT_EQ(main->balloonHint().balloon()->title(), QStringLiteral("Wskazówka"));
-    EXPECT_EQ(main->balloonHint().balloon()->icon(), Severity::Information);
-    EXPECT_EQ(main->balloonHint().balloon()->text(),
-              QStringLiteral("Ta tabela ma już tyle wierszy, ile najwięcej może mieć we wniosku: 1 000. Kolejnego "
-                             "wiersza nie można do niej dodać."));
+    EXPECT_TRUE(ToldFull(*main, grid, QStringLiteral("1 000")));
     main->HideBalloonHint();
     type(grid, QStringLiteral(" zadanie"));
     idle();
