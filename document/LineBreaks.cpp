@@ -18,23 +18,29 @@ QString ToLf(const QString &text)
     return s;
 }
 
+qsizetype LineBreakAt(QStringView text, qsizetype i)
+{
+    switch (text[i].unicode()) {
+    case '\r':
+        return i + 1 < text.size() && text[i + 1] == QLatin1Char('\n') ? 2 : 1;
+    case '\n':
+    case QChar::LineSeparator:
+    case QChar::ParagraphSeparator:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 QString ToOneLine(QStringView text)
 {
     QString s;
     s.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        switch (text[i].unicode()) {
-        case '\r':
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
+        if (const qsizetype breakLength = LineBreakAt(text, i)) {
             s += QLatin1Char(' ');
-            break;
-        case '\n':
-        case QChar::LineSeparator:
-        case QChar::ParagraphSeparator:
-            s += QLatin1Char(' ');
-            break;
-        default:
+            i += breakLength - 1;
+        } else {
             s += text[i];
         }
     }
@@ -43,23 +49,12 @@ QString ToOneLine(QStringView text)
 
 qsizetype StoredLength(QStringView text)
 {
+    // Every line break takes two: CR LF is two already, the others one more.
     qsizetype length = text.size();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        switch (text[i].unicode()) {
-        case '\r':
-            // CR LF is already two; a lone CR becomes two.
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            else
-                ++length;
-            break;
-        case '\n':
-        case QChar::LineSeparator:
-        case QChar::ParagraphSeparator:
-            ++length;
-            break;
-        default:
-            break;
+        if (const qsizetype breakLength = LineBreakAt(text, i)) {
+            length += 2 - breakLength;
+            i += breakLength - 1;
         }
     }
     return length;

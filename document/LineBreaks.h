@@ -9,6 +9,10 @@
 // one between paragraphs as U+2029. These turn one into the other.
 QString ToCrLf(const QString &text); // any of CR LF, CR, LF, U+2028, U+2029 becomes CR LF
 QString ToLf(const QString &text);   // CR LF becomes LF
+// How many characters of text from i on make one line break: two for CR LF,
+// one for CR, LF, U+2028 and U+2029; 0 where no line break begins there.
+qsizetype LineBreakAt(QStringView text, qsizetype i);
+
 // A one-line editor shows a line break as a blank: each of CR LF, CR, LF,
 // U+2028 and U+2029 becomes one blank.
 QString ToOneLine(QStringView text);

@@ -82,10 +82,8 @@ qsizetype fittingStart(QStringView text, qsizetype room)
         const QChar ch = text[n];
         qsizetype step = 1;
         qsizetype cost = 1;
-        if (ch == QLatin1Char('\r')) {
-            step = n + 1 < text.size() && text[n + 1] == QLatin1Char('\n') ? 2 : 1;
-            cost = 2;
-        } else if (ch == QLatin1Char('\n') || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator) {
+        if (const qsizetype breakLength = LineBreakAt(text, n)) {
+            step = breakLength;
             cost = 2;
         } else if (ch.isHighSurrogate() && n + 1 < text.size() && text[n + 1].isLowSurrogate()) {
             step = cost = 2;
