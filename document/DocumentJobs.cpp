@@ -249,6 +249,21 @@ xml::Node TDocument::JobChapter(int jobNo) const
     return JobChapter(jobNo, guess);
 }
 
+std::vector<xml::Node> TDocument::JobAttachments(int jobNo) const
+{
+    // In document order: the ids of what the document element holds are
+    // read where they lie, as a file may hold millions of elements there
+    // that no field reads.
+    std::vector<xml::Node> attachments;
+    const QByteArray prefix = QStringLiteral("B_%1_Att").arg(jobNo + 1).toUtf8();
+    QByteArray id;
+    const xml::Node root = m_xml.documentElement();
+    for (_xmlNode *child = root ? root.raw()->children : nullptr; child; child = child->next)
+        if (FindAttribute(child, "id", id) && id.startsWith(prefix))
+            attachments.push_back(xml::Node(child));
+    return attachments;
+}
+
 std::vector<xml::Node> TDocument::JobParts(int jobNo) const
 {
     std::vector<xml::Node> parts;
@@ -256,15 +271,8 @@ std::vector<xml::Node> TDocument::JobParts(int jobNo) const
         return parts;
     if (const xml::Node chapter = JobChapter(jobNo))
         parts.push_back(chapter);
-    // The task's attachments, in document order: the ids of what the
-    // document element holds are read where they lie, as a file may hold
-    // millions of elements there that no field reads.
-    const QByteArray prefix = QStringLiteral("B_%1_Att").arg(jobNo + 1).toUtf8();
-    QByteArray id;
-    const xml::Node root = m_xml.documentElement();
-    for (_xmlNode *child = root ? root.raw()->children : nullptr; child; child = child->next)
-        if (FindAttribute(child, "id", id) && id.startsWith(prefix))
-            parts.push_back(xml::Node(child));
+    const std::vector<xml::Node> attachments = JobAttachments(jobNo);
+    parts.insert(parts.end(), attachments.begin(), attachments.end());
     return parts;
 }
 
@@ -273,20 +281,16 @@ xml::Node TDocument::JobNode(int jobNo, const QString &id) const
     // The chapter, which holds most of a task's fields, before the
     // attachments, found only by a look over all that the document element
     // holds.
-    const xml::Node chapter = JobChapter(jobNo);
-    if (chapter) {
-        if (chapter.attribute(sr::Id) == id)
-            return chapter;
-        if (const xml::Node node = FindNodeById(chapter, id))
-            return node;
-    }
-    for (const xml::Node &part : JobParts(jobNo)) {
-        if (part == chapter)
-            continue;
-        if (part.attribute(sr::Id) == id)
-            return part;
-        if (const xml::Node node = FindNodeById(part, id))
-            return node;
+    const auto within = [&id](const xml::Node &part) {
+        return part.attribute(sr::Id) == id ? part : FindNodeById(part, id);
+    };
+    if (jobNo >= 0 && jobNo < m_jobCount) {
+        if (const xml::Node chapter = JobChapter(jobNo))
+            if (const xml::Node node = within(chapter))
+                return node;
+        for (const xml::Node &attachment : JobAttachments(jobNo))
+            if (const xml::Node node = within(attachment))
+                return node;
     }
     return GetNodeById(m_xml, id);
 }

@@ -204,6 +204,8 @@ private:
     // The chapter of a task, guessed at the task's place; null for an index
     // that names no task.
     xml::Node JobChapter(int jobNo) const;
+    // The attachments of a task, in document order.
+    std::vector<xml::Node> JobAttachments(int jobNo) const;
     xml::Node SubJobsNode(int jobNo, const char *method) const;
     xml::Node SubJobNode(int jobNo, int subJob, const char *method) const;
     QString JobFieldValue(int jobNo, const QString &fieldId, const QString &emptyText) const;
