@@ -19,15 +19,15 @@ QString BackupFileName(const QString &fileName);
 // backup, and one rename puts the new file in the old one's place: at every
 // moment the name holds the old or the new file, and the backup name the
 // previous backup or the new one. (An old file the user may not read, which
-// can be neither linked nor copied, is moved to the backup's name instead.) On success the old content is in the
-// backup, the new content under fileName with the access of the old file
-// (or of any new file of the user: GiveAccessOf), and the hidden files that
-// saves killed midway left behind in the folder are removed
-// (RemoveOwnLeftovers). On any failure (a full disk, a folder without write
-// access, a file-size limit) the old file is still under its name and an
-// Exception with a Polish message is thrown, which tells the real reason and
-// what the user can do. A name of the program's own hidden files
-// (OwnTemporaryFile) is refused.
+// can be neither linked nor copied, is moved to the backup's name instead.)
+// On success the old content is in the backup, the new content under
+// fileName with the access of the old file (or of any new file of the user:
+// GiveAccessOf), and the hidden files that saves killed midway left behind
+// in the folder are removed (RemoveOwnLeftovers). On any failure (a full
+// disk, a folder without write access, a file-size limit) the old file is
+// still under its name and an Exception with a Polish message is thrown,
+// which tells the real reason and what the user can do. A name of the
+// program's own hidden files (OwnTemporaryFile) is refused.
 void WriteFileKeepingBackup(const QString &fileName, const QByteArray &bytes);
 
 // The reason of a failed file operation (an errno value) in Polish: the
@@ -111,8 +111,8 @@ mode_t NewFileMode();
 // the user may give them (else the group may do no more than anyone), its
 // mode, and its access list where the group was kept, never the list the
 // folder gives its new files; or, without such a file, that of a new file of
-// the user (NewFileMode). As far as the file
-// system allows: one without modes (a memory card's) keeps its own.
+// the user (NewFileMode). As far as the file system allows: one without
+// modes (a memory card's) keeps its own.
 void GiveAccessOf(int fd, const QString &model);
 
 // Makes a write past the process's file-size limit (ulimit -f) fail with

@@ -475,7 +475,7 @@ Precheck precheck(const QByteArray &text, bool countToEnd)
         names.insert(name, std::strlen(name));
     ByteStrings shortTexts;
     int shortTextCount = 0;
-    // Counts a name the parser keeps; a refusal when it is one too many.
+    // The refusal of a name longer than any the program writes.
     const auto nameTooLong = [&](const char *name) {
         return errorAt(begin, name,
                        QStringLiteral("Nazwa „%1…” ma ponad %2; żaden dokument programu nie ma tak długich nazw.")
@@ -499,7 +499,7 @@ Precheck precheck(const QByteArray &text, bool countToEnd)
     // is too long or one too many.
     const auto countNewName = [&](const char *name, const char *nameEnd) {
         const size_t length = size_t(nameEnd - name);
-        if (nameEnd - name > limits.nameBytes) {
+        if (qint64(length) > limits.nameBytes) {
             refusal = withCounts(refuse(Precheck::NameTooLong, nameTooLong(name)));
             return false;
         }

@@ -38,7 +38,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -545,10 +544,9 @@ bool TMain::refusedInputTold(const QEvent &event)
     }
     if (!pressed)
         return false;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (FRefusedInputBeepAt && now - FRefusedInputBeepAt < 1000 && now >= FRefusedInputBeepAt)
+    if (FRefusedInputBeep.isValid() && !FRefusedInputBeep.hasExpired(1000))
         return false;
-    FRefusedInputBeepAt = now;
+    FRefusedInputBeep.start();
     return true;
 }
 

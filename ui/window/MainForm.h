@@ -5,6 +5,7 @@
 #include "ui/desktop/Desktop.h"
 #include "ui/window/Pages.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QSet>
@@ -318,9 +319,9 @@ private:
     bool FRelayoutPending = false;
     int FVerificationStatus = 0;
     int FBusyCount = 0;
-    // When input refused while busy last beeped, so that typing on beeps
+    // Since input refused while busy last beeped, so that typing on beeps
     // once a second, not at every key.
-    qint64 FRefusedInputBeepAt = 0;
+    QElapsedTimer FRefusedInputBeep;
     int FWritingControls = 0;
     bool PrintingAvailable = false;
     bool FFirstPaintSeen = false;
