@@ -184,12 +184,18 @@ struct OpenRound
     bool opened = false;
 };
 
-OpenRound openOnce(TMain &main, QuietDesktop &s, const QString &file)
+// New in the window, what the last file held given back.
+void startAfresh(TMain &main)
 {
     main.ApplicationEventsIdle();
     main.action(QStringLiteral("NewWniosek"))->trigger();
     QApplication::processEvents();
     malloc_trim(0);
+}
+
+OpenRound openOnce(TMain &main, QuietDesktop &s, const QString &file)
+{
+    startAfresh(main);
     s.files.file = file;
     s.messages.last.clear();
     OpenRound round;
@@ -226,10 +232,7 @@ void openInWindow(benchmark::State &state, const std::function<void(const QStrin
     std::vector<double> plainTimes;
     for (auto _ : state) {
         state.PauseTiming();
-        main.ApplicationEventsIdle();
-        main.action(QStringLiteral("NewWniosek"))->trigger();
-        QApplication::processEvents();
-        malloc_trim(0);
+        startAfresh(main);
         ResetPeakMemory();
         before = std::max(before, PeakMemoryMB());
         state.ResumeTiming();
@@ -448,10 +451,7 @@ void BM_OpenAndSaveLargest(benchmark::State &state)
     double openPeak = 0;
     double savePeak = 0;
     for (auto _ : state) {
-        main.ApplicationEventsIdle();
-        main.action(QStringLiteral("NewWniosek"))->trigger();
-        QApplication::processEvents();
-        malloc_trim(0);
+        startAfresh(main);
         QFile::remove(saved);
         QFile::copy(source, saved);
         s.files.file = saved;

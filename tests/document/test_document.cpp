@@ -651,6 +651,18 @@ QStringList entriesOf(const QString &folder)
     return entries;
 }
 
+// Writes the text under the name with a backup of the old file: the message
+// of the save that failed, or nothing when it was saved.
+QString saveFailure(const QString &name, const QByteArray &text)
+{
+    try {
+        WriteFileKeepingBackup(name, text);
+        return QString();
+    } catch (const Exception &e) {
+        return e.message();
+    }
+}
+
 } // namespace
 
 // Beside the file live other programs' hidden files of a like name: a
@@ -785,12 +797,7 @@ TEST_F(DocumentTest, AnApplicationIsNeverSavedUnderTheNameOfAHiddenFileOfASave)
         SCOPED_TRACE(c.name);
         const QString name = path(QLatin1String(c.name));
         writeFile(name, "recovered application");
-        QString refusal;
-        try {
-            WriteFileKeepingBackup(name, "saved application");
-        } catch (const Exception &e) {
-            refusal = e.message();
-        }
+        const QString refusal = saveFailure(name, "saved application");
         if (c.refused) {
             EXPECT_EQ(refusal, QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nNazwy tej postaci "
                                               "(kropka, nazwa pliku, „.formulant-” i sześć liter lub cyfr) program "
@@ -965,12 +972,7 @@ TEST_F(DocumentTest, AFailedSaveTellsItsRealCause)
         QDir().rename(inner + QStringLiteral("-przeniesiony"), inner);
         writeFile(name, "old");
         SetSaveStepHookForTests(c.hook);
-        QString message;
-        try {
-            WriteFileKeepingBackup(name, "new");
-        } catch (const Exception &e) {
-            message = e.message();
-        }
+        const QString message = saveFailure(name, "new");
         SetSaveStepHookForTests(nullptr);
         EXPECT_TRUE(message.startsWith(QStringLiteral("Nie udało się zapisać pliku wniosku:\r\n%1\r\n\r\nNie można "
                                                       "zastąpić pliku nową wersją ")
@@ -1307,14 +1309,7 @@ TEST_F(DocumentTest, TheBackupOfAnotherUsersFileKeepsItAndItsPermissions)
         QFile::remove(name);
         writeFile(name, "old");
         ASSERT_EQ(chmod(QFile::encodeName(name).constData(), mode), 0);
-        const ChildResult save = runWithoutSuperuserRights([&] {
-            try {
-                WriteFileKeepingBackup(name, "new");
-                return QString();
-            } catch (const Exception &e) {
-                return e.message();
-            }
-        });
+        const ChildResult save = runWithoutSuperuserRights([&] { return saveFailure(name, "new"); });
         ASSERT_EQ(save.status, 0);
         EXPECT_EQ(save.text, QString());
         EXPECT_EQ(readFile(name), QByteArray("new"));
@@ -1418,14 +1413,7 @@ TEST_F(DocumentTest, AFileSavedOverKeepsItsOwnerGroupAndAccessList)
     ASSERT_EQ(removexattr(QFile::encodeName(name).constData(), "system.posix_acl_access"), 0);
     ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0664), 0);
     ASSERT_EQ(chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
-    const ChildResult save = runWithoutSuperuserRights([&] {
-        try {
-            WriteFileKeepingBackup(name, "newest");
-            return QString();
-        } catch (const Exception &e) {
-            return e.message();
-        }
-    });
+    const ChildResult save = runWithoutSuperuserRights([&] { return saveFailure(name, "newest"); });
     ASSERT_EQ(save.status, 0);
     EXPECT_EQ(save.text, QString());
     EXPECT_EQ(readFile(name), QByteArray("newest"));

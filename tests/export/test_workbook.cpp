@@ -394,10 +394,7 @@ TEST_F(SheetTest, TheFileIsOpenToWhomTheUserLetsIt)
         const QString file = dir.filePath(QStringLiteral("budżet.xlsx"));
         QFile::remove(file);
         if (c.existing >= 0) {
-            QFile old(file);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.close();
-            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.existing)), 0);
+            ASSERT_TRUE(MakeEmptyFile(file, c.existing));
         }
         {
             const ScopedUmask mask(c.umask);

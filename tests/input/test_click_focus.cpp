@@ -142,8 +142,6 @@ protected:
         return true;
     }
 
-    static QPoint centre(QWidget *w) { return w->mapToGlobal(w->rect().center()); }
-
     // Into the field, its text typed over.
     void typeInto(QWidget *field, const QString &text)
     {

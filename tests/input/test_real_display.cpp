@@ -25,7 +25,7 @@ TEST_F(RealDisplayTest, ClicksAndKeysArriveAsFromTheDesktop)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    display().click(second->mapToGlobal(second->rect().center()));
+    display().click(centre(second));
     display().type(QStringLiteral("Zażółć gęślą jaźń, ĄĆĘŁŃÓŚŹŻ „1€”\t"));
     display().type(QStringLiteral("ok"));
     ASSERT_TRUE(display().waitHandled());
@@ -37,7 +37,7 @@ TEST_F(RealDisplayTest, ClicksAndKeysArriveAsFromTheDesktop)
     display().type(QStringLiteral("A"));
     display().key(Qt::Key_Home);
     display().type(QStringLiteral("b"));
-    display().click(button->mapToGlobal(button->rect().center()));
+    display().click(centre(button));
     ASSERT_TRUE(display().waitHandled());
     EXPECT_EQ(first->text(), QStringLiteral("bA"));
     EXPECT_EQ(pressed, 1);

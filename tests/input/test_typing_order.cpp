@@ -104,7 +104,6 @@ protected:
     }
 
     Ui::Page_DaneWnioskodawcy &page() const { return *main->pages().pageA; }
-    static QPoint centre(QWidget *w) { return w->mapToGlobal(w->rect().center()); }
     // The parts of a burst a few milliseconds apart, as a quick user's are:
     // the server's clock tells them apart.
     static void pause() { QThread::msleep(5); }

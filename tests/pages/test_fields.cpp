@@ -118,6 +118,33 @@ protected:
         return main->notifications().notes();
     }
 
+    // Saves the application under the name and opens it again (the open
+    // one not saved), its checksum found right.
+    void saveAndOpenAgain(const QString &name)
+    {
+        fake.files.saveAnswers = {name};
+        main->ApplicationEventsIdle(); // the actions follow the document
+        main->action(QStringLiteral("SaveWniosek"))->trigger();
+        ASSERT_EQ(fake.messages.texts(), QStringList{QStringLiteral("Dokument zapisany!")});
+        fake.messages.shown.clear();
+        fake.messages.answers = {MessageButton::No};
+        fake.files.openAnswers = {name};
+        main->ApplicationEventsIdle();
+        main->action(QStringLiteral("OpenWniosek"))->trigger();
+        ASSERT_FALSE(fake.messages.shown.isEmpty());
+        EXPECT_TRUE(fake.messages.texts().last().startsWith(QStringLiteral("Suma kontrolna poprawna!")))
+            << fake.messages.texts().last().toStdString();
+        ASSERT_TRUE(main->document());
+    }
+
+    // The editor of a cell, opened.
+    static QWidget *cellEditor(TStringGridEx *grid, int col, int row)
+    {
+        grid->GetCell(col, row)->ShowEditor();
+        QApplication::processEvents();
+        return grid->CellEditor()->Edit()->ActiveEdit();
+    }
+
     QLineEdit *edit(const char *name) const
     {
         auto *e = qobject_cast<QLineEdit *>(main->FindComponentByName(QString::fromLatin1(name)));
@@ -449,11 +476,6 @@ TEST_F(FieldsTest, ALinePasteWithLineBreaksSavesAndOpensAsShown)
             text += i % 1999 == 0 ? QChar(QLatin1Char('\n')) : QChar(QLatin1Char('a' + i % 26));
         return text;
     };
-    const auto cellEditor = [this](TStringGridEx *grid, int col, int row) {
-        grid->GetCell(col, row)->ShowEditor();
-        QApplication::processEvents();
-        return grid->CellEditor()->Edit()->ActiveEdit();
-    };
     Ui::Page_DaneWnioskodawcy &a = *main->pages().pageA;
     TStringGridEx *accounts = main->pages().pageAZ3->AZ3_Rachunki;
     TStringGridEx *budget = main->pages().pageBZ5->BZ5_Grid;
@@ -509,19 +531,7 @@ TEST_F(FieldsTest, ALinePasteWithLineBreaksSavesAndOpensAsShown)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the entry goes into its cell
             EXPECT_TRUE(t.value() == shown) << t.value().size() << " " << t.value().count(QLatin1Char('\n'));
 
-            fake.files.saveAnswers = {name};
-            main->ApplicationEventsIdle(); // the actions follow the document
-            main->action(QStringLiteral("SaveWniosek"))->trigger();
-            ASSERT_EQ(fake.messages.texts(), QStringList{QStringLiteral("Dokument zapisany!")});
-            fake.messages.shown.clear();
-            fake.messages.answers = {MessageButton::No};
-            fake.files.openAnswers = {name};
-            main->ApplicationEventsIdle();
-            main->action(QStringLiteral("OpenWniosek"))->trigger();
-            ASSERT_FALSE(fake.messages.shown.isEmpty());
-            EXPECT_TRUE(fake.messages.texts().last().startsWith(QStringLiteral("Suma kontrolna poprawna!")))
-                << fake.messages.texts().last().toStdString();
-            ASSERT_TRUE(main->document());
+            ASSERT_NO_FATAL_FAILURE(saveAndOpenAgain(name));
             main->taskList().SelectJob(0);
             EXPECT_TRUE(t.value() == shown) << t.value().size();
         }
@@ -537,7 +547,8 @@ TEST_F(FieldsTest, CtrlZTakesBackAPasteThatALineEditorChanged)
     main->NewWniosekExecute();
     main->document()->AddJob();
     main->taskList().SelectJob(0);
-    const auto cellEditor = [](TStringGridEx *grid) {
+    // The line editor of a table's first cell, opened unless it is open.
+    const auto cellLine = [](TStringGridEx *grid) {
         if (!grid->CellEditor() || !grid->CellEditor()->IsOpen())
             grid->GetCell(0, 1)->ShowEditor();
         QApplication::processEvents();
@@ -551,7 +562,7 @@ TEST_F(FieldsTest, CtrlZTakesBackAPasteThatALineEditorChanged)
     } editors[] = {
         {"a field", TMain::PageDaneWnioskodawcy, [this] { return main->pages().pageA->A1_Gmina; }},
         {"a combo box", TMain::PageJednoZadanie, [this] { return main->pages().pageB->B1_NazwaZadania->lineEdit(); }},
-        {"a cell", TMain::PageZalacznik3, [&] { return cellEditor(main->pages().pageAZ3->AZ3_Rachunki); }},
+        {"a cell", TMain::PageZalacznik3, [&] { return cellLine(main->pages().pageAZ3->AZ3_Rachunki); }},
     };
     const QString pastes[] = {
         QStringLiteral("ul. Długa 5\r\n00-001 Wieś"),
@@ -764,19 +775,7 @@ TEST_F(FieldsTest, AMemoAtTheLongestValueOpensAgainAsItWasSaved)
         }
         main->HideBalloonHint();
 
-        fake.files.saveAnswers = {name};
-        main->ApplicationEventsIdle(); // the actions follow the document
-        main->action(QStringLiteral("SaveWniosek"))->trigger();
-        ASSERT_EQ(fake.messages.texts(), QStringList{QStringLiteral("Dokument zapisany!")});
-        fake.messages.shown.clear();
-        fake.messages.answers = {MessageButton::No};
-        fake.files.openAnswers = {name};
-        main->ApplicationEventsIdle();
-        main->action(QStringLiteral("OpenWniosek"))->trigger();
-        ASSERT_FALSE(fake.messages.shown.isEmpty());
-        EXPECT_TRUE(fake.messages.texts().last().startsWith(QStringLiteral("Suma kontrolna poprawna!")))
-            << fake.messages.texts().last().toStdString();
-        ASSERT_TRUE(main->document());
+        ASSERT_NO_FATAL_FAILURE(saveAndOpenAgain(name));
         EXPECT_TRUE(main->pages().pageA->A6_Nieodplatna->toPlainText() == prefix + c.kept);
     }
 }
@@ -1270,9 +1269,7 @@ TEST_F(FieldsTest, AnEntryTableFilledToItsLastRowSaysItHoldsNoMore)
         main->HideBalloonHint();
         const auto enter = [&](const QString &text) {
             grid->setFocus();
-            grid->GetCell(col, largest - 1)->ShowEditor();
-            QApplication::processEvents();
-            QWidget *edit = grid->CellEditor()->Edit()->ActiveEdit();
+            QWidget *edit = cellEditor(grid, col, largest - 1);
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(edit, Qt::Key_Delete);
             type(edit, text);

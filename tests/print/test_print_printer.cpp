@@ -325,10 +325,7 @@ TEST_F(PdfPrinterTest, FileModeOfThePrintout)
         const QString file = dir.filePath(QStringLiteral("tryb.pdf"));
         QFile::remove(file);
         if (c.existing >= 0) {
-            QFile old(file);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.close();
-            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.existing), 0);
+            ASSERT_TRUE(MakeEmptyFile(file, c.existing));
         }
         {
             const ScopedUmask mask(c.umask);
@@ -346,10 +343,7 @@ TEST_F(PdfPrinterTest, FileModeOfThePrintout)
 TEST_F(PdfPrinterTest, APrintoutWrittenOverKeepsWhoMayUseIt)
 {
     const QString file = dir.filePath(QStringLiteral("wydruk.pdf"));
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.close();
-    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    ASSERT_TRUE(MakeEmptyFile(file, 0640));
     if (!SetDefaultAccessList(dir.path(), AccessListReadableBy(65534)))
         CANNOT_RUN("the file system keeps no access lists");
     PrintPages(file, {PageOrientation::Portrait});

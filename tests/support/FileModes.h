@@ -34,6 +34,17 @@ inline int ModeOf(const QString &file)
     return ::lstat(QFile::encodeName(file).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 
+// Puts an empty file of the given permissions under the name, as a file
+// written over; false when it cannot.
+inline bool MakeEmptyFile(const QString &file, int mode)
+{
+    QFile made(file);
+    if (!made.open(QIODevice::WriteOnly))
+        return false;
+    made.close();
+    return ::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0;
+}
+
 // An access list (the system's own form of it, as the attribute
 // "system.posix_acl_access" of a file or "system.posix_acl_default" of a
 // folder holds it) that lets the user of the given id read the file besides

@@ -582,6 +582,11 @@ void DesktopWindowManager::goOn()
         kill(m_process, SIGCONT);
 }
 
+QPoint RealDisplayTest::centre(const QWidget *w)
+{
+    return w->mapToGlobal(w->rect().center());
+}
+
 int RunRealDisplayTests(int argc, char **argv)
 {
     RealDisplay display;

@@ -142,6 +142,8 @@ protected:
             CANNOT_RUN(RealDisplay::failure().toStdString());
     }
     static RealDisplay &display() { return *RealDisplay::current(); }
+    // The middle of a widget, on the screen: where a click on it aims.
+    static QPoint centre(const QWidget *w);
 };
 
 // main() of a test program whose tests run on the real display.
