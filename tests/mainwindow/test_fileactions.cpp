@@ -474,7 +474,7 @@ TEST_F(FileActionsTest, AFailedOpenLeavesEverythingAsAfterStartUp)
     const Case cases[] = {
         {"no application", [] {}},
         {"an opened application", [&] {
-             saveApplicationWithALongTask(*main, fake, path("a.rvx"));
+             ASSERT_NO_FATAL_FAILURE(saveApplicationWithALongTask(*main, fake, path("a.rvx")));
              fake.messages.answers = {MessageButton::No};
              fake.files.openAnswers = {path("a.rvx")};
              trigger("OpenWniosek");
@@ -487,7 +487,7 @@ TEST_F(FileActionsTest, AFailedOpenLeavesEverythingAsAfterStartUp)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.before);
-        c.prepare();
+        ASSERT_NO_FATAL_FAILURE(c.prepare());
         const bool hadApplication = main->hasDocument();
         fake.messages.shown.clear();
         fake.messages.answers = {MessageButton::No};
@@ -509,7 +509,7 @@ TEST_F(FileActionsTest, NewAfterOpenShowsTheWindowAsNewAfterStartUp)
 {
     FakeDesktop freshFake;
     TMain fresh(freshFake.desktop);
-    saveApplicationWithALongTask(*main, fake, path("a.rvx"));
+    ASSERT_NO_FATAL_FAILURE(saveApplicationWithALongTask(*main, fake, path("a.rvx")));
     fake.messages.answers = {MessageButton::No};
     fake.files.openAnswers = {path("a.rvx")};
     trigger("OpenWniosek");

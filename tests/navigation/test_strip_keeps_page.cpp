@@ -125,8 +125,9 @@ TEST_F(StripKeepsPageTest, TheControlUnderThePointerStaysWhileTheStripSlidesInAn
         EXPECT_TRUE(main->notifications().isHidden());
         EXPECT_EQ(watch.now(), under) << "after the strip slid out";
         EXPECT_EQ(watch.seen, QSet<QString>{under}) << "the page moved during a slide";
-        if (c.scrolled == Scrolled::NothingToScroll)
+        if (c.scrolled == Scrolled::NothingToScroll) {
             EXPECT_EQ(bar->maximum(), 0) << "the room the page was given stays";
+        }
     }
 }
 

@@ -1087,6 +1087,10 @@ TEST_F(TasksTest, TicksBeforeTheNameInAHandEditedFileStay)
         EXPECT_EQ(taskName()->currentText(), kType5);
         EXPECT_EQ(subTasksShown(), (QList<bool>{true, true, true}));
         EXPECT_EQ(ticks(), (QList<bool>{true, false, true}));
+        // The next step opens what this save wrote.
+        fake.messages.shown.clear();
         main->SaveWniosekExecute();
+        for (const auto &shown : fake.messages.shown)
+            ASSERT_NE(shown.kind, MessageKind::Error) << shown.text.toStdString();
     }
 }
